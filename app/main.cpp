@@ -1,0 +1,27 @@
+// Entry: with arguments the command line runs headless; without, the window opens.
+#include <iostream>
+
+#include "app/cli/Cli.h"
+#include "app/oAppInfo.h"
+#include "app/uLib/ProgramIdentity.h"
+
+#ifdef MORVELIN_WITH_GUI
+#include "app/mainwindow/RunWindow.h"
+#endif
+
+int main(int argc, char** argv) {
+    InitProgramIdentity();
+    InitAppInfo();
+    int status = 0;
+#ifdef MORVELIN_WITH_GUI
+    if (argc <= 1) {
+        status = RunWindow(argc, argv);
+    } else
+#endif
+    {
+        status = RunCli(argc, argv, std::cout, std::cerr, ProgramCliEnvironment());
+    }
+    ReleaseAppInfo();
+    ClearProgramIdentity();
+    return status;
+}

@@ -1,0 +1,30 @@
+// Local date and time as the user's regional settings write them.
+#pragma once
+
+#include <string>
+
+struct TDateTime {
+    int year = 2000;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// Date and time pictures in the Windows regional-settings notation:
+// d dd ddd dddd, M MM MMM MMMM, yy yyyy, h hh H HH, m mm, s ss, t tt,
+// text in single quotes literal, every other character copied.
+struct TDateTimeFormat {
+    std::string shortDate = "yyyy-MM-dd";
+    std::string longTime = "HH:mm:ss";
+};
+
+// Short date, then (unless the time is exactly midnight) a blank and the long time.
+std::string DateTimeText(const TDateTime& at, const TDateTimeFormat& format);
+
+// Formats one picture.
+std::string FormatDateTimePicture(const TDateTime& at, const std::string& picture);
+
+// Turns a C-library strftime format (as LC_TIME gives it) into a picture.
+std::string PictureFromStrftime(const std::string& strftimeFormat);

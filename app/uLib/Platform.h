@@ -1,0 +1,39 @@
+// The few operating-system facts the core needs, each behind one small function
+// so that the rest of the core stays deterministic and testable.
+// Paths given to these functions are native: UTF-8 on POSIX, ANSI (Windows-1252) on Windows.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/uLib/DateTime.h"
+
+// The full file name of the running program, as the platform reports it.
+std::string ModuleFileName();
+// The absolute form of a folder path; the trailing separator stays.
+std::string ExpandPath(std::string_view path);
+// The folder separator that this platform appends to folders: "\\" on Windows, "/" elsewhere.
+char PathSeparator();
+
+// Login name of the current user, Windows-1252; empty when it cannot be had.
+std::string CurrentUserName();
+
+// True when the path names an existing folder (a trailing separator is allowed).
+bool DirectoryExists(std::string_view nativePath);
+// True when the path names an existing file that is not a folder.
+bool FileExists(std::string_view nativePath);
+
+// A Windows-1252 path typed by the user, as the platform's file functions want it.
+std::string NativePath(std::string_view cp1252Path);
+
+// Reads a whole file. On failure returns false and sets `reason` to the system's text.
+bool ReadWholeFile(std::string_view nativePath, std::string& contents, std::string& reason);
+// Replaces the file at `nativePath` with `contents` atomically: a temporary file in the
+// same folder, then a rename. On failure the old file is untouched, no temporary file
+// is left, and `reason` holds the system's text.
+bool WriteFileAtomic(std::string_view nativePath, std::string_view contents, std::string& reason);
+
+// The user's regional settings.
+char UserDecimalSeparator();
+TDateTimeFormat UserDateTimeFormat();
+TDateTime LocalNow();

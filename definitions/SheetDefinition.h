@@ -1,0 +1,37 @@
+// One section of the definition file resolved into a complete parameter set.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class TIniFile;
+
+struct TSheetDefinition {
+    double Xo = 0, Yo = 0;
+    std::int32_t Xd = 0, Yd = 0, Xs = 0, Ys = 0, Xn = 0, Yn = 0;
+    std::string Xl, Yl;
+    bool XlIsList = false, YlIsList = false;
+    std::string Labels, LayL, LayC, TextC, RotC, PrefixC, LayB, TextB, LayK, TextK, RotK, PrefixK;
+    std::int32_t DivK = 0, DecK = 0, DivS = 0, DecS = 0;
+    std::string LayH, TextH, RotH, PrefixH, LayR, TextR, RotR, LayS, RotS, SkalaS, LayT, SkalaT,
+        PrefixSX, PrefixSY, UCS, UCS_PS;
+    double UCS_PS_Skala = 0;
+    std::string BlockKeyplanNr, BlockStamp, BlockStampX, BlockStampY, KK, KKLB, KKLT, KKRB, KKRT,
+        DwgPrefix, DwgSuffix, DwgFormat, NrPrefix, NrSuffix, NrFormat, NrUrval;
+};
+
+// Resolves `section` (as typed, not trimmed) of the definition file into `def`:
+// chosen section, its fallback section, built-in defaults, default labels.
+// An empty `section` changes nothing and reads nothing.
+// `decimalSeparator` is the user's regional one, used for Xo and Yo.
+void LoadSheetDefinition(TSheetDefinition& def, std::string_view section,
+                         std::string_view definitionFile, char decimalSeparator);
+// The same on a reader already open.
+void LoadSheetDefinition(TSheetDefinition& def, std::string_view section, const TIniFile& ini,
+                         char decimalSeparator);
+
+// "123456789ABC..." for up to 34 labels, "1,2,...,count," from 35 on, "" for 0 or less.
+std::string DefaultLabels(std::int32_t count);
+// The successor of a label character: 0-8 and 9->A, A-Y, a-y; "?" for anything else.
+char NextLabelChar(char ch);

@@ -1,0 +1,10 @@
+// The format patterns of NrFormat and DwgFormat: the project's own parser of
+// "%" directives that take one text argument. User text never reaches printf.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Formats `pattern` with the one text argument `arg`. Throws TScriptError with
+// "Format '%s' invalid or incompatible with argument" or "No argument for format '%s'".
+std::string FormatWithText(std::string_view pattern, std::string_view arg);
