@@ -65,6 +65,14 @@ std::string ScriptFileName(std::string_view folder, std::string_view section,
 // "; " + fileDescription + " v" + fileVersion, and "; " + date-time + " / " + user.
 void AddVersionAndUserLines(TLineList& list, const TRequest& request);
 
+// "Cannot create file "<path>". <reason>", the message of a file that cannot be written.
+std::string CannotCreateFileMessage(std::string_view path, std::string_view reason);
+// "Cannot open file "<path>". <reason>", the message of a file that cannot be read.
+std::string CannotOpenFileMessage(std::string_view path, std::string_view reason);
+// An error message as the error box shows it: a full stop appended when the last
+// character sorts after ".".
+std::string WithFullStop(std::string_view message);
+
 // Shows the text first (so the user sees it even when writing fails), then writes it
 // atomically to the path. Throws TScriptError "Cannot create file "%s". %s" on failure.
 void WriteOutput(const TScriptOutput& output,
