@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cli/Cli.h"
+#include "definitions/ExampleDefinitions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("morvelin-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        env_.definitionFile = (dir_ / "missing" / "morvelin.ini").string();
+        env_.versionText = "Morvelin 0.14";
+        env_.fileDescription = "AutoCAD script producer";
+        env_.fileVersion = "0.14.0.10";
+        env_.userName = "drafter";
+        env_.now = [] { return TDateTime{2008, 3, 14, 9, 5, 7}; };
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    TRun Run(std::vector<std::string> args) {
+        args.insert(args.begin(), "morvelin");
+        std::vector<const char*> argv;
+        for (const auto& a : args) argv.push_back(a.c_str());
+        std::ostringstream out, err;
+        int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err, env_);
+        return {status, out.str(), err.str()};
+    }
+
+    std::string WriteDefinitions(const std::string& text) {
+        auto path = (dir_ / "defs.ini").string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    static std::vector<std::string> Lines(const std::string& text) {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        for (std::size_t pos; (pos = text.find("\r\n", start)) != std::string::npos;
+             start = pos + 2)
+            lines.push_back(text.substr(start, pos - start));
+        EXPECT_EQ(start, text.size()) << "text must end with CR LF";
+        return lines;
+    }
+
+    fs::path dir_;
+    TCliEnvironment env_;
+};
+
+TEST_F(CliTest, ResolveFallsBackToTheExamplesAndSaysSo) {
+    TRun run = Run({"resolve", "--section", "R-Test-1:200"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.err.find("example definitions"), std::string::npos);
+    for (const char* line : {"Xo=1650\n", "Yo=2550\n", "Xd=120\n", "Xn=7\n", "Yn=9\n",
+                             "Xl=1234567\n", "Yl=987654321\n", "XlIsList=false\n",
+                             "PrefixC=R\n", "PrefixH=R\n", "TextB=35\n", "DivK=1\n",
+                             "UCS_PS_Skala=0.1\n", "NrUrval=R34,R35,R36,R44,R45,R46\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    // One line per field, in declaration order: first Xo, last NrUrval.
+    EXPECT_EQ(run.out.rfind("Xo=", 0), 0u);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 63);
+}
+
+TEST_F(CliTest, ResolvePrintsWindows1252TextsInTheTerminalsEncoding) {
+    auto defs = WriteDefinitions("[V\xe4g 2]\r\nLayL=L\xf6k\r\n");
+    TRun run = Run({"resolve", "--section", "V\xc3\xa4g 2", "--definitions", defs});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("LayL=L\xc3\xb6k\n"), std::string::npos);
+}
+
+TEST_F(CliTest, SectionsInFileOrder) {
+    auto defs = WriteDefinitions("[Zeta]\nA=1\n[alpha]\r\n[Mid]\r");
+    TRun run = Run({"sections", "--definitions", defs});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "Zeta\nalpha\nMid\n");
+    EXPECT_EQ(Run({"sections"}).out, "R-Test-1:200\nS-Test-1:500\n");
+}
+
+TEST_F(CliTest, GridToStdoutIsTheFilesBytes) {
+    TRun run = Run({"grid", "--section", "R-Test-1:200", "--out", dir_.string(), "--stdout"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 612u);
+    EXPECT_EQ(lines[0], "; AutoCAD script producer v0.14.0.10");
+    EXPECT_EQ(lines[1], "; 2008-03-14 09:05:07 / drafter");
+    EXPECT_EQ(lines[2], "; Script created from [R-Test-1:200]");
+    EXPECT_EQ(lines[3], "; Script saved: " + dir_.string() + "/R-Test-1200_Blad_080314090507.scr");
+    EXPECT_TRUE(fs::is_empty(dir_)) << "--stdout writes no file";
+}
+
+TEST_F(CliTest, AtFixesTheTimeStampAndHeader) {
+    TRun run = Run({"nrurval", "--section", "R-Test-1:200", "--out", dir_.string() + "/",
+                    "--at", "2026-12-15T00:00:00"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const fs::path written = dir_ / "R-Test-1200_NrUrval_261215000000.txt";
+    EXPECT_EQ(run.out, written.string() + "\n");
+    std::ifstream in(written, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    auto lines = Lines(text);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1], "; 2026-12-15 / drafter") << "midnight leaves the time out";
+    EXPECT_EQ(lines[4].substr(0, 12), "R19,R18,R17,");
+}
+
+TEST_F(CliTest, EveryKindWritesItsFile) {
+    struct {
+        const char* command;
+        const char* name;
+        std::size_t lines;
+    } const cases[] = {
+        {"grid", "R-Test-1200_Blad_080314090507.scr", 612},
+        {"save", "R-Test-1200_Save_080314090507.scr", 101},
+        {"plot", "R-Test-1200_Save_080314090507.scr", 137},
+        {"nrurval", "R-Test-1200_NrUrval_080314090507.txt", 5},
+        {"cross", "R-Test-1200_Kryss_080314090507.scr", 0},
+    };
+    for (const auto& c : cases) {
+        TRun run = Run({c.command, "--section", "R-Test-1:200", "--out", dir_.string()});
+        ASSERT_EQ(run.status, 0) << c.command << ": " << run.err;
+        const fs::path path = dir_ / c.name;
+        EXPECT_EQ(run.out, path.string() + "\n") << c.command;
+        std::ifstream in(path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        if (c.lines) EXPECT_EQ(Lines(text).size(), c.lines) << c.command;
+        else EXPECT_GT(Lines(text).size(), 4u) << c.command;
+    }
+}
+
+TEST_F(CliTest, UsageErrorsGiveStatusTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"grid"},                                              // --section missing
+        {"frobnicate"},                                        // unknown command
+        {"grid", "--section", "A", "--bogus"},                 // unknown option
+        {"grid", "--section", "A", "--at", "2008-13-01T00:00:00"},
+        {"grid", "--section", "A", "--at", "2009-02-29T10:00:00"},
+        {"grid", "--section", "A", "--at", "yesterday"},
+    };
+    for (const auto& args : cases) {
+        TRun run = Run(args);
+        EXPECT_EQ(run.status, 2) << args[0] << " " << (args.size() > 1 ? args.back() : "");
+        EXPECT_FALSE(run.err.empty());
+    }
+}
+
+TEST_F(CliTest, HelpAndVersion) {
+    TRun help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("resolve"), std::string::npos);
+    EXPECT_NE(help.out.find("nrurval"), std::string::npos);
+    TRun none = Run({});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, help.out);
+    TRun version = Run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "Morvelin 0.14\n");
+}
+
+TEST_F(CliTest, FailuresGiveStatusOneWithTheMessage) {
+    // A definition file named on the command line must exist.
+    TRun missing = Run({"resolve", "--section", "A", "--definitions", (dir_ / "no.ini").string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("Cannot open file \"" + (dir_ / "no.ini").string() + "\"."),
+              std::string::npos)
+        << missing.err;
+    TRun folder = Run({"sections", "--definitions", dir_.string()});
+    EXPECT_EQ(folder.status, 1);
+
+    // The output folder does not exist: nothing written, the full path named.
+    const fs::path out = dir_ / "nowhere";
+    TRun noFolder = Run({"grid", "--section", "R-Test-1:200", "--out", out.string()});
+    EXPECT_EQ(noFolder.status, 1);
+    EXPECT_NE(noFolder.err.find("Cannot create file \"" + out.string() +
+                                "/R-Test-1200_Blad_080314090507.scr\"."),
+              std::string::npos)
+        << noFolder.err;
+    EXPECT_FALSE(fs::exists(out));
+
+    // A faulty format pattern: message, no file.
+    auto defs = WriteDefinitions("[F]\r\nDwgFormat=%d\r\n");
+    TRun format = Run({"save", "--section", "F", "--definitions", defs, "--out", dir_.string()});
+    EXPECT_EQ(format.status, 1);
+    EXPECT_NE(format.err.find("Format '%d' invalid or incompatible with argument"),
+              std::string::npos)
+        << format.err;
+    EXPECT_FALSE(fs::exists(dir_ / "F_Save_080314090507.scr"));
+}
+
+TEST_F(CliTest, CrossWithSpacingZeroProducesNothing) {
+    auto defs = WriteDefinitions("[Z]\r\nXs=0\r\n");
+    TRun run = Run({"cross", "--section", "Z", "--definitions", defs, "--out", dir_.string()});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.err.find("Xs or Ys"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
+        << "only the definition file";
+}
+
+TEST_F(CliTest, HugeGridIsRefused) {
+    auto defs = WriteDefinitions("[H]\r\nXn=100000\r\nYn=100000\r\n");
+    TRun run = Run({"grid", "--section", "H", "--definitions", defs, "--out", dir_.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(run.err.empty());
+    EXPECT_FALSE(fs::exists(dir_ / "H_Blad_080314090507.scr"));
+}
+
+} // namespace
