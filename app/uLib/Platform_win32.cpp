@@ -1,0 +1,212 @@
+// Windows side of the platform facts, through the ANSI functions: paths and texts
+// are Windows-1252 bytes, the ANSI code page of the systems the program is made for.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <cstdio>
+
+#include "app/uLib/Platform.h"
+
+namespace {
+
+// The system's text for an error code, without the CR LF that FormatMessage ends it with.
+std::string SystemReason(DWORD error) {
+    char* buffer = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<char*>(&buffer),
+        0, nullptr);
+    std::string reason;
+    if (length != 0 && buffer != nullptr) reason.assign(buffer, length);
+    if (buffer != nullptr) LocalFree(buffer);
+    while (!reason.empty() &&
+           (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '))
+        reason.pop_back();
+    if (reason.empty()) {
+        char text[48];
+        std::snprintf(text, sizeof text, "System error %lu", static_cast<unsigned long>(error));
+        reason = text;
+    }
+    return reason;
+}
+
+// Closes a file handle when the scope ends.
+class THandle {
+public:
+    explicit THandle(HANDLE handle) : handle_(handle) {}
+    ~THandle() { Close(); }
+    THandle(const THandle&) = delete;
+    THandle& operator=(const THandle&) = delete;
+    HANDLE Get() const { return handle_; }
+    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool Close() {
+        if (!Valid()) return true;
+        const bool ok = CloseHandle(handle_) != 0;
+        handle_ = INVALID_HANDLE_VALUE;
+        return ok;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+bool WriteAll(HANDLE file, std::string_view contents) {
+    while (!contents.empty()) {
+        const DWORD chunk =
+            contents.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(contents.size());
+        DWORD written = 0;
+        if (!WriteFile(file, contents.data(), chunk, &written, nullptr) || written == 0)
+            return false;
+        contents.remove_prefix(written);
+    }
+    return true;
+}
+
+// The folder part of a path, with its trailing backslash, slash or colon; empty for a bare name.
+std::string FolderOf(const std::string& path) {
+    const auto end = path.find_last_of("\\/:");
+    return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+}
+
+} // namespace
+
+std::string ModuleFileName() {
+    char buffer[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    return std::string(buffer, length);
+}
+
+std::string ExpandPath(std::string_view path) {
+    const std::string input(path);
+    const DWORD needed = GetFullPathNameA(input.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return input;
+    std::string full(needed, '\0');
+    const DWORD length = GetFullPathNameA(input.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return input;
+    full.resize(length);
+    return full;
+}
+
+char PathSeparator() {
+    return '\\';
+}
+
+std::string CurrentUserName() {
+    char buffer[256];
+    DWORD size = sizeof buffer;
+    if (!GetUserNameA(buffer, &size)) return std::string();
+    return std::string(buffer, strnlen(buffer, sizeof buffer));
+}
+
+bool DirectoryExists(std::string_view nativePath) {
+    const DWORD attributes = GetFileAttributesA(std::string(nativePath).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool FileExists(std::string_view nativePath) {
+    const DWORD attributes = GetFileAttributesA(std::string(nativePath).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string NativePath(std::string_view cp1252Path) {
+    return std::string(cp1252Path);
+}
+
+bool ReadWholeFile(std::string_view nativePath, std::string& contents, std::string& reason) {
+    THandle file(CreateFileA(std::string(nativePath).c_str(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+        reason = SystemReason(GetLastError());
+        return false;
+    }
+    std::string data;
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file.Get(), &size) && size.QuadPart > 0)
+        data.reserve(static_cast<size_t>(size.QuadPart));
+    char buffer[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr)) {
+            reason = SystemReason(GetLastError());
+            return false;
+        }
+        if (got == 0) break;
+        data.append(buffer, got);
+    }
+    contents = std::move(data);
+    return true;
+}
+
+bool WriteFileAtomic(std::string_view nativePath, std::string_view contents, std::string& reason) {
+    const std::string target(nativePath);
+    const std::string folder = FolderOf(target);
+
+    // A fresh name beside the target, so that the final move stays inside one volume.
+    static unsigned counter = 0;
+    std::string temp;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
+        char name[64];
+        std::snprintf(name, sizeof name, "~mvl%lx_%x.tmp",
+                      static_cast<unsigned long>(GetCurrentProcessId()), counter++);
+        temp = folder + name;
+        handle = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    if (handle == INVALID_HANDLE_VALUE) {
+        reason = SystemReason(GetLastError());
+        return false;
+    }
+
+    THandle file(handle);
+    bool ok = WriteAll(file.Get(), contents) && FlushFileBuffers(file.Get());
+    DWORD error = ok ? 0 : GetLastError();
+    if (!file.Close() && ok) {
+        ok = false;
+        error = GetLastError();
+    }
+    if (ok && !MoveFileExA(temp.c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ok = false;
+        error = GetLastError();
+    }
+    if (!ok) {
+        DeleteFileA(temp.c_str());
+        reason = SystemReason(error);
+    }
+    return ok;
+}
+
+char UserDecimalSeparator() {
+    char buffer[8];
+    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, sizeof buffer) > 1)
+        return buffer[0];
+    return '.';
+}
+
+TDateTimeFormat UserDateTimeFormat() {
+    TDateTimeFormat format;
+    char buffer[128];
+    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, buffer, sizeof buffer) > 1)
+        format.shortDate = buffer;
+    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, buffer, sizeof buffer) > 1)
+        format.longTime = buffer;
+    return format;
+}
+
+TDateTime LocalNow() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    TDateTime at;
+    at.year = now.wYear;
+    at.month = now.wMonth;
+    at.day = now.wDay;
+    at.hour = now.wHour;
+    at.minute = now.wMinute;
+    at.second = now.wSecond;
+    return at;
+}
