@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Cross-builds the core, the command line and the tests for Windows and runs them under
+# wine in a private, throw-away prefix; then checks that morvelin.exe gives the same
+# bytes as the Linux program for every output of the example section.
+#   tools/wine-test.sh [LINUX_PROGRAM]     (default: build/app/morvelin)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+linux_prog=${1:-$top/build/app/morvelin}
+builddir=build-win
+
+wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+unset DISPLAY WAYLAND_DISPLAY
+export WINEPREFIX
+WINEPREFIX=$(mktemp -d)
+work=$(mktemp -d)
+cleanup() {
+  "$wineserver" -k >/dev/null 2>&1 || true
+  rm -rf "$WINEPREFIX" "$work"
+}
+trap cleanup EXIT
+
+start=$SECONDS
+"$wine" wineboot -i >/dev/null 2>&1 || true
+# One wineserver for the whole run instead of one per test program.
+"$wineserver" -p >/dev/null 2>&1 || true
+echo "wine prefix ready ($((SECONDS - start)) s)" >&2
+
+"$top/tools/build.sh" "$builddir" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
+  -DMORVELIN_GUI=OFF -DMORVELIN_TESTS=ON
+echo "cross build done ($((SECONDS - start)) s)" >&2
+ctest --test-dir "$top/$builddir" --output-on-failure -j "$(nproc)"
+echo "tests under wine done ($((SECONDS - start)) s)" >&2
+
+# The command line under wine against the Linux program. Both programs run from a
+# fresh folder without a definition file beside them, so both use the example
+# definitions; "out/" reads the same on both systems, so the path in the header matches.
+fails=0
+fail() { echo "FAIL: $*" >&2; fails=$((fails + 1)); }
+mkdir -p "$work/linux" "$work/win"
+cp "$linux_prog" "$work/linux/morvelin"
+cp "$top/$builddir/app/morvelin.exe" "$work/win/morvelin.exe"
+winexe() { (cd "$work/win" && "$wine" ./morvelin.exe "$@"); }
+without_line2() { sed '2d' "$1"; }
+section="R-Test-1:200"
+at=2008-03-14T09:05:07
+
+for kind in grid cross save plot nrurval; do
+  (cd "$work/linux" && ./morvelin $kind --section "$section" --out out/ --at $at --stdout) \
+    >"$work/$kind.linux" || fail "$kind: the Linux program failed"
+  winexe $kind --section "$section" --out out/ --at $at --stdout >"$work/$kind.win" ||
+    fail "$kind: morvelin.exe failed"
+  [ -s "$work/$kind.win" ] || fail "$kind: morvelin.exe wrote nothing"
+  if ! cmp -s <(without_line2 "$work/$kind.linux") <(without_line2 "$work/$kind.win"); then
+    fail "$kind: output differs from the Linux program"
+    diff <(without_line2 "$work/$kind.linux" | cat -A) <(without_line2 "$work/$kind.win" | cat -A) | head -20 >&2 || true
+  fi
+  # Line 2 is "; <date time> / <user>", with the user's own date format.
+  sed -n '2p' "$work/$kind.win" | grep -qa $'^; .* / .*\r$' || fail "$kind: header line 2 malformed"
+done
+
+# A real file through a Windows path: the same bytes as on standard output.
+mkdir -p "$work/files"
+winfolder=$("$wine" winepath -w "$work/files" 2>/dev/null | tr -d '\r')
+printed=$(winexe grid --section "$section" --out "$winfolder\\" --at $at | tr -d '\r') ||
+  fail "grid into $winfolder failed"
+[ "$printed" = "$winfolder\\R-Test-1200_Blad_080314090507.scr" ] || fail "printed path: $printed"
+written="$work/files/R-Test-1200_Blad_080314090507.scr"
+if [ -f "$written" ]; then
+  # Only the path in the header differs from the --stdout run into out/.
+  cmp -s <(sed '2d;4d' "$written") <(sed '2d;4d' "$work/grid.win") || fail "written file differs"
+else
+  fail "no file $written"
+fi
+[ "$(ls -A "$work/files")" = "R-Test-1200_Blad_080314090507.scr" ] || fail "stray files: $(ls -A "$work/files")"
+
+# A missing folder: a clear error, status 1, nothing written.
+status=0
+winexe grid --section "$section" --out "$winfolder\\missing\\" --at $at >/dev/null 2>"$work/err" ||
+  status=$?
+[ $status -eq 1 ] || fail "missing folder: status $status"
+grep -q 'Cannot create file' "$work/err" || fail "missing folder: $(cat "$work/err")"
+[ ! -e "$work/files/missing" ] || fail "missing folder was created"
+
+# The version strings come from the resource of morvelin.exe.
+winexe --version | tr -d '\r' >"$work/version.win" || fail "--version failed"
+printf 'Morvelin 0.14\nAutoCAD script producer 0.14.0.10\n' >"$work/version.expected"
+cmp -s "$work/version.win" "$work/version.expected" ||
+  fail "--version shows: $(cat "$work/version.win")"
+"$work/linux/morvelin" --version | cmp -s - "$work/version.win" ||
+  fail "--version differs from the Linux program"
+
+echo "wine checks done ($((SECONDS - start)) s)" >&2
+if [ $fails -ne 0 ]; then
+  echo "wine-test: $fails check(s) failed" >&2
+  exit 1
+fi
+echo "wine-test: all checks passed" >&2
