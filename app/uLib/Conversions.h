@@ -8,25 +8,38 @@
 #include <string_view>
 
 // Reads a decimal number that may use "," or "." as its decimal mark.
-// Text that is not a number in full gives `fallback`.
+// Text that is not a number in full, or whose magnitude is too large for a double,
+// gives `fallback`. No thousands separators; no trailing blanks; "." reads as 0.
 double StrToFloatDot(std::string_view text, double fallback);
 
 // Writes `value` with a point, `decimals` decimals rounded half away from zero
-// (after an 18-digit carry), then trims trailing zeros down to `minDecimals`.
-// A negative `decimals` means 12.
+// (after an 18-digit carry), then trims trailing zeros of the decimals down to
+// `minDecimals` (never digits of the integer part). A negative `decimals` means 12.
+// Negative values, negative zero included, begin with "-". Magnitudes of 1e18 and
+// more are written with their 18 leading digits followed by zeros. Infinities give
+// "INF" and "-INF", NaN gives "NAN".
 std::string FloatToTrimmedStr(std::int8_t decimals, std::int8_t minDecimals, double value);
 
 // Item `n` (counted from 1) of `text` split at `delimiter`; empty when absent.
 std::string ExtractListItem(std::string_view text, std::int32_t n, char delimiter);
 
-// The shared number reader behind StrToFloatDot and the INI reader's ReadFloat:
-// optional spaces, optional sign, digits with at most one `decimalSeparator`
-// (a lone separator reads as 0; no digit at all is allowed only when
-// `allowEmptyMantissa`), an optional exponent, and trailing spaces only when
-// `allowTrailingSpaces`. Returns nothing when the text does not have that form.
+// The shared number reader behind StrToFloatDot and the INI reader's ReadFloat.
+// The whole text must have this form:
+//   - any number of spaces (code 32 only);
+//   - an optional "+" or "-";
+//   - a mantissa: digits with at most one `decimalSeparator` anywhere among them;
+//     a lone separator reads as 0; an empty mantissa is allowed only when
+//     `allowEmptyMantissa` and something (a separator or an exponent) follows the sign;
+//   - an optional exponent: "E" or "e", an optional sign, then at least one digit,
+//     or any number of digits (none included) when `allowEmptyExponentDigits`;
+//   - trailing spaces only when `allowTrailingSpaces`.
+// The value is the correctly rounded double. Returns nothing when the text does not
+// have that form or its magnitude is too large for a double; a magnitude too small
+// for a double gives a zero with the text's sign.
 struct TNumberSyntax {
     char decimalSeparator = '.';
     bool allowTrailingSpaces = false;
     bool allowEmptyMantissa = false;
+    bool allowEmptyExponentDigits = false;
 };
 std::optional<double> ParseDecimalNumber(std::string_view text, const TNumberSyntax& syntax);

@@ -1,1 +1,308 @@
-// placeholder
+// The platform facts on POSIX systems (Linux first: /proc gives the program's path).
+#include "app/uLib/Platform.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <limits.h>
+#include <locale.h>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+#include "app/uLib/Cp1252.h"
+
+namespace {
+
+std::string ErrorText(int error) {
+    return Utf8ToCp1252(std::generic_category().message(error));
+}
+
+bool IsUtf8Codeset(locale_t locale) {
+    const char* codeset = nl_langinfo_l(CODESET, locale);
+    return codeset != nullptr &&
+           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+// The user's locale for one category, built from the environment without touching
+// the program's global locale. Null when the environment names no usable locale.
+locale_t UserLocale(int categoryMask) {
+    return newlocale(categoryMask, "", static_cast<locale_t>(nullptr));
+}
+
+// The file-creation mask, read without changing it where the system allows.
+mode_t CurrentUmask() {
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &mask) == 1) {
+                found = true;
+                break;
+            }
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask);
+    }
+    const mode_t mask = umask(022);
+    umask(mask);
+    return mask;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t written = write(fd, data.data(), data.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+} // namespace
+
+std::string ModuleFileName() {
+    std::vector<char> buffer(PATH_MAX);
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0) return {};
+        if (static_cast<std::size_t>(length) < buffer.size())
+            return std::string(buffer.data(), static_cast<std::size_t>(length));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string ExpandPath(std::string_view path) {
+    std::string absolute;
+    if (path.empty() || path.front() != '/') {
+        std::vector<char> buffer(PATH_MAX);
+        while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+            if (errno != ERANGE) return std::string(path);
+            buffer.resize(buffer.size() * 2);
+        }
+        absolute = buffer.data();
+        absolute += '/';
+    }
+    absolute += path;
+
+    // Lexical clean-up as the Windows expansion does it: drop "." and empty parts,
+    // let ".." take away the part before it; symbolic links are not followed.
+    const bool trailing =
+        absolute.back() == '/' || absolute.ends_with("/.") || absolute.ends_with("/..");
+    std::vector<std::string_view> parts;
+    std::string_view rest = absolute;
+    while (!rest.empty()) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string result;
+    for (std::string_view part : parts) {
+        result += '/';
+        result += part;
+    }
+    if (result.empty() || trailing) result += '/';
+    return result;
+}
+
+char PathSeparator() {
+    return '/';
+}
+
+std::string CurrentUserName() {
+    std::string name;
+    long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    for (;;) {
+        const int error = getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found);
+        if (error == ERANGE && buffer.size() < (1u << 20)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        break;
+    }
+    if (found != nullptr && found->pw_name != nullptr && found->pw_name[0] != '\0') {
+        name = found->pw_name;
+    } else {
+        char login[256];
+        if (getlogin_r(login, sizeof login) == 0) name = login;
+    }
+    name = Utf8ToCp1252(name);
+    // The Windows call offers 256 bytes with the terminating zero.
+    if (name.size() > 255) name.clear();
+    return name;
+}
+
+bool DirectoryExists(std::string_view nativePath) {
+    struct stat info {};
+    return !nativePath.empty() && stat(std::string(nativePath).c_str(), &info) == 0 &&
+           S_ISDIR(info.st_mode);
+}
+
+bool FileExists(std::string_view nativePath) {
+    struct stat info {};
+    return !nativePath.empty() && stat(std::string(nativePath).c_str(), &info) == 0 &&
+           !S_ISDIR(info.st_mode);
+}
+
+std::string NativePath(std::string_view cp1252Path) {
+    return Cp1252ToUtf8(cp1252Path);
+}
+
+bool ReadWholeFile(std::string_view nativePath, std::string& contents, std::string& reason) {
+    const std::string path(nativePath);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = ErrorText(errno);
+        return false;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        close(fd);
+        reason = ErrorText(error);
+        return false;
+    }
+    std::string data;
+    if (info.st_size > 0) data.reserve(static_cast<std::size_t>(info.st_size));
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            close(fd);
+            reason = ErrorText(error);
+            return false;
+        }
+        if (got == 0) break;
+        data.append(chunk, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    contents = std::move(data);
+    return true;
+}
+
+bool WriteFileAtomic(std::string_view nativePath, std::string_view contents, std::string& reason) {
+    std::string target(nativePath);
+    // Writing through a symbolic link keeps the link and replaces the file it names.
+    struct stat linkInfo {};
+    if (lstat(target.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
+        if (char* resolved = realpath(target.c_str(), nullptr)) {
+            target = resolved;
+            std::free(resolved);
+        }
+    }
+    const std::size_t slash = target.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (name.empty()) {
+        reason = ErrorText(EISDIR);
+        return false;
+    }
+
+    // The new file takes the mode of the file it replaces, else the usual mode of a
+    // new file. A file the user may not write stays as it is, as it would if it were
+    // opened for writing.
+    mode_t mode = 0666 & ~CurrentUmask();
+    struct stat old {};
+    if (stat(target.c_str(), &old) == 0) {
+        if (S_ISDIR(old.st_mode)) {
+            reason = ErrorText(EISDIR);
+            return false;
+        }
+        if (access(target.c_str(), W_OK) != 0) {
+            reason = ErrorText(errno);
+            return false;
+        }
+        mode = old.st_mode & 07777;
+    }
+
+    std::string temp = folder + "." + name + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        reason = ErrorText(errno);
+        return false;
+    }
+    int error = 0;
+    if (!WriteAll(fd, contents) || fsync(fd) != 0 || fchmod(fd, mode) != 0) error = errno;
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) {
+        unlink(temp.c_str());
+        reason = ErrorText(error);
+        return false;
+    }
+    // Make the rename itself durable; a failure here no longer endangers the data.
+    const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
+}
+
+char UserDecimalSeparator() {
+    char separator = '.';
+    if (locale_t locale = UserLocale(LC_NUMERIC_MASK)) {
+        const char* radix = nl_langinfo_l(RADIXCHAR, locale);
+        std::string text = radix != nullptr ? radix : "";
+        if (IsUtf8Codeset(locale)) text = Utf8ToCp1252(text);
+        if (text.size() == 1 && text[0] != '?') separator = text[0];
+        freelocale(locale);
+    }
+    return separator;
+}
+
+TDateTimeFormat UserDateTimeFormat() {
+    // The C locale's own formats when the user's cannot be had.
+    std::string date = "%m/%d/%y";
+    std::string time = "%H:%M:%S";
+    if (locale_t locale = UserLocale(LC_TIME_MASK)) {
+        const char* d = nl_langinfo_l(D_FMT, locale);
+        const char* t = nl_langinfo_l(T_FMT, locale);
+        if (d != nullptr && d[0] != '\0') date = d;
+        if (t != nullptr && t[0] != '\0') time = t;
+        if (IsUtf8Codeset(locale)) {
+            date = Utf8ToCp1252(date);
+            time = Utf8ToCp1252(time);
+        }
+        freelocale(locale);
+    }
+    TDateTimeFormat format;
+    format.shortDate = PictureFromStrftime(date);
+    format.longTime = PictureFromStrftime(time);
+    return format;
+}
+
+TDateTime LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    TDateTime at;
+    at.year = parts.tm_year + 1900;
+    at.month = parts.tm_mon + 1;
+    at.day = parts.tm_mday;
+    at.hour = parts.tm_hour;
+    at.minute = parts.tm_min;
+    at.second = parts.tm_sec > 59 ? 59 : parts.tm_sec;
+    return at;
+}
