@@ -1,1 +1,237 @@
-// placeholder
+// The coordinate-cross script: a cross block with its X and Y texts at every point of
+// a sub-grid inside each cell, and a corner block on the border of each cell's crosses.
+//
+// The positions are computed in 80-bit extended precision (long double on x86-64 GCC
+// and MinGW), because the factor 1.001 and the 99 % test depend on it: with Xo = 0,
+// Xd = 100 and Xs = 10 column 100 starts at 10020 in extended but 10010 in double.
+// Integer products are taken with their true value (64 and 128 bits) instead of
+// wrapping in 32 bits, and Trunc and Round saturate at the limits of 64 bits, so that
+// absurd origins such as 1e300 still give defined, if meaningless, positions.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/uLib/Conversions.h"
+#include "definitions/SheetDefinition.h"
+#include "scripts/Generators.h"
+#include "scripts/OutputFrame.h"
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the cross positions need the 80-bit extended type");
+
+namespace {
+
+using TWide = __int128;
+
+constexpr long double kTwoTo63 = 9223372036854775808.0L;
+
+std::int64_t SaturatedInt64(long double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= kTwoTo63) return std::numeric_limits<std::int64_t>::max();
+    if (v < -kTwoTo63) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(v);
+}
+
+// Toward zero.
+std::int64_t Trunc(long double v) {
+    return SaturatedInt64(std::trunc(v));
+}
+
+// To nearest, halves to even (the default rounding mode, which the program never changes).
+std::int64_t Round(long double v) {
+    return SaturatedInt64(std::nearbyint(v));
+}
+
+std::int64_t Saturated(TWide v) {
+    if (v > std::numeric_limits<std::int64_t>::max())
+        return std::numeric_limits<std::int64_t>::max();
+    if (v < std::numeric_limits<std::int64_t>::min())
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(v);
+}
+
+// The smallest multiple of `spacing` beyond `at` (for a positive `at` and spacing).
+TWide NextMultiple(long double at, std::int32_t spacing) {
+    return (static_cast<TWide>(Trunc(at / spacing)) + 1) * spacing;
+}
+
+std::int64_t LastIndex(double origin, std::int32_t size, std::int32_t spacing) {
+    std::int64_t last =
+        Trunc(static_cast<long double>(static_cast<std::int64_t>(size) - spacing) / spacing);
+    const TWide first = NextMultiple(origin, spacing);
+    const TWide lastPosition = static_cast<TWide>(last) * spacing + first;
+    // A cross at or beyond the rounded 99 % point of the cell is dropped.
+    if (lastPosition >= Round(0.99L * size + origin)) --last;
+    return last;
+}
+
+// The first cross of cell `cell`: the cell's start is pushed by the factor 1.001 and
+// rounded to double before the next multiple is taken.
+TWide FirstPosition(double origin, std::int32_t size, std::int32_t spacing, std::int64_t cell) {
+    const double start = static_cast<double>(
+        origin + static_cast<long double>(cell * static_cast<std::int64_t>(size)) * 1.001L);
+    return NextMultiple(start, spacing);
+}
+
+struct TCrossTexts {
+    std::string point;     // coordinate of the insertion point
+    std::string attribute; // prefix and value divided by DivS
+};
+
+TCrossTexts CrossTexts(TWide position, const std::string& prefix, std::int8_t decimals,
+                       std::int32_t divisor) {
+    const long double value = static_cast<long double>(position);
+    return {FloatToTrimmedStr(6, 0, static_cast<double>(value)),
+            prefix + FloatToTrimmedStr(decimals, decimals, static_cast<double>(value / divisor))};
+}
+
+const std::string& CornerBlock(const TSheetDefinition& def, std::int64_t i, std::int64_t j,
+                               std::int64_t nx, std::int64_t ny) {
+    if (i == 0 && j == 0) return def.KKLB;
+    if (i == nx && j == ny) return def.KKRT;
+    if (i == 0 && j == ny) return def.KKLT;
+    if (i == nx && j == 0) return def.KKRB;
+    if (i == 0) return def.KKLB;
+    if (j == 0) return def.KKLB;
+    if (i == nx) return def.KKRB;
+    if (j == ny) return def.KKLT;
+    return def.KK;
+}
+
+// Lines of the crosses of one cell. The block of a cross depends only on whether its
+// indices are first, last or inner, so one cross of each kind stands for all of its kind.
+std::uint64_t LinesPerCell(const TSheetDefinition& def, std::int64_t nx, std::int64_t ny) {
+    if (nx < 0 || ny < 0) return 0;
+    struct TKind {
+        std::int64_t index;
+        std::uint64_t count;
+    };
+    auto kinds = [](std::int64_t last) {
+        std::vector<TKind> result{{0, 1}};
+        if (last >= 1) result.push_back({last, 1});
+        if (last >= 2) result.push_back({1, static_cast<std::uint64_t>(last - 1)});
+        return result;
+    };
+    std::uint64_t lines = 0;
+    for (const TKind& x : kinds(nx))
+        for (const TKind& y : kinds(ny)) {
+            const std::uint64_t perCross =
+                CornerBlock(def, x.index, y.index, nx, ny) == def.KK ? 5 : 10;
+            lines = AddCounts(lines, MulCounts(MulCounts(x.count, y.count), perCross));
+        }
+    return lines;
+}
+
+} // namespace
+
+std::int64_t LastCrossIndex(double origin, std::int32_t size, std::int32_t spacing) {
+    return LastIndex(origin, size, spacing);
+}
+
+std::int64_t FirstCrossPosition(double origin, std::int32_t size, std::int32_t spacing,
+                                std::int64_t cell) {
+    return Saturated(FirstPosition(origin, size, spacing, cell));
+}
+
+std::optional<TScriptOutput> MakeCrossScript(const TRequest& request, TSheetDefinition& def) {
+    TScriptOutput output;
+    output.path = ScriptFileName(request.folder, request.section, "_Kryss_", ".scr", request.now);
+    LoadSheetDefinition(def, request.section, request.definitionFile, request.decimalSeparator);
+    if (def.Xs == 0 || def.Ys == 0) return std::nullopt;
+
+    const std::int64_t xn = def.Xn, yn = def.Yn;
+    const std::int64_t nx = LastIndex(def.Xo, def.Xd, def.Xs);
+    const std::int64_t ny = LastIndex(def.Yo, def.Yd, def.Ys);
+    const bool crosses = def.RotS == "0" && xn > 0 && yn > 0 && nx >= 0 && ny >= 0;
+    const std::uint64_t cells =
+        crosses ? MulCounts(static_cast<std::uint64_t>(xn), static_cast<std::uint64_t>(yn)) : 0;
+    CheckLineCount(AddCounts(5, MulCounts(cells, LinesPerCell(def, nx, ny))));
+
+    const std::int8_t decimals = static_cast<std::int8_t>(def.DecS);
+    // The texts of every row's crosses, the same in every column.
+    std::vector<TCrossTexts> rowTexts;
+    std::vector<TCrossTexts> columnTexts;
+    if (crosses) {
+        const std::size_t perRow = static_cast<std::size_t>(ny + 1);
+        rowTexts.reserve(static_cast<std::size_t>(yn) * perRow);
+        for (std::int64_t r = 0; r < yn; ++r) {
+            const TWide sy = FirstPosition(def.Yo, def.Yd, def.Ys, r);
+            for (std::int64_t j = 0; j <= ny; ++j)
+                rowTexts.push_back(CrossTexts(sy + static_cast<TWide>(j) * def.Ys, def.PrefixSY,
+                                              decimals, def.DivS));
+        }
+        columnTexts.reserve(static_cast<std::size_t>(nx + 1));
+    }
+
+    TLineList list;
+    if (crosses) {
+        // Upper bound of a cross's size from its longest texts; only what is written is
+        // ever touched.
+        auto longest = [](const std::vector<TCrossTexts>& texts) {
+            std::size_t size = 0;
+            for (const TCrossTexts& t : texts)
+                size = std::max(size, t.point.size() + t.attribute.size());
+            return size;
+        };
+        std::vector<TCrossTexts> edges;
+        for (std::int64_t c : {std::int64_t{0}, xn - 1})
+            for (std::int64_t i : {std::int64_t{0}, nx})
+                edges.push_back(CrossTexts(FirstPosition(def.Xo, def.Xd, def.Xs, c) +
+                                               static_cast<TWide>(i) * def.Xs,
+                                           def.PrefixSX, decimals, def.DivS));
+        const std::size_t blocks = std::max(
+            {def.KK.size(), def.KKLB.size(), def.KKLT.size(), def.KKRB.size(), def.KKRT.size()});
+        const std::uint64_t perCross =
+            2 * (32 + std::max(def.LayS.size(), def.LayT.size()) + blocks +
+                 2 * std::max(def.SkalaS.size(), def.SkalaT.size()) + longest(rowTexts) +
+                 longest(edges));
+        list.Reserve(AddCounts(
+            MulCounts(MulCounts(cells, MulCounts(CountUpTo(nx), CountUpTo(ny))), perCross),
+            4096 + 2 * output.path.size()));
+    }
+
+    AddVersionAndUserLines(list, request);
+    list.AddJoined("; Skript sparat i filen: ", output.path);
+    list.Add("; Koordinatkryss");
+
+    if (crosses) {
+        const std::size_t perRow = static_cast<std::size_t>(ny + 1);
+        for (std::int64_t c = 0; c < xn; ++c) {
+            const TWide sx = FirstPosition(def.Xo, def.Xd, def.Xs, c);
+            columnTexts.clear();
+            for (std::int64_t i = 0; i <= nx; ++i)
+                columnTexts.push_back(CrossTexts(sx + static_cast<TWide>(i) * def.Xs, def.PrefixSX,
+                                                 decimals, def.DivS));
+            for (std::int64_t r = 0; r < yn; ++r) {
+                const TCrossTexts* row = &rowTexts[static_cast<std::size_t>(r) * perRow];
+                for (std::int64_t i = 0; i <= nx; ++i) {
+                    const TCrossTexts& x = columnTexts[static_cast<std::size_t>(i)];
+                    for (std::int64_t j = 0; j <= ny; ++j) {
+                        const TCrossTexts& y = row[j];
+                        list.AddJoined("-layer M ", def.LayS, "\r\n");
+                        list.AddJoined("-insert ", def.KK);
+                        list.AddJoined(x.point, ",", y.point, " ", def.SkalaS, " ", def.SkalaS,
+                                       " 0 ", y.attribute);
+                        list.Add(x.attribute);
+                        const std::string& corner = CornerBlock(def, i, j, nx, ny);
+                        if (corner != def.KK) {
+                            list.AddJoined("-layer M ", def.LayT, "\r\n");
+                            list.AddJoined("-insert ", corner);
+                            list.AddJoined(x.point, ",", y.point, " ", def.SkalaT, " ", def.SkalaT,
+                                           " 0 ", y.attribute);
+                            list.Add(x.attribute);
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    list.Add("-layer M 0 ");
+    output.text = list.TakeText();
+    return output;
+}

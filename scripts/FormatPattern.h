@@ -2,8 +2,13 @@
 // "%" directives that take one text argument. User text never reaches printf.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+// Widest field a directive may ask for; a wider one is a bad format, so a pattern
+// cannot make the program allocate without bound.
+inline constexpr std::uint32_t MaxFormatWidth = 4096;
 
 // Formats `pattern` with the one text argument `arg`. Throws TScriptError with
 // "Format '%s' invalid or incompatible with argument" or "No argument for format '%s'".

@@ -1,1 +1,120 @@
-// placeholder
+#include "scripts/OutputFrame.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/uLib/Platform.h"
+#include "app/uLib/TextFilter.h"
+
+namespace {
+
+void AppendTwoDigits(std::string& text, int value) {
+    // Year modulo 100 and the clock fields are 0..99; anything else is folded so that the
+    // stamp always keeps its twelve digits.
+    value %= 100;
+    if (value < 0) value += 100;
+    text += static_cast<char>('0' + value / 10);
+    text += static_cast<char>('0' + value % 10);
+}
+
+} // namespace
+
+void TLineList::Add(std::string_view item) {
+    MakeRoom(item.size() + 2);
+    text_.append(item);
+    text_.append("\r\n", 2);
+}
+
+void TLineList::AddPiece(std::string_view piece) {
+    MakeRoom(piece.size());
+    text_.append(piece);
+}
+
+void TLineList::EndItem() {
+    MakeRoom(2);
+    text_.append("\r\n", 2);
+}
+
+void TLineList::MakeRoom(std::size_t bytes) {
+    if (bytes > MaxOutputBytes || text_.size() > MaxOutputBytes - bytes)
+        throw TScriptError(OutputTooLargeBytesMessage());
+}
+
+void TLineList::Reserve(std::uint64_t bytes) {
+    text_.reserve(static_cast<std::size_t>(std::min(bytes, MaxOutputBytes)));
+}
+
+std::string OutputTooLargeMessage(std::uint64_t lines) {
+    const std::string count =
+        lines == SaturatedCount ? "more than " + std::to_string(lines - 1) : std::to_string(lines);
+    return "Output too large: " + count + " lines; the limit is " + std::to_string(MaxOutputLines) +
+           " lines.";
+}
+
+std::string OutputTooLargeBytesMessage() {
+    return "Output too large: more than " + std::to_string(MaxOutputBytes) +
+           " bytes; nothing was written.";
+}
+
+std::string TooManyCellsMessage(std::uint64_t cells) {
+    const std::string count =
+        cells == SaturatedCount ? "more than " + std::to_string(cells - 1) : std::to_string(cells);
+    return "Output too large: " + count + " cells; the limit is " + std::to_string(MaxOutputLines) +
+           " cells.";
+}
+
+void CheckLineCount(std::uint64_t lines) {
+    if (lines > MaxOutputLines) throw TScriptError(OutputTooLargeMessage(lines));
+}
+
+std::string ScriptFileName(std::string_view folder, std::string_view section,
+                           std::string_view kindWord, std::string_view extension,
+                           const TDateTime& at) {
+    std::string path(folder);
+    path += FilterChars(section, FileNameChars());
+    path += kindWord;
+    AppendTwoDigits(path, at.year);
+    AppendTwoDigits(path, at.month);
+    AppendTwoDigits(path, at.day);
+    AppendTwoDigits(path, at.hour);
+    AppendTwoDigits(path, at.minute);
+    AppendTwoDigits(path, at.second);
+    path += extension;
+    return path;
+}
+
+void AddVersionAndUserLines(TLineList& list, const TRequest& request) {
+    list.AddJoined("; ", request.fileDescription, " v", request.fileVersion);
+    list.AddJoined("; ", DateTimeText(request.now, request.dateTimeFormat), " / ",
+                   request.userName);
+}
+
+std::string CannotCreateFileMessage(std::string_view path, std::string_view reason) {
+    std::string message = "Cannot create file \"";
+    message += path;
+    message += "\". ";
+    message += reason;
+    return message;
+}
+
+std::string CannotOpenFileMessage(std::string_view path, std::string_view reason) {
+    std::string message = "Cannot open file \"";
+    message += path;
+    message += "\". ";
+    message += reason;
+    return message;
+}
+
+std::string WithFullStop(std::string_view message) {
+    std::string result(message);
+    if (!result.empty() && static_cast<unsigned char>(result.back()) > '.') result += '.';
+    return result;
+}
+
+void WriteOutput(const TScriptOutput& output,
+                 const std::function<void(const std::string& text)>& show) {
+    if (show) show(output.text);
+    std::string reason;
+    if (!WriteFileAtomic(NativePath(output.path), output.text, reason))
+        throw TScriptError(CannotCreateFileMessage(output.path, reason));
+}

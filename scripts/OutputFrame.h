@@ -43,11 +43,18 @@ struct TScriptOutput {
 class TLineList {
 public:
     void Add(std::string_view item);
+    // Appends one item made of the given pieces, without a temporary string.
+    template <class... Pieces> void AddJoined(const Pieces&... pieces);
+    // Builds one long item piece by piece: pieces, then EndItem.
+    void AddPiece(std::string_view piece);
+    void EndItem();
     const std::string& Text() const { return text_; }
     std::string TakeText() { return std::move(text_); }
+    // A hint only; capped at MaxOutputBytes.
     void Reserve(std::uint64_t bytes);
 
 private:
+    void MakeRoom(std::size_t bytes);
     std::string text_;
 };
 
@@ -56,6 +63,28 @@ inline constexpr std::uint64_t MaxOutputLines = 20'000'000;
 inline constexpr std::uint64_t MaxOutputBytes = 1'000'000'000;
 // The message of a refused request; %s is the line count.
 std::string OutputTooLargeMessage(std::uint64_t lines);
+// The message of a request whose text would pass MaxOutputBytes.
+std::string OutputTooLargeBytesMessage();
+// The message of a request that would walk through more than MaxOutputLines cells
+// (the cell list, whose one line holds a label per cell).
+std::string TooManyCellsMessage(std::uint64_t cells);
+
+// Counts of lines and cells saturate at the largest value instead of wrapping, so that
+// absurd definitions (Xn = Yn = 2147483647) cannot slip through the size check.
+inline constexpr std::uint64_t SaturatedCount = UINT64_MAX;
+inline std::uint64_t AddCounts(std::uint64_t a, std::uint64_t b) {
+    return a > SaturatedCount - b ? SaturatedCount : a + b;
+}
+inline std::uint64_t MulCounts(std::uint64_t a, std::uint64_t b) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return product > SaturatedCount ? SaturatedCount : static_cast<std::uint64_t>(product);
+}
+// The number of values from 0 to `last`, none when `last` is negative.
+inline std::uint64_t CountUpTo(std::int64_t last) {
+    return last < 0 ? 0 : static_cast<std::uint64_t>(last) + 1;
+}
+// Throws TScriptError(OutputTooLargeMessage(lines)) above MaxOutputLines.
+void CheckLineCount(std::uint64_t lines);
 
 // folder + FilterChars(section, FileNameChars()) + kindWord + "yymmddhhnnss" + extension.
 std::string ScriptFileName(std::string_view folder, std::string_view section,
@@ -77,3 +106,10 @@ std::string WithFullStop(std::string_view message);
 // atomically to the path. Throws TScriptError "Cannot create file "%s". %s" on failure.
 void WriteOutput(const TScriptOutput& output,
                  const std::function<void(const std::string& text)>& show);
+
+template <class... Pieces> void TLineList::AddJoined(const Pieces&... pieces) {
+    const std::size_t size = (std::string_view(pieces).size() + ... + 0) + 2;
+    MakeRoom(size);
+    (text_.append(std::string_view(pieces)), ...);
+    text_.append("\r\n", 2);
+}
