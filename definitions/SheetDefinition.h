@@ -23,7 +23,8 @@ struct TSheetDefinition {
 
 // Resolves `section` (as typed, not trimmed) of the definition file into `def`:
 // chosen section, its fallback section, built-in defaults, default labels.
-// An empty `section` changes nothing and reads nothing.
+// An empty `section` changes nothing and reads nothing; `def` is replaced whole at
+// the end, so a failure part-way leaves it as it was.
 // `decimalSeparator` is the user's regional one, used for Xo and Yo.
 void LoadSheetDefinition(TSheetDefinition& def, std::string_view section,
                          std::string_view definitionFile, char decimalSeparator);
@@ -31,7 +32,14 @@ void LoadSheetDefinition(TSheetDefinition& def, std::string_view section,
 void LoadSheetDefinition(TSheetDefinition& def, std::string_view section, const TIniFile& ini,
                          char decimalSeparator);
 
+// Largest count for which the resolution builds a default label sequence. Above it
+// (the text would run to megabytes, up to some 20 GB for the largest counts) the
+// resolution leaves the label text empty and sets the list flag, which gives the
+// same labels: item k of the sequence is the number k, the labels' own fallback.
+inline constexpr std::int32_t MaxDefaultLabelCount = 100'000;
+
 // "123456789ABC..." for up to 34 labels, "1,2,...,count," from 35 on, "" for 0 or less.
+// Throws std::length_error for a count above MaxDefaultLabelCount.
 std::string DefaultLabels(std::int32_t count);
 // The successor of a label character: 0-8 and 9->A, A-Y, a-y; "?" for anything else.
 char NextLabelChar(char ch);
