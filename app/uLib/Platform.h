@@ -26,14 +26,18 @@ bool FileExists(std::string_view nativePath);
 // A Windows-1252 path typed by the user, as the platform's file functions want it.
 std::string NativePath(std::string_view cp1252Path);
 
-// Reads a whole file. On failure returns false and sets `reason` to the system's text.
+// Reads a whole file. On failure returns false and sets `reason` to the system's text
+// (Windows-1252, as every text of the core); a folder is not a file.
 bool ReadWholeFile(std::string_view nativePath, std::string& contents, std::string& reason);
 // Replaces the file at `nativePath` with `contents` atomically: a temporary file in the
 // same folder, then a rename. On failure the old file is untouched, no temporary file
-// is left, and `reason` holds the system's text.
+// is left, and `reason` holds the system's text. On POSIX the new file keeps the access
+// mode of the file it replaces, a file the user may not write is refused rather than
+// replaced, and a symbolic link stays while the file it names is replaced.
 bool WriteFileAtomic(std::string_view nativePath, std::string_view contents, std::string& reason);
 
-// The user's regional settings.
+// The user's regional settings, read without changing the program's own locale;
+// the C locale's values ("." and MM/dd/yy HH:mm:ss) when they cannot be had.
 char UserDecimalSeparator();
 TDateTimeFormat UserDateTimeFormat();
 TDateTime LocalNow();

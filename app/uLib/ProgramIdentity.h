@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-// Set once at start-up by InitProgramIdentity(); empty before.
+// Set once at start-up by InitProgramIdentity(); empty before. Native paths, as
+// ModuleFileName() reports them (UTF-8 on POSIX).
 const std::string& ProgramFile();
 const std::string& ProgramDir();   // with its trailing separator
 const std::string& ProgramName();

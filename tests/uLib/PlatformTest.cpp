@@ -18,6 +18,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The system's text for a missing file or folder.
+#ifdef _WIN32
+constexpr bool kExactReasons = false;
+#else
+constexpr bool kExactReasons = true;
+#endif
+
+void ExpectNotFoundReason(const std::string& reason) {
+    EXPECT_FALSE(reason.empty());
+    if (kExactReasons) EXPECT_EQ(reason, "No such file or directory");
+}
+
 // A fresh folder under the system's temporary folder, removed afterwards.
 class PlatformFiles : public ::testing::Test {
 protected:
@@ -69,7 +81,7 @@ TEST_F(PlatformFiles, WriteIntoAMissingFolderFailsAndChangesNothing) {
     std::string reason;
     ASSERT_TRUE(WriteFileAtomic(Path("keep.ini"), "old", reason));
     EXPECT_FALSE(WriteFileAtomic(Path("missing/out.scr"), "new", reason));
-    EXPECT_EQ(reason, "No such file or directory");
+    ExpectNotFoundReason(reason);
     EXPECT_EQ(Entries(), std::vector<std::string>{"keep.ini"});
     EXPECT_EQ(Contents(Path("keep.ini")), "old");
 }
@@ -86,7 +98,7 @@ TEST_F(PlatformFiles, WriteOverAFolderFailsAndLeavesNoTemporaryFile) {
 TEST_F(PlatformFiles, ReadFailsWithTheSystemsReason) {
     std::string contents = "untouched", reason;
     EXPECT_FALSE(ReadWholeFile(Path("missing.ini"), contents, reason));
-    EXPECT_EQ(reason, "No such file or directory");
+    ExpectNotFoundReason(reason);
     EXPECT_EQ(contents, "untouched");
     EXPECT_FALSE(ReadWholeFile(dir_.string(), contents, reason));
     EXPECT_FALSE(reason.empty());
