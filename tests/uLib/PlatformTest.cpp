@@ -27,7 +27,9 @@ constexpr bool kExactReasons = true;
 
 void ExpectNotFoundReason(const std::string& reason) {
     EXPECT_FALSE(reason.empty());
-    if (kExactReasons) EXPECT_EQ(reason, "No such file or directory");
+    if (kExactReasons) {
+        EXPECT_EQ(reason, "No such file or directory");
+    }
 }
 
 // A fresh folder under the system's temporary folder, removed afterwards.
