@@ -107,7 +107,8 @@ bool FindBlock(std::string_view bytes, std::string& block) {
 } // namespace
 
 bool LoadVersionInfo(const std::string& file, std::string& block) {
-    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a named pipe must not hang the start-up.
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {

@@ -229,14 +229,15 @@ bool WriteFileAtomic(std::string_view nativePath, std::string_view contents, std
             reason = ErrorText(EISDIR);
             return false;
         }
-        if (access(target.c_str(), W_OK) != 0) {
+        if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
             reason = ErrorText(errno);
             return false;
         }
         mode = old.st_mode & 07777;
     }
 
-    std::string temp = folder + "." + name + ".XXXXXX";
+    // Hidden, and short enough for the file system even when the name itself is long.
+    std::string temp = folder + "." + name.substr(0, 200) + ".XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         reason = ErrorText(errno);

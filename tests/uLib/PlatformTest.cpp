@@ -167,6 +167,13 @@ TEST_F(PlatformFiles, ReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"locked.ini"});
 }
 
+TEST_F(PlatformFiles, LongNamesGetAShortEnoughTemporaryFile) {
+    const std::string name(250, 'n');
+    std::string reason;
+    ASSERT_TRUE(WriteFileAtomic(Path(name), "x", reason)) << reason;
+    EXPECT_EQ(Entries(), std::vector<std::string>{name});
+}
+
 TEST_F(PlatformFiles, WritingThroughALinkKeepsTheLink) {
     std::string reason;
     ASSERT_TRUE(WriteFileAtomic(Path("real.ini"), "old", reason));
