@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "script_test_support.h"
+#include "scripts/OutputFrame.h"
+
+using namespace script_test;
+
+namespace {
+
+struct TFileNameCase {
+    std::string folder, section, kind, extension;
+    TDateTime at;
+    std::string path;
+};
+
+TEST(ScriptFileNameTest, FolderFilteredSectionKindStampAndExtension) {
+    const TDateTime example{2008, 3, 14, 9, 5, 7};
+    const std::vector<TFileNameCase> cases = {
+        {"c:\\temp\\", "R-Test-1:200", "_Blad_", ".scr", example,
+         "c:\\temp\\R-Test-1200_Blad_080314090507.scr"},
+        {"c:\\temp\\", "", "_Blad_", ".scr", example, "c:\\temp\\_Blad_080314090507.scr"},
+        {"c:\\temp\\", ":. \xE4", "_Kryss_", ".scr", example, "c:\\temp\\_Kryss_080314090507.scr"},
+        {"c:\\temp\\", " Plan A.1 ", "_Save_", ".scr", example,
+         "c:\\temp\\PlanA1_Save_080314090507.scr"},
+        {"c:\\temp\\", "V\xE4g 2", "_NrUrval_", ".txt", example,
+         "c:\\temp\\Vg2_NrUrval_080314090507.txt"},
+        // The folder text is used as typed: no separator is added.
+        {"c:\\temp", "Demo", "_Blad_", ".scr", example, "c:\\tempDemo_Blad_080314090507.scr"},
+        {"", "Demo", "_Blad_", ".scr", example, "Demo_Blad_080314090507.scr"},
+        {"", "A", "_Blad_", ".scr", TDateTime{2000, 12, 31, 23, 59, 58}, "A_Blad_001231235958.scr"},
+        {"", "A", "_Blad_", ".scr", TDateTime{1999, 1, 2, 0, 0, 0}, "A_Blad_990102000000.scr"},
+    };
+    for (const TFileNameCase& c : cases)
+        EXPECT_EQ(ScriptFileName(c.folder, c.section, c.kind, c.extension, c.at), c.path)
+            << "section [" << c.section << "]";
+}
+
+TEST(LineListTest, ItemsEndWithCrLfAndEmbeddedPairsBreakLines) {
+    TLineList list;
+    list.Add("-layer M 0\r\n");
+    list.Add("line 0,0 0,10");
+    EXPECT_EQ(list.Text(), "-layer M 0\r\n\r\nline 0,0 0,10\r\n");
+
+    // Four header lines and an empty item: five lines, ending with two CR LF pairs.
+    TLineList framed;
+    for (int k = 0; k < 4; ++k)
+        framed.Add("; h");
+    framed.Add("");
+    EXPECT_EQ(framed.Text(), "; h\r\n; h\r\n; h\r\n; h\r\n\r\n");
+}
+
+TEST(LineListTest, JoinedAndPiecewiseItems) {
+    TLineList list;
+    list.AddJoined("text J MC ", std::string("5"), ",", std::string_view("5"), "");
+    list.AddPiece("R19,");
+    list.AddPiece("R18,");
+    list.EndItem();
+    list.EndItem();
+    EXPECT_EQ(list.TakeText(), "text J MC 5,5\r\nR19,R18,\r\n\r\n");
+}
+
+TEST(OutputFrameTest, VersionAndUserLines) {
+    TRequest request = ExampleRequest("Demo", "");
+    TLineList list;
+    AddVersionAndUserLines(list, request);
+    EXPECT_EQ(list.Text(),
+              "; AutoCAD script producer v0.14.0.10\r\n; 2008-03-14 09:05:07 / drafter\r\n");
+
+    // No user name: the line ends in " / "; at midnight the time is left out.
+    request.userName.clear();
+    request.now = TDateTime{2008, 3, 14, 0, 0, 0};
+    TLineList midnight;
+    AddVersionAndUserLines(midnight, request);
+    EXPECT_EQ(Lines(midnight.Text())[1], "; 2008-03-14 / ");
+}
+
+TEST(OutputFrameTest, Messages) {
+    EXPECT_EQ(CannotCreateFileMessage("c:\\x\\a.scr", "Access is denied"),
+              "Cannot create file \"c:\\x\\a.scr\". Access is denied");
+    EXPECT_EQ(CannotOpenFileMessage("c:\\a.ini", "No such file"),
+              "Cannot open file \"c:\\a.ini\". No such file");
+    EXPECT_EQ(OutputTooLargeMessage(80'000'400'006),
+              "Output too large: 80000400006 lines; the limit is 20000000 lines.");
+    EXPECT_EQ(
+        OutputTooLargeMessage(SaturatedCount),
+        "Output too large: more than 18446744073709551614 lines; the limit is 20000000 lines.");
+    EXPECT_EQ(TooManyCellsMessage(10'000'000'000),
+              "Output too large: 10000000000 cells; the limit is 20000000 cells.");
+}
+
+TEST(OutputFrameTest, FullStopOnlyAfterCharactersSortingAfterThePoint) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", ""},
+        {"Access is denied", "Access is denied."},
+        {"Done.", "Done."},
+        {"Ends in a blank ", "Ends in a blank "},
+        {"Ends in a hyphen -", "Ends in a hyphen -"},
+        {"Format '%d' invalid or incompatible with argument",
+         "Format '%d' invalid or incompatible with argument."},
+        {"No argument for format '%s'", "No argument for format '%s'"}, // "'" sorts before "."
+        {"(1)", "(1)"},                                                 // ")" sorts before "."
+        {"/", "/."},                                                    // "/" sorts right after "."
+        {"V\xE4", "V\xE4."}, // bytes above 127 sort after "."
+    };
+    for (const auto& [message, shown] : cases)
+        EXPECT_EQ(WithFullStop(message), shown) << message;
+}
+
+TEST(OutputFrameTest, SaturatingCounts) {
+    EXPECT_EQ(MulCounts(2'147'483'647, 2'147'483'647), 4'611'686'014'132'420'609u);
+    EXPECT_EQ(MulCounts(SaturatedCount / 2, 3), SaturatedCount);
+    EXPECT_EQ(AddCounts(SaturatedCount - 1, 5), SaturatedCount);
+    EXPECT_EQ(CountUpTo(-1), 0u);
+    EXPECT_EQ(CountUpTo(-2'147'483'648), 0u);
+    EXPECT_EQ(CountUpTo(0), 1u);
+    EXPECT_NO_THROW(CheckLineCount(MaxOutputLines));
+    EXPECT_THROW(CheckLineCount(MaxOutputLines + 1), TScriptError);
+}
+
+TEST(WriteOutputTest, ShowsThenWritesTheExactBytes) {
+    TTempFolder folder;
+    const std::string path = folder.FolderText() + "Demo_Blad_080314090507.scr";
+    folder.Write("Demo_Blad_080314090507.scr", "an older file that is longer than the new one\r\n");
+    std::vector<std::string> shown;
+    WriteOutput({path, "; a\r\n\r\n-layer M 0 \r\n"}, [&](const std::string& text) {
+        shown.push_back(text);
+        // The text is shown before the file is touched.
+        EXPECT_NE(ReadBytes(path), text);
+    });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "; a\r\n\r\n-layer M 0 \r\n");
+    EXPECT_EQ(ReadBytes(path), "; a\r\n\r\n-layer M 0 \r\n");
+    // Nothing is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST(WriteOutputTest, MissingFolderShowsTheTextAndNamesThePath) {
+    TTempFolder folder;
+    const std::string path = folder.FolderText() + "missing/R-Test-1200_Blad_080314090507.scr";
+    bool shown = false;
+    try {
+        WriteOutput({path, "x\r\n"}, [&](const std::string& text) {
+            shown = true;
+            EXPECT_EQ(text, "x\r\n");
+        });
+        FAIL() << "no error";
+    } catch (const TScriptError& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(message.rfind("Cannot create file \"" + path + "\". ", 0), 0u) << message;
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "missing"));
+}
+
+} // namespace
