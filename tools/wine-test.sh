@@ -30,13 +30,16 @@ echo "wine prefix ready ($((SECONDS - start)) s)" >&2
 "$top/tools/build.sh" "$builddir" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
   -DMORVELIN_GUI=OFF -DMORVELIN_TESTS=ON
 echo "cross build done ($((SECONDS - start)) s)" >&2
-ctest --test-dir "$top/$builddir" --output-on-failure -j "$(nproc)"
+fails=0
+if ! ctest --test-dir "$top/$builddir" --output-on-failure -j "$(nproc)"; then
+  echo "FAIL: test programs under wine" >&2
+  fails=1
+fi
 echo "tests under wine done ($((SECONDS - start)) s)" >&2
 
 # The command line under wine against the Linux program. Both programs run from a
 # fresh folder without a definition file beside them, so both use the example
 # definitions; "out/" reads the same on both systems, so the path in the header matches.
-fails=0
 fail() { echo "FAIL: $*" >&2; fails=$((fails + 1)); }
 mkdir -p "$work/linux" "$work/win"
 cp "$linux_prog" "$work/linux/morvelin"
@@ -48,8 +51,8 @@ at=2008-03-14T09:05:07
 
 for kind in grid cross save plot nrurval; do
   (cd "$work/linux" && ./morvelin $kind --section "$section" --out out/ --at $at --stdout) \
-    >"$work/$kind.linux" || fail "$kind: the Linux program failed"
-  winexe $kind --section "$section" --out out/ --at $at --stdout >"$work/$kind.win" ||
+    >"$work/$kind.linux" 2>>"$work/stderr.log" || fail "$kind: the Linux program failed"
+  winexe $kind --section "$section" --out out/ --at $at --stdout >"$work/$kind.win" 2>>"$work/stderr.log" ||
     fail "$kind: morvelin.exe failed"
   [ -s "$work/$kind.win" ] || fail "$kind: morvelin.exe wrote nothing"
   if ! cmp -s <(without_line2 "$work/$kind.linux") <(without_line2 "$work/$kind.win"); then
@@ -60,10 +63,19 @@ for kind in grid cross save plot nrurval; do
   sed -n '2p' "$work/$kind.win" | grep -qa $'^; .* / .*\r$' || fail "$kind: header line 2 malformed"
 done
 
+# The worked examples byte for byte, with the folder they were made for.
+for pair in save:save_rtest.scr plot:save_plot_rtest.scr nrurval:nrurval_rtest.txt; do
+  kind=${pair%%:*} golden=$top/tests/golden/${pair#*:}
+  winexe $kind --section "$section" --out 'c:\temp\' --at $at --stdout >"$work/$kind.golden" 2>>"$work/stderr.log" ||
+    fail "$kind into c:\temp\ failed"
+  cmp -s <(without_line2 "$work/$kind.golden") <(without_line2 "$golden") ||
+    fail "$kind differs from $golden"
+done
+
 # A real file through a Windows path: the same bytes as on standard output.
 mkdir -p "$work/files"
 winfolder=$("$wine" winepath -w "$work/files" 2>/dev/null | tr -d '\r')
-printed=$(winexe grid --section "$section" --out "$winfolder\\" --at $at | tr -d '\r') ||
+printed=$(winexe grid --section "$section" --out "$winfolder\\" --at $at 2>>"$work/stderr.log" | tr -d '\r') ||
   fail "grid into $winfolder failed"
 [ "$printed" = "$winfolder\\R-Test-1200_Blad_080314090507.scr" ] || fail "printed path: $printed"
 written="$work/files/R-Test-1200_Blad_080314090507.scr"
@@ -93,6 +105,7 @@ cmp -s "$work/version.win" "$work/version.expected" ||
 
 echo "wine checks done ($((SECONDS - start)) s)" >&2
 if [ $fails -ne 0 ]; then
+  [ ! -s "$work/stderr.log" ] || { echo "-- the programs' messages:" >&2; cat "$work/stderr.log" >&2; }
   echo "wine-test: $fails check(s) failed" >&2
   exit 1
 fi
