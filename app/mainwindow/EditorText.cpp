@@ -1,0 +1,64 @@
+#include "app/mainwindow/EditorText.h"
+
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+#include "app/uLib/Cp1252.h"
+
+namespace {
+
+QString FromCp1252(std::string_view cp1252) {
+    return QString::fromStdString(Cp1252ToUtf8(cp1252));
+}
+
+// CR LF, then the lone CR, become LF.
+std::string WithLfLineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString DefinitionBytesToEditorText(std::string_view cp1252) {
+    return FromCp1252(WithLfLineBreaks(cp1252));
+}
+
+std::string EditorTextToDefinitionBytes(const QString& text) {
+    const std::string cp1252 = Utf8ToCp1252(text.toStdString());
+    std::string out;
+    out.reserve(cp1252.size() + cp1252.size() / 16);
+    for (char c : cp1252) {
+        if (c == '\n')
+            out += "\r\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString OutputTextToMemoText(std::string_view cp1252) {
+    if (cp1252.ends_with("\r\n")) cp1252.remove_suffix(2);
+    std::string text;
+    text.reserve(cp1252.size());
+    for (std::size_t i = 0; i < cp1252.size(); ++i) {
+        if (cp1252[i] == '\r' && i + 1 < cp1252.size() && cp1252[i + 1] == '\n') continue;
+        text += cp1252[i];
+    }
+    return FromCp1252(text);
+}
+
+QString ExactPlainText(const QPlainTextEdit& edit) {
+    QString text = edit.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}

@@ -1,0 +1,25 @@
+// Moving text between the files (Windows-1252, CR LF) and the window's text boxes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <QString>
+
+class QPlainTextEdit;
+
+// A definition file's bytes as editor text: each CR LF, lone CR or lone LF becomes one
+// line break.
+QString DefinitionBytesToEditorText(std::string_view cp1252);
+
+// Editor text as the definition file stores it: every line break becomes CR LF and
+// nothing is added or trimmed. Characters outside Windows-1252 become "?".
+std::string EditorTextToDefinitionBytes(const QString& text);
+
+// A produced file's text as the output memo shows it: one memo line per file line, so
+// the CR LF that ends the last line opens no extra line.
+QString OutputTextToMemoText(std::string_view cp1252);
+
+// The exact text of a text box, line breaks as "\n". Unlike toPlainText() it keeps
+// no-break spaces, which are ordinary characters of a definition.
+QString ExactPlainText(const QPlainTextEdit& edit);

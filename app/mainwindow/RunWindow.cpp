@@ -1,0 +1,20 @@
+#include "app/mainwindow/RunWindow.h"
+
+#include <QApplication>
+
+#include "app/mainwindow/TF.h"
+#include "app/mainwindow/WindowConfig.h"
+
+int RunWindow(int argc, char** argv) {
+    QApplication application(argc, argv);
+    // The title names the program on its error boxes (WindowConfig); it is not made the
+    // display name, which the window system would append to the window's own caption.
+    application.setApplicationName(ApplicationTitle());
+    int status = 0;
+    {
+        TF F(ProgramWindowConfig());
+        F.show();
+        status = QApplication::exec();
+    } // FormDestroy keeps the settings while the application still exists.
+    return status;
+}
