@@ -183,6 +183,7 @@ double TIniFile::ReadFloat(std::string_view section, std::string_view key, doubl
     syntax.decimalSeparator = decimalSeparator;
     syntax.allowTrailingSpaces = true;
     syntax.allowEmptyMantissa = false;
+    syntax.allowEmptyExponentDigits = true; // "1e" reads as 1
     const std::optional<double> number = ParseDecimalNumber(*value, syntax);
     if (!number || !std::isfinite(*number)) return def;
     return *number;

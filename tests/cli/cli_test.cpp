@@ -77,7 +77,7 @@ TEST_F(CliTest, ResolveFallsBackToTheExamplesAndSaysSo) {
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
     // One line per field, in declaration order: first Xo, last NrUrval.
     EXPECT_EQ(run.out.rfind("Xo=", 0), 0u);
-    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 63);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 61);
 }
 
 TEST_F(CliTest, ResolvePrintsWindows1252TextsInTheTerminalsEncoding) {

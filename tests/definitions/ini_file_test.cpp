@@ -175,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         TFloatCase{"1650,5", '.', -1}, TFloatCase{"1650.5", ',', -1}, TFloatCase{"1650", ',', 1650},
         TFloatCase{"-2.5", '.', -2.5}, TFloatCase{"+2.5", '.', 2.5}, TFloatCase{".5", '.', 0.5},
         TFloatCase{"5.", '.', 5}, TFloatCase{".", '.', 0}, TFloatCase{"1e3", '.', 1000},
-        TFloatCase{"2.5E-1", '.', 0.25}, TFloatCase{"", '.', -1}, TFloatCase{"abc", '.', -1},
+        TFloatCase{"2.5E-1", '.', 0.25},
+        TFloatCase{"1e", '.', 1}, TFloatCase{"1e+", '.', 1}, TFloatCase{"e3", '.', -1}, TFloatCase{"", '.', -1}, TFloatCase{"abc", '.', -1},
         TFloatCase{"1.2.3", '.', -1}, TFloatCase{"1,234.5", '.', -1}, TFloatCase{"12 3", '.', -1},
         // Beyond the range of a double.
         TFloatCase{"1e999", '.', -1}, TFloatCase{"-1e999", '.', -1}));
