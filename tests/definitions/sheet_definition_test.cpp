@@ -462,3 +462,20 @@ TEST_F(SheetDefinitionFileTest, MissingFileOrFolderGivesDefaults) {
 }
 
 } // namespace
+
+TEST(ExampleDefinitionsTest, SixtySevenLinesEachEndedByCrLf) {
+    const std::string& text = ExampleDefinitions();
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t pos; (pos = text.find("\r\n", start)) != std::string::npos; start = pos + 2)
+        lines.push_back(text.substr(start, pos - start));
+    ASSERT_EQ(start, text.size());
+    ASSERT_EQ(lines.size(), 67u);
+    EXPECT_EQ(lines[0], "[R-Test-1:200]");
+    EXPECT_EQ(lines[36], "NrUrval=R34,R35,R36,R44,R45,R46");
+    EXPECT_EQ(lines[37], "");
+    EXPECT_EQ(lines[38], "");
+    EXPECT_EQ(lines[39], "[S-Test-1:500]");
+    EXPECT_EQ(lines[66], "TextR=60");
+    EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1) << "no lone LF";
+}
