@@ -1,0 +1,122 @@
+// Generation speed of the grid and cross scripts on large grids, to memory only.
+// Counters: lines/s and bytes/s of produced text, the size of one output, and the
+// process's peak resident memory (getrusage), to compare with the output size.
+// Run one benchmark per process (--benchmark_filter) to read its peak memory alone.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "definitions/SheetDefinition.h"
+#include "scripts/Generators.h"
+#include "scripts/OutputFrame.h"
+
+namespace {
+
+// The sample section R-Test-1:200, with its grid enlarged.
+std::string Definitions(int columns, int rows) {
+    return "[Big]\r\nXo=1650\r\nYo=2550\r\nXd=120\r\nYd=100\r\nXs=20\r\nYs=20\r\nXn=" +
+           std::to_string(columns) + "\r\nYn=" + std::to_string(rows) +
+           "\r\nLayB=AFR05T-B\r\nLayC=AFR05T-C\r\nLayH=AFR05T-H\r\nLayK=AFR05T-K\r\n"
+           "LayL=AFR03\r\nLayR=AFR05T-R\r\nLayS=AFR11\r\nPrefixK=KONNEKTIONSLINJE\r\n"
+           "TextB=35\r\nTextC=5\r\nTextH=0.5\r\nTextK=0.7\r\nTextR=24\r\n";
+}
+
+class TDefinitionFile {
+public:
+    explicit TDefinitionFile(const std::string& text) {
+        path_ = std::filesystem::temp_directory_path() /
+                ("morvelin-bench-" + std::to_string(getpid()) + ".ini");
+        std::ofstream(path_, std::ios::binary) << text;
+    }
+    ~TDefinitionFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    std::string Path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+TRequest BenchRequest(const std::string& definitionFile) {
+    TRequest request;
+    request.section = "Big";
+    request.folder = "c:\\temp\\";
+    request.definitionFile = definitionFile;
+    request.now = TDateTime{2008, 3, 14, 9, 5, 7};
+    request.userName = "drafter";
+    request.fileDescription = "AutoCAD script producer";
+    request.fileVersion = "0.14.0.10";
+    return request;
+}
+
+double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+// Size of one output; the text itself is released inside the timed loop, so that the
+// peak memory is that of one generation.
+struct TSize {
+    std::size_t lines = 0;
+    std::size_t bytes = 0;
+};
+
+TSize SizeOf(const std::string& text) {
+    return {static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), text.size()};
+}
+
+void Report(benchmark::State& state, TSize size) {
+    state.counters["lines"] = benchmark::Counter(static_cast<double>(size.lines),
+                                                 benchmark::Counter::kIsIterationInvariantRate);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size.bytes));
+    state.counters["output_MB"] = static_cast<double>(size.bytes) / (1024.0 * 1024.0);
+    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+}
+
+void BM_GridScript300x300(benchmark::State& state) {
+    const TDefinitionFile file(Definitions(300, 300));
+    const TRequest request = BenchRequest(file.Path());
+    TSize size;
+    for (auto _ : state) {
+        TSheetDefinition def;
+        TScriptOutput output = MakeGridScript(request, def);
+        benchmark::DoNotOptimize(output.text.data());
+        state.PauseTiming();
+        if (size.bytes == 0) size = SizeOf(output.text);
+        { const std::string released = std::move(output.text); }
+        state.ResumeTiming();
+    }
+    Report(state, size);
+}
+BENCHMARK(BM_GridScript300x300)->Unit(benchmark::kMillisecond);
+
+void BM_CrossScript100x100(benchmark::State& state) {
+    const TDefinitionFile file(Definitions(100, 100));
+    const TRequest request = BenchRequest(file.Path());
+    TSize size;
+    for (auto _ : state) {
+        TSheetDefinition def;
+        std::optional<TScriptOutput> output = MakeCrossScript(request, def);
+        benchmark::DoNotOptimize(output->text.data());
+        state.PauseTiming();
+        if (size.bytes == 0) size = SizeOf(output->text);
+        { const std::string released = std::move(output->text); }
+        state.ResumeTiming();
+    }
+    Report(state, size);
+}
+BENCHMARK(BM_CrossScript100x100)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
