@@ -19,24 +19,11 @@ std::string N(double v) {
     return FloatToTrimmedStr(6, 0, v);
 }
 
-struct TAxisTexts {
-    std::string label;   // column or row part of the cell labels
-    std::string centre;  // centre coordinate
-    std::string keyPlan; // centre coordinate scaled to the key plan
-};
-
-// Centre of cell k along one axis; the product is taken in 64 bits, so it keeps its
-// true value for every pair of 32-bit factors.
-std::vector<TAxisTexts> AxisTexts(std::vector<std::string> labels, double origin, std::int32_t size,
-                                  double scale) {
-    std::vector<TAxisTexts> texts;
-    texts.reserve(labels.size());
-    for (std::size_t k = 0; k < labels.size(); ++k) {
-        const double centre = origin + static_cast<double>(static_cast<std::int64_t>(k) * size) +
-                              static_cast<double>(size) / 2;
-        texts.push_back({std::move(labels[k]), N(centre), N(centre * scale)});
-    }
-    return texts;
+// Centre of cell k along one axis. The product is taken in 64 bits, so it keeps its true
+// value for every pair of 32-bit factors.
+double Centre(double origin, std::int32_t size, std::size_t k) {
+    return origin + static_cast<double>(static_cast<std::int64_t>(k) * size) +
+           static_cast<double>(size) / 2;
 }
 
 bool Chosen(std::string_view selection, std::string_view label) {
@@ -63,41 +50,38 @@ TScriptOutput MakeSaveScript(const TRequest& request, TSheetDefinition& def) {
     const bool allChosenFit = AddCounts(11, MulCounts(cells, perCell)) <= MaxOutputLines;
     if (def.NrUrval.empty()) CheckLineCount(AddCounts(11, MulCounts(cells, perCell)));
 
-    std::vector<TAxisTexts> columns, rows;
+    // Only the labels are kept per column and row; the coordinates are written for the
+    // chosen cells alone.
+    std::vector<std::string> columns, rows;
     if (cells > 0) {
-        columns = AxisTexts(ColumnLabels(def, xn), def.Xo, def.Xd, def.UCS_PS_Skala);
-        rows = AxisTexts(RowLabels(def, yn), def.Yo, def.Yd, def.UCS_PS_Skala);
+        columns = ColumnLabels(def, xn);
+        rows = RowLabels(def, yn);
     }
-    auto label = [&](const TAxisTexts& column, const TAxisTexts& row) {
-        return JoinCellLabel(def, def.PrefixC, column.label, row.label);
+    auto label = [&](const std::string& column, const std::string& row) {
+        return JoinCellLabel(def, def.PrefixC, column, row);
     };
 
     std::uint64_t chosen = cells;
     if (!allChosenFit) {
         // A selection may still pick few enough cells of a large grid: count them.
         chosen = 0;
-        for (const TAxisTexts& column : columns)
-            for (const TAxisTexts& row : rows)
+        for (const std::string& column : columns)
+            for (const std::string& row : rows)
                 if (Chosen(def.NrUrval, label(column, row))) ++chosen;
         CheckLineCount(AddCounts(11, MulCounts(chosen, perCell)));
     }
 
     TLineList list;
     {
-        std::size_t centre = 0, labels = def.PrefixC.size();
-        std::size_t longestColumn = 0, longestRow = 0;
-        for (const TAxisTexts& t : columns) {
-            centre = std::max({centre, t.centre.size(), t.keyPlan.size()});
-            longestColumn = std::max(longestColumn, t.label.size());
-        }
-        for (const TAxisTexts& t : rows) {
-            centre = std::max({centre, t.centre.size(), t.keyPlan.size()});
-            longestRow = std::max(longestRow, t.label.size());
-        }
+        std::size_t labels = def.PrefixC.size(), longestColumn = 0, longestRow = 0;
+        for (const std::string& column : columns)
+            longestColumn = std::max(longestColumn, column.size());
+        for (const std::string& row : rows)
+            longestRow = std::max(longestRow, row.size());
         labels += longestColumn + longestRow;
         const std::uint64_t named = labels + std::max(def.NrFormat.size(), def.DwgFormat.size());
         const std::uint64_t perChosen =
-            160 + 4 * centre + 4 * labels + 2 * named + def.UCS.size() + def.UCS_PS.size() +
+            160 + 4 * 24 + 4 * labels + 2 * named + def.UCS.size() + def.UCS_PS.size() +
             def.BlockKeyplanNr.size() + def.BlockStamp.size() + def.BlockStampX.size() +
             def.BlockStampY.size() + def.NrPrefix.size() + def.NrSuffix.size() +
             def.DwgPrefix.size() + def.DwgSuffix.size();
@@ -116,10 +100,11 @@ TScriptOutput MakeSaveScript(const TRequest& request, TSheetDefinition& def) {
     list.Add("TILEMODE 0");
     list.Add("FILEDIA 0");
 
-    for (const TAxisTexts& column : columns) {
-        for (const TAxisTexts& row : rows) {
-            const std::string l = label(column, row);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const std::string l = label(columns[c], rows[r]);
             if (!Chosen(def.NrUrval, l)) continue;
+            const double x = Centre(def.Xo, def.Xd, c), y = Centre(def.Yo, def.Yd, r);
             const std::string number = def.NrFormat.empty() ? l : FormatWithText(def.NrFormat, l);
             const std::string name = def.DwgFormat.empty() ? l : FormatWithText(def.DwgFormat, l);
             list.Add(";");
@@ -127,11 +112,11 @@ TScriptOutput MakeSaveScript(const TRequest& request, TSheetDefinition& def) {
             list.Add("UNDO Mark");
             list.Add("MSPACE");
             if (!def.UCS.empty()) list.AddJoined("UCS R ", def.UCS);
-            list.AddJoined("-PAN ", column.centre, ",", row.centre, " (getvar \"viewctr\")");
+            list.AddJoined("-PAN ", N(x), ",", N(y), " (getvar \"viewctr\")");
             list.Add("PSPACE");
             if (!def.UCS_PS.empty()) list.AddJoined("UCS R ", def.UCS_PS);
             list.AddJoined("-INSERT ", def.BlockKeyplanNr);
-            list.AddJoined(column.keyPlan, ",", row.keyPlan, " 1 1 0 ", l);
+            list.AddJoined(N(x * def.UCS_PS_Skala), ",", N(y * def.UCS_PS_Skala), " 1 1 0 ", l);
             list.Add("UCS World");
             list.AddJoined("-INSERT ", def.BlockStamp);
             list.AddJoined(def.BlockStampX, ",", def.BlockStampY, " 1 1 0 ", def.NrPrefix, number,
