@@ -27,8 +27,11 @@ start=$SECONDS
 "$wineserver" -p >/dev/null 2>&1 || true
 echo "wine prefix ready ($((SECONDS - start)) s)" >&2
 
+# Optimised like the Linux build, but without debug information: linking the static
+# test programs with it costs more than the rest of this stage.
 "$top/tools/build.sh" "$builddir" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
-  -DMORVELIN_GUI=OFF -DMORVELIN_TESTS=ON
+  -DMORVELIN_GUI=OFF -DMORVELIN_TESTS=ON -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
 echo "cross build done ($((SECONDS - start)) s)" >&2
 fails=0
 if ! ctest --test-dir "$top/$builddir" --output-on-failure -j "$(nproc)"; then
