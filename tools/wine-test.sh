@@ -27,8 +27,8 @@ start=$SECONDS
 "$wineserver" -p >/dev/null 2>&1 || true
 echo "wine prefix ready ($((SECONDS - start)) s)" >&2
 
-# Optimised like the Linux build, but without debug information: linking the static
-# test programs with it costs more than the rest of this stage.
+# Optimised like the Linux build (-O2), without debug information to keep the
+# static test programs small and quick to link.
 "$top/tools/build.sh" "$builddir" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
   -DMORVELIN_GUI=OFF -DMORVELIN_TESTS=ON -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
