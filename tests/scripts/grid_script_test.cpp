@@ -49,6 +49,7 @@ TEST_F(GridScriptTest, DemoMatchesItsWorkedExample) {
 TEST_F(GridScriptTest, SampleSectionHas612LinesAndItsBlocksStartAsExpected) {
     const TScriptOutput output = Make(ExampleDefinitions(), "R-Test-1:200");
     EXPECT_EQ(output.path, "c:\\temp\\R-Test-1200_Blad_080314090507.scr");
+    EXPECT_EQ(output.text, Golden("grid_rtest.scr"));
     const std::vector<std::string> lines = Lines(output.text);
     ASSERT_EQ(lines.size(), 612u);
     EXPECT_EQ(lines[2], "; Script created from [R-Test-1:200]");
