@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QMetaObject>
+#include <QPointer>
 #include <QWidget>
 
 #include "app/mainwindow/WindowConfig.h"
@@ -94,4 +95,6 @@ private:
     TWindowConfig config_;
     bool definitionUnreadable_ = false;
     QMetaObject::Connection focusConnection_;
+    // The control of this window that has, or last had, the focus.
+    QPointer<QWidget> focusedControl_;
 };

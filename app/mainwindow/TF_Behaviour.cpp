@@ -90,17 +90,23 @@ void TF::ConnectHandlers() {
     connect(help, &QShortcut::activated, this, &TF::FormHelp);
 }
 
-// Enter and leave count only between controls of this window: the window losing
-// the focus to another program, a pop-up list or an error box is neither.
-void TF::OnFocusChanged(QWidget* old, QWidget* now) {
+// Enter and leave count only between controls of this window. The window losing the
+// focus (to another program, a pop-up list or an error box) and getting it back is
+// neither; a click into a control of the inactive window leaves the control that had
+// the focus last, as it would have had the window been active.
+void TF::OnFocusChanged(QWidget*, QWidget* now) {
     if (!now || now->window() != this) return;
-    if (old == Mindata)
+    QWidget* const previous = focusedControl_;
+    focusedControl_ = now;
+    if (previous == now) return;
+    if (previous == Mindata)
         MindataExit();
-    else if (old == Eroot)
+    else if (previous == Eroot)
         ErootExit();
-    const bool nowInCBuse = now == CBuse || CBuse->isAncestorOf(now);
-    const bool oldInCBuse = old && (old == CBuse || CBuse->isAncestorOf(old));
-    if (nowInCBuse && !oldInCBuse && old && old->window() == this) CBuseEnter();
+    const auto inCBuse = [this](const QWidget* w) {
+        return w && (w == CBuse || CBuse->isAncestorOf(w));
+    };
+    if (inCBuse(now) && !inCBuse(previous)) CBuseEnter();
 }
 
 void TF::FormCreate() {

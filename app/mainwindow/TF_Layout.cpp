@@ -130,7 +130,7 @@ QPlainTextEdit* MakeMemo(QWidget* parent, int left, int top, int width, int heig
     memo->setGeometry(left, top, width, height);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setTabChangesFocus(true);
     return memo;
 }
@@ -274,6 +274,7 @@ void TF::BuildLayout() {
         control->setObjectName(name);
 
     Mindata->setFocus();
+    focusedControl_ = Mindata;
 }
 
 void TF::ApplyCaptions() {

@@ -382,6 +382,31 @@ private slots:
         QCOMPARE(QDir(Path(u"program"_s)).entryList(QDir::Files), QStringList{u"morvelin.ini"_s});
     }
 
+    // The window losing and regaining the focus leaves no control; a click into a control
+    // of the inactive window leaves the one that had the focus last.
+    void focusAcrossWindowActivation() {
+        auto window = OpenWindow();
+        QWidget other;
+        other.setGeometry(0, 0, 100, 100);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(QApplication::focusWidget(), window->Mindata);
+        QVERIFY(!QFile::exists(DefinitionPath()));
+
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        window->CBuse->setFocus(Qt::MouseFocusReason); // the press of a click, window inactive
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(QApplication::focusWidget(), window->CBuse);
+        QCOMPARE(ReadBytes(DefinitionPath()), QByteArray::fromStdString(ExampleDefinitions()));
+        QCOMPARE(window->CBuse->count(), 2);
+    }
+
     void definitionFileIsLoaded() {
         WriteBytes(DefinitionPath(), "[Q]\r\nXn=2\nYn=1\rPrefixC=\xc5\r\n");
         auto window = OpenWindow();
