@@ -18,6 +18,6 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   (
     flock 9
     [ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot -i >/dev/null 2>&1 || true
-  ) 9>"$WINEPREFIX.lock"
+  ) 9>"$WINEPREFIX/.morvelin-init.lock"
 fi
 exec "$wine" "$@"

@@ -15,9 +15,16 @@ unset DISPLAY WAYLAND_DISPLAY
 export WINEPREFIX
 WINEPREFIX=$(mktemp -d)
 work=$(mktemp -d)
+# wineserver keeps its socket in /tmp/wine-XXXXXX/server-<device>-<inode of the prefix>.
+server_dir=$(stat -c 'server-%d-%i' "$WINEPREFIX" | awk -F- '{ printf "server-%x-%x", $2, $3 }')
 cleanup() {
   "$wineserver" -k >/dev/null 2>&1 || true
   rm -rf "$WINEPREFIX" "$work"
+  for d in "${TMPDIR:-/tmp}"/wine-*/ "${TMPDIR:-/tmp}"/.wine-"$(id -u)"/; do
+    [ -d "$d$server_dir" ] || continue
+    rm -rf "${d:?}$server_dir"
+    rmdir "$d" 2>/dev/null || true
+  done
 }
 trap cleanup EXIT
 
@@ -43,6 +50,8 @@ echo "tests under wine done ($((SECONDS - start)) s)" >&2
 # The command line under wine against the Linux program. Both programs run from a
 # fresh folder without a definition file beside them, so both use the example
 # definitions; "out/" reads the same on both systems, so the path in the header matches.
+# The same regional settings for both programs, whatever the machine's.
+export LC_ALL=C.UTF-8
 fail() { echo "FAIL: $*" >&2; fails=$((fails + 1)); }
 mkdir -p "$work/linux" "$work/win"
 cp "$linux_prog" "$work/linux/morvelin"
