@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include "app/uLib/Platform.h"
 
