@@ -73,7 +73,7 @@ std::int64_t LastIndex(double origin, std::int32_t size, std::int32_t spacing) {
 // rounded to double before the next multiple is taken.
 TWide FirstPosition(double origin, std::int32_t size, std::int32_t spacing, std::int64_t cell) {
     const double start = static_cast<double>(
-        origin + static_cast<long double>(cell * static_cast<std::int64_t>(size)) * 1.001L);
+        origin + static_cast<long double>(static_cast<TWide>(cell) * size) * 1.001L);
     return NextMultiple(start, spacing);
 }
 
