@@ -183,7 +183,7 @@ private slots:
 
     void cleanup() {
         // Let the temporary folder go even after a permission test failed half way.
-        for (const QString& sub : {u"program"_s, u"settings"_s, u""_s})
+        for (const QString& sub : {u"program"_s, u"settings/Norvalde"_s, u"settings"_s, u""_s})
             QFile::setPermissions(Path(sub),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         dir_.reset();
