@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/cli/Cli.h"
+#include "app/uLib/Platform.h"
 #include "definitions/ExampleDefinitions.h"
 
 namespace fs = std::filesystem;
@@ -82,9 +83,17 @@ TEST_F(CliTest, ResolveFallsBackToTheExamplesAndSaysSo) {
 
 TEST_F(CliTest, ResolvePrintsWindows1252TextsInTheTerminalsEncoding) {
     auto defs = WriteDefinitions("[V\xe4g 2]\r\nLayL=L\xf6k\r\n");
-    TRun run = Run({"resolve", "--section", "V\xc3\xa4g 2", "--definitions", defs});
+#ifdef _WIN32
+    // Arguments and output are in the ANSI code page, Windows-1252 itself.
+    const char* section = "V\xe4g 2";
+    const char* layL = "LayL=L\xf6k\n";
+#else
+    const char* section = "V\xc3\xa4g 2";
+    const char* layL = "LayL=L\xc3\xb6k\n";
+#endif
+    TRun run = Run({"resolve", "--section", section, "--definitions", defs});
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("LayL=L\xc3\xb6k\n"), std::string::npos);
+    EXPECT_NE(run.out.find(layL), std::string::npos);
 }
 
 TEST_F(CliTest, SectionsInFileOrder) {
@@ -103,7 +112,8 @@ TEST_F(CliTest, GridToStdoutIsTheFilesBytes) {
     EXPECT_EQ(lines[0], "; AutoCAD script producer v0.14.0.10");
     EXPECT_EQ(lines[1], "; 2008-03-14 09:05:07 / drafter");
     EXPECT_EQ(lines[2], "; Script created from [R-Test-1:200]");
-    EXPECT_EQ(lines[3], "; Script saved: " + dir_.string() + "/R-Test-1200_Blad_080314090507.scr");
+    EXPECT_EQ(lines[3], "; Script saved: " + dir_.string() + PathSeparator() +
+                            "R-Test-1200_Blad_080314090507.scr");
     EXPECT_TRUE(fs::is_empty(dir_)) << "--stdout writes no file";
 }
 
@@ -112,7 +122,8 @@ TEST_F(CliTest, AtFixesTheTimeStampAndHeader) {
                     "--at", "2026-12-15T00:00:00"});
     ASSERT_EQ(run.status, 0) << run.err;
     const fs::path written = dir_ / "R-Test-1200_NrUrval_261215000000.txt";
-    EXPECT_EQ(run.out, written.string() + "\n");
+    // The folder as typed, separator included.
+    EXPECT_EQ(run.out, dir_.string() + "/R-Test-1200_NrUrval_261215000000.txt\n");
     std::ifstream in(written, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     auto lines = Lines(text);
@@ -188,8 +199,8 @@ TEST_F(CliTest, FailuresGiveStatusOneWithTheMessage) {
     const fs::path out = dir_ / "nowhere";
     TRun noFolder = Run({"grid", "--section", "R-Test-1:200", "--out", out.string()});
     EXPECT_EQ(noFolder.status, 1);
-    EXPECT_NE(noFolder.err.find("Cannot create file \"" + out.string() +
-                                "/R-Test-1200_Blad_080314090507.scr\"."),
+    EXPECT_NE(noFolder.err.find("Cannot create file \"" + out.string() + PathSeparator() +
+                                "R-Test-1200_Blad_080314090507.scr\"."),
               std::string::npos)
         << noFolder.err;
     EXPECT_FALSE(fs::exists(out));
