@@ -66,7 +66,7 @@ TScriptOutput MakeGridScript(const TRequest& request, TSheetDefinition& def) {
     const std::int64_t xn = def.Xn, yn = def.Yn;
     const std::uint64_t columns = xn > 0 ? static_cast<std::uint64_t>(xn) : 0;
     const std::uint64_t rows = yn > 0 ? static_cast<std::uint64_t>(yn) : 0;
-    const std::uint64_t cells = MulCounts(columns, rows);
+    const std::uint64_t cells = CellCount(xn, yn);
 
     // Lines of each block's body; a drawn block adds its title, layer line and empty line.
     const std::uint64_t linesL =

@@ -15,9 +15,7 @@ TScriptOutput MakeNrUrvalText(const TRequest& request, TSheetDefinition& def) {
     LoadSheetDefinition(def, request.section, request.definitionFile, request.decimalSeparator);
 
     const std::int64_t xn = def.Xn, yn = def.Yn;
-    const std::uint64_t cells =
-        xn > 0 && yn > 0 ? MulCounts(static_cast<std::uint64_t>(xn), static_cast<std::uint64_t>(yn))
-                         : 0;
+    const std::uint64_t cells = CellCount(xn, yn);
     // The file has five lines whatever the grid, but its last line holds a label per cell.
     if (cells > MaxOutputLines) throw TScriptError(TooManyCellsMessage(cells));
 

@@ -83,6 +83,12 @@ inline std::uint64_t MulCounts(std::uint64_t a, std::uint64_t b) {
 inline std::uint64_t CountUpTo(std::int64_t last) {
     return last < 0 ? 0 : static_cast<std::uint64_t>(last) + 1;
 }
+// The number of cells of a grid of xn columns and yn rows, none when either is 0 or less.
+inline std::uint64_t CellCount(std::int64_t xn, std::int64_t yn) {
+    return xn > 0 && yn > 0
+               ? MulCounts(static_cast<std::uint64_t>(xn), static_cast<std::uint64_t>(yn))
+               : 0;
+}
 // Throws TScriptError(OutputTooLargeMessage(lines)) above MaxOutputLines.
 void CheckLineCount(std::uint64_t lines);
 

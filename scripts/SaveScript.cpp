@@ -38,9 +38,7 @@ TScriptOutput MakeSaveScript(const TRequest& request, TSheetDefinition& def) {
     LoadSheetDefinition(def, request.section, request.definitionFile, request.decimalSeparator);
 
     const std::int64_t xn = def.Xn, yn = def.Yn;
-    const std::uint64_t cells =
-        xn > 0 && yn > 0 ? MulCounts(static_cast<std::uint64_t>(xn), static_cast<std::uint64_t>(yn))
-                         : 0;
+    const std::uint64_t cells = CellCount(xn, yn);
     const std::uint64_t perCell = 13 + (def.UCS.empty() ? 0 : 1) + (def.UCS_PS.empty() ? 0 : 1) +
                                   (request.plotAfterSave ? 6 : 0);
     // Every cell is visited to test its label, so the cell count is bounded as well as
