@@ -13,7 +13,6 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
 
 #include "app/mainwindow/ClickLabel.h"
@@ -195,18 +194,11 @@ void TF::MindataExit() {
         if (!MoveUnreadableDefinitionAside()) return;
         definitionUnreadable_ = false;
     }
-    const QString path = DefinitionPath();
-    const std::string bytes = EditorDefinitionBytes();
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
-        written = file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                  static_cast<qint64>(bytes.size());
-        written = file.commit() && written;
-    }
-    if (!written)
+    // The same atomic write as the output files, so a failure names the system's reason.
+    std::string reason;
+    if (!WriteFileAtomic(config_.definitionFile, EditorDefinitionBytes(), reason))
         ReportError(QString::fromStdString(
-            CannotCreateFileMessage(path.toStdString(), file.errorString().toStdString())));
+            CannotCreateFileMessage(DefinitionPath().toStdString(), NativeToUtf8(reason))));
 }
 
 void TF::CBuseEnter() {

@@ -1,5 +1,7 @@
 // The main window as a user drives it: focus moves and clicks on an offscreen screen,
 // with its definition file, settings and output folder inside a temporary folder.
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -637,15 +639,26 @@ private slots:
         QVERIFY(Settings()->allKeys().isEmpty());
     }
 
-    // The definition file cannot be replaced: the error names it, it keeps its content,
-    // and the editor keeps what was typed.
+    void definitionFileCannotBeWritten_data() {
+        QTest::addColumn<bool>("folderWritable");
+        QTest::newRow("folder write-protected") << false;
+        QTest::newRow("file write-protected") << true;
+    }
+
+    // The definition file cannot be replaced: the error names it and the system's reason,
+    // the file keeps its content, and the editor keeps what was typed.
     void definitionFileCannotBeWritten() {
+        QFETCH(bool, folderWritable);
         WriteBytes(DefinitionPath(), "[Old]\r\nXn=1\r\n");
         auto window = OpenWindow();
         window->Mindata->moveCursor(QTextCursor::End);
         Type(window->Mindata, u"Yn=2\n"_s);
-        QVERIFY(QFile::setPermissions(Path(u"program"_s), QFile::ReadOwner | QFile::ExeOwner |
-                                                              QFile::ReadOther | QFile::ExeOther));
+        const QFileDevice::Permissions readable =
+            QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+        const QFileDevice::Permissions writable = readable | QFile::WriteOwner | QFile::WriteOther;
+        QVERIFY(QFile::setPermissions(Path(u"program"_s), folderWritable ? writable : readable));
+        if (folderWritable)
+            QVERIFY(QFile::setPermissions(DefinitionPath(), QFile::ReadOwner | QFile::ReadOther));
         QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner |
                                                         QFile::ExeOwner | QFile::ExeOther));
         {
@@ -655,10 +668,8 @@ private slots:
         }
         QCOMPARE(reports_.size(), std::size_t(1));
         QCOMPARE(reports_[0].icon, QMessageBox::Critical);
-        QVERIFY2(
-            reports_[0].text.startsWith(u"Cannot create file \""_s + DefinitionPath() + u"\". "_s),
-            qPrintable(reports_[0].text));
-        QVERIFY(reports_[0].text.endsWith(u'.'));
+        QCOMPARE(reports_[0].text, u"Cannot create file \"%1\". %2."_s.arg(
+                                       DefinitionPath(), QString::fromLocal8Bit(strerror(EACCES))));
         QCOMPARE(ReadBytes(DefinitionPath()), QByteArray("[Old]\r\nXn=1\r\n"));
         QCOMPARE(QDir(Path(u"program"_s)).entryList(QDir::Files | QDir::Hidden),
                  QStringList{u"morvelin.ini"_s});
