@@ -142,10 +142,10 @@ void TF::LoadDefinitionFile() {
     std::error_code error;
     const fs::file_status status = fs::status(fs::path(path), error);
     if (status.type() == fs::file_type::not_found) return;
-    std::string reason;
+    std::string reason; // Windows-1252, as the platform's file functions give it
     if (error) {
         // Whether a file is there cannot be told, so it is guarded like an unreadable one.
-        reason = error.message();
+        reason = Utf8ToCp1252(NativeToUtf8(error.message()));
     } else if (status.type() != fs::file_type::regular) {
         return; // a folder, a pipe or a device: the examples stay
     } else {
@@ -158,7 +158,7 @@ void TF::LoadDefinitionFile() {
     // The examples stay in the editor; the file is moved aside before they replace it.
     definitionUnreadable_ = true;
     ReportError(QString::fromStdString(
-        CannotOpenFileMessage(DefinitionPath().toStdString(), NativeToUtf8(reason))));
+        CannotOpenFileMessage(DefinitionPath().toStdString(), Cp1252ToUtf8(reason))));
 }
 
 std::string TF::EditorDefinitionBytes() const {
@@ -198,7 +198,7 @@ void TF::MindataExit() {
     std::string reason;
     if (!WriteFileAtomic(config_.definitionFile, EditorDefinitionBytes(), reason))
         ReportError(QString::fromStdString(
-            CannotCreateFileMessage(DefinitionPath().toStdString(), NativeToUtf8(reason))));
+            CannotCreateFileMessage(DefinitionPath().toStdString(), Cp1252ToUtf8(reason))));
 }
 
 void TF::CBuseEnter() {

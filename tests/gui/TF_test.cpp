@@ -1,8 +1,12 @@
 // The main window as a user drives it: focus moves and clicks on an offscreen screen,
 // with its definition file, settings and output folder inside a temporary folder.
 #include <cerrno>
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -59,6 +63,31 @@ QStringList FileLines(const QByteArray& bytes) {
 QStringList MemoLines(const QPlainTextEdit& memo) {
     return ExactPlainText(memo).split(u'\n');
 }
+
+// The system's error texts in another language for a while, as a user of that language
+// gets them (glibc follows LANGUAGE in any locale but "C").
+class TSystemMessagesIn {
+public:
+    explicit TSystemMessagesIn(const char* language) {
+        if (const char* old = std::getenv("LANGUAGE")) oldLanguage_ = old;
+        if (const char* old = std::setlocale(LC_MESSAGES, nullptr)) oldLocale_ = old;
+        setenv("LANGUAGE", language, 1);
+        std::setlocale(LC_MESSAGES, "C.UTF-8");
+    }
+    ~TSystemMessagesIn() {
+        if (oldLanguage_)
+            setenv("LANGUAGE", oldLanguage_->c_str(), 1);
+        else
+            unsetenv("LANGUAGE");
+        std::setlocale(LC_MESSAGES, oldLocale_.c_str());
+    }
+    // How the system words an error now.
+    static QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+private:
+    std::optional<std::string> oldLanguage_;
+    std::string oldLocale_ = "C";
+};
 
 // When the tests run as root, file permissions bind only after dropping to an
 // ordinary user for a while.
@@ -641,14 +670,18 @@ private slots:
 
     void definitionFileCannotBeWritten_data() {
         QTest::addColumn<bool>("folderWritable");
-        QTest::newRow("folder write-protected") << false;
-        QTest::newRow("file write-protected") << true;
+        QTest::addColumn<QByteArray>("language");
+        QTest::newRow("folder write-protected") << false << QByteArray("en");
+        QTest::newRow("file write-protected") << true << QByteArray("en");
+        // Swedish: "Åtkomst nekas", a reason with a letter beyond ASCII.
+        QTest::newRow("reason in Swedish") << false << QByteArray("sv");
     }
 
     // The definition file cannot be replaced: the error names it and the system's reason,
     // the file keeps its content, and the editor keeps what was typed.
     void definitionFileCannotBeWritten() {
         QFETCH(bool, folderWritable);
+        QFETCH(QByteArray, language);
         WriteBytes(DefinitionPath(), "[Old]\r\nXn=1\r\n");
         auto window = OpenWindow();
         window->Mindata->moveCursor(QTextCursor::End);
@@ -661,15 +694,18 @@ private slots:
             QVERIFY(QFile::setPermissions(DefinitionPath(), QFile::ReadOwner | QFile::ReadOther));
         QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner |
                                                         QFile::ExeOwner | QFile::ExeOther));
+        QString reason;
         {
+            TSystemMessagesIn messages(language.constData());
+            reason = TSystemMessagesIn::Reason(EACCES);
             TAsOrdinaryUser user;
             if (!user.ok()) QSKIP("cannot drop to an ordinary user");
             MoveFocus(window->CBuse);
         }
         QCOMPARE(reports_.size(), std::size_t(1));
         QCOMPARE(reports_[0].icon, QMessageBox::Critical);
-        QCOMPARE(reports_[0].text, u"Cannot create file \"%1\". %2."_s.arg(
-                                       DefinitionPath(), QString::fromLocal8Bit(strerror(EACCES))));
+        QCOMPARE(reports_[0].text,
+                 u"Cannot create file \"%1\". %2."_s.arg(DefinitionPath(), reason));
         QCOMPARE(ReadBytes(DefinitionPath()), QByteArray("[Old]\r\nXn=1\r\n"));
         QCOMPARE(QDir(Path(u"program"_s)).entryList(QDir::Files | QDir::Hidden),
                  QStringList{u"morvelin.ini"_s});
@@ -687,16 +723,17 @@ private slots:
         QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner |
                                                         QFile::ExeOwner | QFile::ExeOther));
         std::unique_ptr<TF> window;
+        QString reason;
         {
+            TSystemMessagesIn messages("sv");
+            reason = TSystemMessagesIn::Reason(EACCES);
             TAsOrdinaryUser user;
             if (!user.ok()) QSKIP("cannot drop to an ordinary user");
             window = OpenWindow();
         }
         QCOMPARE(reports_.size(), std::size_t(1));
         QCOMPARE(reports_[0].icon, QMessageBox::Critical);
-        QVERIFY2(
-            reports_[0].text.startsWith(u"Cannot open file \""_s + DefinitionPath() + u"\". "_s),
-            qPrintable(reports_[0].text));
+        QCOMPARE(reports_[0].text, u"Cannot open file \"%1\". %2."_s.arg(DefinitionPath(), reason));
         QVERIFY(window->DefinitionFileUnreadable());
         QCOMPARE(window->EditorDefinitionBytes(), ExampleDefinitions());
         reports_.clear();
