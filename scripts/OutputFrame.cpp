@@ -115,6 +115,9 @@ void WriteOutput(const TScriptOutput& output,
                  const std::function<void(const std::string& text)>& show) {
     if (show) show(output.text);
     std::string reason;
-    if (!WriteFileAtomic(NativePath(output.path), output.text, reason))
-        throw TScriptError(CannotCreateFileMessage(output.path, reason));
+    const std::string nativePath = NativePath(output.path);
+    if (!WriteFileAtomic(nativePath, output.text, reason)) {
+        // The message names the full path, also when the folder text was relative.
+        throw TScriptError(CannotCreateFileMessage(Cp1252Path(ExpandPath(nativePath)), reason));
+    }
 }

@@ -53,12 +53,9 @@ std::string NativeToUtf8(const std::string& text) {
 #endif
 }
 
+// A backslash on Windows, "/" here: the separator the folder box completes with.
 bool EndsWithSeparator(const QString& folder) {
-#ifdef Q_OS_WIN
-    return folder.endsWith(u'\\') || folder.endsWith(u'/');
-#else
-    return folder.endsWith(u'/');
-#endif
+    return folder.endsWith(QChar::fromLatin1(PathSeparator()));
 }
 
 } // namespace

@@ -25,6 +25,8 @@ bool FileExists(std::string_view nativePath);
 
 // A Windows-1252 path typed by the user, as the platform's file functions want it.
 std::string NativePath(std::string_view cp1252Path);
+// The reverse: a native path as a Windows-1252 text (characters outside it become "?").
+std::string Cp1252Path(std::string_view nativePath);
 
 // Reads a whole file. On failure returns false and sets `reason` to the system's text
 // (Windows-1252, as every text of the core); a folder is not a file.

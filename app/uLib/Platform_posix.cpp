@@ -166,6 +166,10 @@ std::string NativePath(std::string_view cp1252Path) {
     return Cp1252ToUtf8(cp1252Path);
 }
 
+std::string Cp1252Path(std::string_view nativePath) {
+    return Utf8ToCp1252(nativePath);
+}
+
 bool ReadWholeFile(std::string_view nativePath, std::string& contents, std::string& reason) {
     const std::string path(nativePath);
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);

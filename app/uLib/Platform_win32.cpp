@@ -116,6 +116,10 @@ std::string NativePath(std::string_view cp1252Path) {
     return std::string(cp1252Path);
 }
 
+std::string Cp1252Path(std::string_view nativePath) {
+    return std::string(nativePath);
+}
+
 bool ReadWholeFile(std::string_view nativePath, std::string& contents, std::string& reason) {
     THandle file(CreateFileA(std::string(nativePath).c_str(), GENERIC_READ,
                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,

@@ -159,4 +159,16 @@ TEST(WriteOutputTest, MissingFolderShowsTheTextAndNamesThePath) {
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "missing"));
 }
 
+TEST(WriteOutputTest, RelativeFolderIsNamedByItsFullPath) {
+    const std::string relative = "morvelin-no-such-folder/R_Blad_080314090507.scr";
+    try {
+        WriteOutput({relative, "x\r\n"}, {});
+        FAIL() << "no error";
+    } catch (const TScriptError& error) {
+        const std::string full = (std::filesystem::current_path() / relative).string();
+        EXPECT_EQ(std::string(error.what()).rfind("Cannot create file \"" + full + "\". ", 0), 0u)
+            << error.what();
+    }
+}
+
 } // namespace
