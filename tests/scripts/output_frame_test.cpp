@@ -153,7 +153,9 @@ TEST(WriteOutputTest, MissingFolderShowsTheTextAndNamesThePath) {
         FAIL() << "no error";
     } catch (const TScriptError& error) {
         const std::string message = error.what();
-        EXPECT_EQ(message.rfind("Cannot create file \"" + path + "\". ", 0), 0u) << message;
+        // Named as the system writes a full path (backslashes on Windows).
+        const std::string full = std::filesystem::path(path).make_preferred().string();
+        EXPECT_EQ(message.rfind("Cannot create file \"" + full + "\". ", 0), 0u) << message;
     }
     EXPECT_TRUE(shown);
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "missing"));
@@ -165,7 +167,8 @@ TEST(WriteOutputTest, RelativeFolderIsNamedByItsFullPath) {
         WriteOutput({relative, "x\r\n"}, {});
         FAIL() << "no error";
     } catch (const TScriptError& error) {
-        const std::string full = (std::filesystem::current_path() / relative).string();
+        const std::string full =
+            (std::filesystem::current_path() / relative).make_preferred().string();
         EXPECT_EQ(std::string(error.what()).rfind("Cannot create file \"" + full + "\". ", 0), 0u)
             << error.what();
     }
