@@ -89,20 +89,26 @@ void AddVersionAndUserLines(TLineList& list, const TRequest& request) {
                    request.userName);
 }
 
-std::string CannotCreateFileMessage(std::string_view path, std::string_view reason) {
-    std::string message = "Cannot create file \"";
+namespace {
+
+std::string FileMessage(std::string_view verb, std::string_view path, std::string_view reason) {
+    std::string message = "Cannot ";
+    message += verb;
+    message += " file \"";
     message += path;
     message += "\". ";
     message += reason;
     return message;
 }
 
+} // namespace
+
+std::string CannotCreateFileMessage(std::string_view path, std::string_view reason) {
+    return FileMessage("create", path, reason);
+}
+
 std::string CannotOpenFileMessage(std::string_view path, std::string_view reason) {
-    std::string message = "Cannot open file \"";
-    message += path;
-    message += "\". ";
-    message += reason;
-    return message;
+    return FileMessage("open", path, reason);
 }
 
 std::string WithFullStop(std::string_view message) {
