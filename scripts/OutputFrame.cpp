@@ -67,18 +67,24 @@ void CheckLineCount(std::uint64_t lines) {
     if (lines > MaxOutputLines) throw TScriptError(OutputTooLargeMessage(lines));
 }
 
+std::string TimeStamp(const TDateTime& at) {
+    std::string stamp;
+    AppendTwoDigits(stamp, at.year);
+    AppendTwoDigits(stamp, at.month);
+    AppendTwoDigits(stamp, at.day);
+    AppendTwoDigits(stamp, at.hour);
+    AppendTwoDigits(stamp, at.minute);
+    AppendTwoDigits(stamp, at.second);
+    return stamp;
+}
+
 std::string ScriptFileName(std::string_view folder, std::string_view section,
                            std::string_view kindWord, std::string_view extension,
                            const TDateTime& at) {
     std::string path(folder);
     path += FilterChars(section, FileNameChars());
     path += kindWord;
-    AppendTwoDigits(path, at.year);
-    AppendTwoDigits(path, at.month);
-    AppendTwoDigits(path, at.day);
-    AppendTwoDigits(path, at.hour);
-    AppendTwoDigits(path, at.minute);
-    AppendTwoDigits(path, at.second);
+    path += TimeStamp(at);
     path += extension;
     return path;
 }

@@ -92,7 +92,10 @@ inline std::uint64_t CellCount(std::int64_t xn, std::int64_t yn) {
 // Throws TScriptError(OutputTooLargeMessage(lines)) above MaxOutputLines.
 void CheckLineCount(std::uint64_t lines);
 
-// folder + FilterChars(section, FileNameChars()) + kindWord + "yymmddhhnnss" + extension.
+// "yymmddhhnnss": the local time as output file names carry it.
+std::string TimeStamp(const TDateTime& at);
+
+// folder + FilterChars(section, FileNameChars()) + kindWord + TimeStamp(at) + extension.
 std::string ScriptFileName(std::string_view folder, std::string_view section,
                            std::string_view kindWord, std::string_view extension,
                            const TDateTime& at);

@@ -5,11 +5,15 @@
 
 #include "app/uLib/Cp1252.h"
 
-namespace {
-
 QString FromCp1252(std::string_view cp1252) {
     return QString::fromStdString(Cp1252ToUtf8(cp1252));
 }
+
+std::string ToCp1252(const QString& text) {
+    return Utf8ToCp1252(text.toStdString());
+}
+
+namespace {
 
 // CR LF, then the lone CR, become LF.
 std::string WithLfLineBreaks(std::string_view text) {
@@ -33,7 +37,7 @@ QString DefinitionBytesToEditorText(std::string_view cp1252) {
 }
 
 std::string EditorTextToDefinitionBytes(const QString& text) {
-    const std::string cp1252 = Utf8ToCp1252(text.toStdString());
+    const std::string cp1252 = ToCp1252(text);
     std::string out;
     out.reserve(cp1252.size() + cp1252.size() / 16);
     for (char c : cp1252) {

@@ -8,6 +8,11 @@
 
 class QPlainTextEdit;
 
+// Windows-1252 texts of the core as the window's texts, and back (characters outside
+// Windows-1252 become "?").
+QString FromCp1252(std::string_view cp1252);
+std::string ToCp1252(const QString& text);
+
 // A definition file's bytes as editor text: each CR LF, lone CR or lone LF becomes one
 // line break.
 QString DefinitionBytesToEditorText(std::string_view cp1252);

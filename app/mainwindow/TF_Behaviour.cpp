@@ -1,6 +1,5 @@
 // What the window does: creation, the way definitions travel between the editor and
 // the definition file, the section and folder boxes, the help page and the buttons.
-#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -23,26 +22,11 @@
 #include "app/uLib/Platform.h"
 #include "definitions/IniFile.h"
 #include "scripts/Generators.h"
+#include "scripts/OutputFrame.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QString FromCp1252(const std::string& cp1252) {
-    return QString::fromStdString(Cp1252ToUtf8(cp1252));
-}
-
-std::string ToCp1252(const QString& text) {
-    return Utf8ToCp1252(text.toStdString());
-}
-
-// "yymmddhhnnss", the time stamp the output files carry too.
-std::string TimeStamp(const TDateTime& at) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02d%02d%02d%02d%02d%02d", at.year % 100, at.month,
-                  at.day, at.hour, at.minute, at.second);
-    return buffer;
-}
 
 // System texts come in the native encoding: UTF-8 here, the ANSI code page on Windows.
 std::string NativeToUtf8(const std::string& text) {
