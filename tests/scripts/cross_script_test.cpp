@@ -187,12 +187,8 @@ TEST_F(CrossScriptTest, HugeRequestsAreRefused) {
         "[T]\nXd=2147483647\nYd=2147483647\nXs=1\nYs=1\n",
     };
     for (const std::string& ini : cases) {
-        try {
-            Make(ini);
-            ADD_FAILURE() << ini;
-        } catch (const TScriptError& error) {
-            EXPECT_EQ(std::string(error.what()).rfind("Output too large: ", 0), 0u) << error.what();
-        }
+        const std::string message = ScriptErrorOf([&] { Make(ini); }, ini);
+        EXPECT_EQ(message.rfind("Output too large: ", 0), 0u) << message;
     }
 }
 

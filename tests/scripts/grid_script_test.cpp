@@ -233,12 +233,8 @@ TEST_F(GridScriptTest, HugeGridsAreRefusedBeforeAnythingIsBuilt) {
          "Output too large: 2147483656 lines; the limit is 20000000 lines."},
     };
     for (const TCase& c : cases) {
-        try {
-            Make(c.ini);
-            ADD_FAILURE() << c.ini;
-        } catch (const TScriptError& error) {
-            EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
-        }
+        const std::string message = ScriptErrorOf([&] { Make(c.ini); }, c.ini);
+        EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
     }
 }
 

@@ -49,13 +49,8 @@ TEST_F(NrUrvalTextTest, CellLines) {
 }
 
 TEST_F(NrUrvalTextTest, HugeGridIsRefused) {
-    try {
-        Make("[A]\nXn=2147483647\nYn=2147483647\n", "A");
-        FAIL() << "no error";
-    } catch (const TScriptError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Output too large: 4611686014132420609 cells; the limit is 20000000 cells.");
-    }
+    EXPECT_EQ(ScriptErrorOf([&] { Make("[A]\nXn=2147483647\nYn=2147483647\n", "A"); }),
+              "Output too large: 4611686014132420609 cells; the limit is 20000000 cells.");
 }
 
 } // namespace

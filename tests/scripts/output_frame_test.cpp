@@ -163,15 +163,9 @@ TEST(WriteOutputTest, MissingFolderShowsTheTextAndNamesThePath) {
 
 TEST(WriteOutputTest, RelativeFolderIsNamedByItsFullPath) {
     const std::string relative = "morvelin-no-such-folder/R_Blad_080314090507.scr";
-    try {
-        WriteOutput({relative, "x\r\n"}, {});
-        FAIL() << "no error";
-    } catch (const TScriptError& error) {
-        const std::string full =
-            (std::filesystem::current_path() / relative).make_preferred().string();
-        EXPECT_EQ(std::string(error.what()).rfind("Cannot create file \"" + full + "\". ", 0), 0u)
-            << error.what();
-    }
+    const std::string message = ScriptErrorOf([&] { WriteOutput({relative, "x\r\n"}, {}); });
+    const std::string full = (std::filesystem::current_path() / relative).make_preferred().string();
+    EXPECT_EQ(message.rfind("Cannot create file \"" + full + "\". ", 0), 0u) << message;
 }
 
 } // namespace

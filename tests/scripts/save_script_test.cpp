@@ -127,14 +127,8 @@ TEST_F(SaveScriptTest, BadFormatsStopAtTheFirstChosenCell) {
         // NrFormat is applied first.
         {"NrFormat=%x\nDwgFormat=%s%s\n", "Format '%x' invalid or incompatible with argument"},
     };
-    for (const TCase& c : cases) {
-        try {
-            Make("[R]\n" + c.keys);
-            ADD_FAILURE() << c.keys;
-        } catch (const TScriptError& error) {
-            EXPECT_EQ(error.what(), c.message);
-        }
-    }
+    for (const TCase& c : cases)
+        EXPECT_EQ(ScriptErrorOf([&] { Make("[R]\n" + c.keys); }, c.keys), c.message);
     // No chosen cell: the format is never applied, the script has its header and footer.
     const std::vector<std::string> lines = Lines(Make("[R]\nDwgFormat=%d\nNrUrval=nothing\n").text);
     ASSERT_EQ(lines.size(), 11u);
@@ -162,12 +156,8 @@ TEST_F(SaveScriptTest, LargeGridsAreCountedOrRefused) {
          "Output too large: 26000011 lines; the limit is 20000000 lines."},
     };
     for (const TCase& c : cases) {
-        try {
-            Make(c.ini);
-            ADD_FAILURE() << c.ini;
-        } catch (const TScriptError& error) {
-            EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
-        }
+        const std::string message = ScriptErrorOf([&] { Make(c.ini); }, c.ini);
+        EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
     }
 }
 

@@ -70,6 +70,17 @@ inline TRequest ExampleRequest(std::string section, std::string definitionFile,
     return request;
 }
 
+// The message of the TScriptError that `call` throws; a test failure when it throws none.
+template <typename TCall> std::string ScriptErrorOf(TCall&& call, const std::string& what = "") {
+    try {
+        call();
+    } catch (const TScriptError& error) {
+        return error.what();
+    }
+    ADD_FAILURE() << "no error for " << what;
+    return {};
+}
+
 // The lines of a produced text, split at CR LF; the text must end with CR LF.
 inline std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
