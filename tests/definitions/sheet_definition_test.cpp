@@ -6,10 +6,12 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "definitions/CellLabel.h"
+#include "definitions/DefinitionKeys.h"
 #include "definitions/ExampleDefinitions.h"
 #include "definitions/IniFile.h"
 #include "definitions/SheetDefinition.h"
@@ -102,6 +104,19 @@ TEST(LoadSheetDefinitionTest, ResolvesExampleSection) {
     EXPECT_EQ(Fields(Resolve(ExampleDefinitions(), "R-Test-1:200")), Fields(expected));
     // The decimal comma user reads the same integers in Xo and Yo.
     EXPECT_EQ(Fields(Resolve(ExampleDefinitions(), "R-Test-1:200", ',')), Fields(expected));
+}
+
+// The list of key names is the resolution's: each key, set alone, changes the result.
+TEST(LoadSheetDefinitionTest, EveryListedKeyIsRead) {
+    const auto defaults = Fields(Resolve("[S]\n", "S"));
+    for (std::string_view key : DefinitionKeyNames()) {
+        SCOPED_TRACE(std::string(key));
+        if (key == "Default") {
+            EXPECT_NE(Fields(Resolve("[S]\nDefault=F\n[F]\nXn=3\n", "S")), defaults);
+            continue;
+        }
+        EXPECT_NE(Fields(Resolve("[S]\n" + std::string(key) + "=7\n", "S")), defaults);
+    }
 }
 
 TEST(LoadSheetDefinitionTest, EmptySectionChangesNothing) {

@@ -27,9 +27,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include "app/mainwindow/ClickLabel.h"
-#include "app/mainwindow/EditorText.h"
-#include "app/mainwindow/TF.h"
+#include "app/mainwindow/qt/ClickLabel.h"
+#include "app/mainwindow/qt/EditorText.h"
+#include "app/mainwindow/qt/TF.h"
 #include "app/oAppInfo.h"
 #include "app/uLib/Cp1252.h"
 #include "app/uLib/ProgramIdentity.h"
@@ -130,15 +130,21 @@ private:
 
     TWindowConfig Config() {
         TWindowConfig config;
-        config.definitionFile = QFile::encodeName(DefinitionPath()).toStdString();
+        config.environment.definitionFile = QFile::encodeName(DefinitionPath()).toStdString();
+        config.environment.helpPageUrl = "file:///program/help.html";
+        config.environment.productName = AppInfo->productName();
+        config.environment.productVersion = AppInfo->productVersion();
+        config.environment.folderSeparator = '/';
+        config.environment.requestContext.now = [this] { return now_; };
+        config.environment.requestContext.userName = "drafter";
+        config.environment.requestContext.fileDescription = AppInfo->fileDescription();
+        config.environment.requestContext.fileVersion = AppInfo->fileVersion();
         config.settingsOrganization = u"Norvalde"_s;
         config.settingsApplication = kApplication;
         config.report = [this](QMessageBox::Icon icon, const QString& text) {
             reports_.push_back({icon, text});
         };
         config.openUrl = [this](const QUrl& url) { openedUrls_.push_back(url); };
-        config.helpPageUrl = QUrl(u"file:///program/help.html"_s);
-        config.now = [this] { return now_; };
         return config;
     }
 
@@ -792,19 +798,19 @@ private slots:
         w.CBuse->setEditText(u"R-Test-1:200"_s);
         w.Eroot->setText(OutFolder());
         const QString path = OutFolder() + u"R-Test-1200_Save_080314090507.scr"_s;
-        QVERIFY(!w.PlotAfterSave);
+        QVERIFY(!w.Model().PlotAfterSave);
 
         QTest::mouseClick(w.Bsave, Qt::LeftButton);
-        QVERIFY(!w.PlotAfterSave);
+        QVERIFY(!w.Model().PlotAfterSave);
         const qsizetype saveLines = FileLines(ReadBytes(path)).size();
         QTest::mouseClick(w.Bplot, Qt::LeftButton);
-        QVERIFY(w.PlotAfterSave);
+        QVERIFY(w.Model().PlotAfterSave);
         const qsizetype plotLines = FileLines(ReadBytes(path)).size();
         QVERIFY2(plotLines > saveLines, qPrintable(u"%1 %2"_s.arg(saveLines).arg(plotLines)));
         QTest::mouseClick(w.Bblad, Qt::LeftButton);
-        QVERIFY(w.PlotAfterSave);
+        QVERIFY(w.Model().PlotAfterSave);
         QTest::mouseClick(w.Bsave, Qt::LeftButton);
-        QVERIFY(!w.PlotAfterSave);
+        QVERIFY(!w.Model().PlotAfterSave);
         QCOMPARE(FileLines(ReadBytes(path)).size(), saveLines);
         QVERIFY(reports_.empty());
     }

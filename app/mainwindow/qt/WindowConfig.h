@@ -1,20 +1,19 @@
-// What the main window takes from the machine: the definition file, the settings
-// store, how it reports, how it opens the help page and the clock. The program uses
-// ProgramWindowConfig(); tests put every part of it into a temporary folder.
+// What the Qt window takes from the machine: the model's environment (definition file,
+// help page, clock and the other facts of a request), the settings store, how it
+// reports and how it opens the help page. The program uses ProgramWindowConfig(); tests
+// put every part of it into a temporary folder.
 #pragma once
 
 #include <functional>
-#include <string>
 
 #include <QMessageBox>
 #include <QString>
 #include <QUrl>
 
-#include "app/uLib/DateTime.h"
+#include "app/mainwindow/WindowModel.h"
 
 struct TWindowConfig {
-    // Native path of the definition file (UTF-8 on POSIX, ANSI on Windows).
-    std::string definitionFile;
+    TWindowEnvironment environment;
     // The per-user settings: QSettings' native store of this organisation and
     // application (the registry key HKEY_CURRENT_USER\Software\<org>\<app> on Windows).
     QString settingsOrganization;
@@ -23,12 +22,7 @@ struct TWindowConfig {
     std::function<void(QMessageBox::Icon icon, const QString& text)> report;
     // Opens a web address in the user's browser; the outcome is not examined.
     std::function<void(const QUrl& url)> openUrl;
-    QUrl helpPageUrl;
-    std::function<TDateTime()> now;
 };
-
-// The title of the program, shown on its error boxes.
-QString ApplicationTitle();
 
 // The file help.html beside the running program.
 QUrl HelpPageUrl();

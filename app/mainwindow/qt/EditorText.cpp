@@ -1,4 +1,4 @@
-#include "app/mainwindow/EditorText.h"
+#include "app/mainwindow/qt/EditorText.h"
 
 #include <QPlainTextEdit>
 #include <QTextDocument>

@@ -2,14 +2,15 @@
 
 #include <QApplication>
 
-#include "app/mainwindow/TF.h"
-#include "app/mainwindow/WindowConfig.h"
+#include "app/mainwindow/qt/EditorText.h"
+#include "app/mainwindow/qt/TF.h"
+#include "app/mainwindow/qt/WindowConfig.h"
 
 int RunWindow(int argc, char** argv) {
     QApplication application(argc, argv);
     // The title names the program on its error boxes (WindowConfig); it is not made the
     // display name, which the window system would append to the window's own caption.
-    application.setApplicationName(ApplicationTitle());
+    application.setApplicationName(FromCp1252(ApplicationTitle));
     int status = 0;
     {
         TF F(ProgramWindowConfig());

@@ -1,0 +1,27 @@
+// The settings store on Qt: QSettings' native per-user store of an organisation and
+// application (a file under ~/.config here, the registry on Windows).
+#pragma once
+
+#include <memory>
+
+#include <QSettings>
+#include <QString>
+
+#include "app/mainwindow/SettingsStore.h"
+
+class TQtSettingsStore : public TSettingsStore {
+public:
+    TQtSettingsStore(QString organization, QString application);
+
+    bool Open() override;
+    std::optional<std::int32_t> ReadInteger(std::string_view name) override;
+    std::optional<std::string> ReadText(std::string_view name) override;
+    bool WriteInteger(std::string_view name, std::int32_t value) override;
+    bool WriteText(std::string_view name, std::string_view value) override;
+    void Close() override;
+
+private:
+    bool Write(std::string_view name, const QVariant& value);
+    QString organization_, application_;
+    std::unique_ptr<QSettings> settings_;
+};

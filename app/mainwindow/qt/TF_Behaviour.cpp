@@ -1,0 +1,132 @@
+// The Qt window's side of the behaviour: its events go to the window model, and the
+// model's requests (texts, colours, message boxes) come back to the widgets here.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+
+#include "app/mainwindow/qt/ClickLabel.h"
+#include "app/mainwindow/qt/EditorText.h"
+#include "app/mainwindow/qt/TF.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+TF::TF(TWindowConfig config, QWidget* parent)
+    : QWidget(parent), config_(std::move(config)),
+      settings_(config_.settingsOrganization, config_.settingsApplication),
+      model_(*this, settings_, config_.environment) {
+    BuildLayout();
+    ConnectHandlers();
+    FormCreate();
+}
+
+TF::~TF() {
+    // Children are destroyed after this body; their focus changes must not reach us.
+    QObject::disconnect(focusConnection_);
+    FormDestroy();
+}
+
+void TF::ConnectHandlers() {
+    focusConnection_ = connect(qApp, &QApplication::focusChanged, this, &TF::OnFocusChanged);
+    connect(Lhelp, &TClickLabel::clicked, this, &TF::LhelpClick);
+    connect(Eroot, &QLineEdit::textChanged, this, &TF::ChkDirExistChange);
+    connect(Bblad, &QPushButton::clicked, this, &TF::BbladClick);
+    connect(Bkryss, &QPushButton::clicked, this, &TF::BkryssClick);
+    connect(Bsave, &QPushButton::clicked, this, &TF::BsaveClick);
+    connect(Bplot, &QPushButton::clicked, this, &TF::BplotClick);
+    connect(Bnrurval, &QPushButton::clicked, this, &TF::BnrurvalClick);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, &TF::FormHelp);
+}
+
+// Only moves between controls of this window count; the section box's own text field
+// is the section box.
+void TF::OnFocusChanged(QWidget*, QWidget* now) {
+    if (!now || now->window() != this) return;
+    for (std::size_t i = 0; i < ControlCount; ++i) {
+        QWidget* control = controls_[i];
+        if (control && (control == now || control->isAncestorOf(now))) {
+            model_.FocusEntered(static_cast<TControl>(i));
+            return;
+        }
+    }
+}
+
+QWidget* TF::Control(TControl control) const {
+    return controls_[static_cast<std::size_t>(control)];
+}
+
+std::string TF::EditorText() const {
+    return EditorTextToDefinitionBytes(ExactPlainText(*Mindata));
+}
+
+void TF::SetEditorText(std::string_view text) {
+    Mindata->setPlainText(DefinitionBytesToEditorText(text));
+}
+
+std::string TF::SectionText() const {
+    return ToCp1252(CBuse->currentText());
+}
+
+void TF::SetSectionText(std::string_view text) {
+    CBuse->setEditText(FromCp1252(text));
+}
+
+void TF::SetSectionItems(const std::vector<std::string>& items) {
+    const QString shown = CBuse->currentText();
+    QStringList names;
+    for (const std::string& name : items)
+        names << FromCp1252(name);
+    CBuse->clear();
+    CBuse->addItems(names);
+    CBuse->setCurrentIndex(-1);
+    CBuse->setEditText(shown);
+}
+
+std::string TF::FolderText() const {
+    return ToCp1252(Eroot->text());
+}
+
+void TF::SetFolderText(std::string_view text) {
+    Eroot->setText(FromCp1252(text));
+}
+
+void TF::SetFolderColour(TTextColour colour) {
+    QPalette pal = Eroot->palette();
+    pal.setColor(QPalette::Text, colour == TTextColour::Red
+                                     ? QColor(255, 0, 0)
+                                     : QApplication::palette(Eroot).color(QPalette::Text));
+    Eroot->setPalette(pal);
+}
+
+void TF::SetOutputText(std::string_view text) {
+    Mutdata->setPlainText(OutputTextToMemoText(text));
+}
+
+void TF::SetWindowCaption(std::string_view caption) {
+    setWindowTitle(FromCp1252(caption));
+}
+
+TWindowPosition TF::WindowPosition() const {
+    return {x(), y()};
+}
+
+void TF::SetWindowPosition(TWindowPosition position) {
+    move(position.left, position.top);
+}
+
+void TF::ShowMessage(TMessageKind kind, std::string_view text) {
+    if (config_.report)
+        config_.report(kind == TMessageKind::Error ? QMessageBox::Critical
+                                                   : QMessageBox::Information,
+                       FromCp1252(text));
+}
+
+void TF::OpenUrl(std::string_view url) {
+    if (config_.openUrl) config_.openUrl(QUrl::fromEncoded(QByteArray(url.data(), url.size())));
+}
