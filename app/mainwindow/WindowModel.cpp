@@ -70,6 +70,7 @@ void TWindowModel::FormCreate() {
     SheetDefinition.YlIsList = false;
     LoadSettings();
     LoadDefinitionFile();
+    savedEditorText_ = view_.EditorText();
 }
 
 void TWindowModel::FormDestroy() {
@@ -144,15 +145,35 @@ bool TWindowModel::MoveUnreadableDefinitionAside() {
 }
 
 void TWindowModel::MindataExit() {
+    SaveEditorText();
+}
+
+bool TWindowModel::SaveEditorText() {
     if (definitionUnreadable_) {
-        if (!MoveUnreadableDefinitionAside()) return;
+        if (!MoveUnreadableDefinitionAside()) return false;
         definitionUnreadable_ = false;
     }
     // The same atomic write as the output files: a failure keeps the old file whole and
     // names the system's reason.
+    std::string text = view_.EditorText();
     std::string reason;
-    if (!WriteFileAtomic(environment_.definitionFile, view_.EditorText(), reason))
+    if (!WriteFileAtomic(environment_.definitionFile, text, reason)) {
         ReportError(CannotCreateFileMessage(DefinitionPathText(), reason));
+        return false;
+    }
+    savedEditorText_ = std::move(text);
+    return true;
+}
+
+bool TWindowModel::FormCloseQuery() {
+    // Edits made since the editor was last left would be lost: they are saved as leaving
+    // the editor saves them, and a failure keeps the window open with the edits. Closing
+    // again with the same text closes: the user has been told, and is never trapped.
+    const std::string text = view_.EditorText();
+    if (text == savedEditorText_ || closeRefusedFor_ == text) return true;
+    if (SaveEditorText()) return true;
+    closeRefusedFor_ = text;
+    return false;
 }
 
 void TWindowModel::CBuseEnter() {

@@ -50,6 +50,10 @@ public:
 
     // The window's handlers.
     void FormCreate();
+    // Whether the window may close now: true unless the editor holds edits that were not
+    // yet saved and saving them failed (the error box has told the user why); a second
+    // close with the same text closes.
+    bool FormCloseQuery();
     void FormDestroy();
     void FormHelp();
     void LhelpClick();
@@ -82,6 +86,7 @@ public:
 
 private:
     void LoadDefinitionFile();
+    bool SaveEditorText();
     bool MoveUnreadableDefinitionAside();
     void SetFolder(const std::string& text);
     void ReportError(std::string_view message);
@@ -92,4 +97,7 @@ private:
     TWindowEnvironment environment_;
     TControl focused_;
     bool definitionUnreadable_ = false;
+    // The editor's text as last loaded or saved: closing saves it only when it differs.
+    std::string savedEditorText_;
+    std::optional<std::string> closeRefusedFor_;
 };

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -388,6 +389,66 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w.Eroot);
         QTest::keyClick(&w, Qt::Key_I, Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), w.Mindata);
+    }
+
+    // Alt with a letter that is no working access key types nothing into any text box;
+    // the working ones still move the focus.
+    void altLettersTypeNothing() {
+        auto window = OpenWindow();
+        TF& w = *window;
+        const QString editor = ExactPlainText(*w.Mindata);
+        const QString folder = w.Eroot->text();
+        for (QWidget* box : std::initializer_list<QWidget*>{w.Mindata, w.Eroot, w.Mutdata}) {
+            MoveFocus(box);
+            for (Qt::Key key : {Qt::Key_H, Qt::Key_M, Qt::Key_Q, Qt::Key_K})
+                QTest::keyClick(box, key, Qt::AltModifier);
+        }
+        MoveFocus(w.CBuse);
+        QTest::keyClick(w.CBuse->lineEdit(), Qt::Key_H, Qt::AltModifier);
+        QCOMPARE(ExactPlainText(*w.Mindata), editor);
+        QCOMPARE(w.Eroot->text(), folder);
+        QCOMPARE(ExactPlainText(*w.Mutdata), QString());
+        QCOMPARE(w.CBuse->currentText(), QString());
+        QTest::keyClick(w.CBuse->lineEdit(), Qt::Key_I, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), w.Mindata);
+        QTest::keyClicks(w.Mindata, u"h"_s);
+        QCOMPARE(ExactPlainText(*w.Mindata).size(), editor.size() + 1);
+    }
+
+    // Closing keeps the edits made since the editor was last left; when they cannot be
+    // written the window stays open, and closing once more closes it.
+    void closingSavesTheEditor() {
+        WriteBytes(DefinitionPath(), "[Old]\r\n");
+        {
+            auto window = OpenWindow();
+            window->close();
+            QVERIFY(!window->isVisible());
+            QCOMPARE(ReadBytes(DefinitionPath()), QByteArray("[Old]\r\n"));
+        }
+        auto window = OpenWindow();
+        window->Mindata->moveCursor(QTextCursor::End);
+        Type(window->Mindata, u"Xn=2\n"_s);
+        QVERIFY(window->close());
+        QCOMPARE(ReadBytes(DefinitionPath()), QByteArray("[Old]\r\nXn=2\r\n"));
+        QVERIFY(reports_.empty());
+
+        window = OpenWindow();
+        window->Mindata->moveCursor(QTextCursor::End);
+        Type(window->Mindata, u"Yn=3\n"_s);
+        QVERIFY(QFile::setPermissions(Path(u"program"_s), QFile::ReadOwner | QFile::ExeOwner |
+                                                              QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ExeOwner | QFile::ExeOther));
+        TAsOrdinaryUser user;
+        if (!user.ok()) QSKIP("cannot drop to an ordinary user");
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        QCOMPARE(reports_.size(), std::size_t(1));
+        QVERIFY2(reports_[0].text.startsWith(u"Cannot create file \""_s + DefinitionPath()),
+                 qPrintable(reports_[0].text));
+        QCOMPARE(ReadBytes(DefinitionPath()), QByteArray("[Old]\r\nXn=2\r\n"));
+        QVERIFY(window->close());
+        QCOMPARE(reports_.size(), std::size_t(1));
     }
 
     void firstRun() {

@@ -436,3 +436,36 @@ TEST_F(WindowModelTest, DefinitionFileThatIsAFolderLeavesTheExamples) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowModelTest, ClosingSavesEditsNotYetSaved) {
+    WriteDefinitions("[Old]\r\n");
+    TWindowModel& model = Create();
+    EXPECT_TRUE(model.FormCloseQuery());
+    fs::remove(DefinitionPath());
+    EXPECT_TRUE(model.FormCloseQuery());
+    EXPECT_FALSE(fs::exists(DefinitionPath())) << "nothing was edited, nothing is written";
+
+    view_.editor = "[Old]\r\nXn=2\r\n";
+    EXPECT_TRUE(model.FormCloseQuery());
+    EXPECT_EQ(ReadBytes(DefinitionPath()), "[Old]\r\nXn=2\r\n");
+    EXPECT_TRUE(view_.messages.empty());
+}
+
+TEST_F(WindowModelTest, ClosingWhenTheEditsCannotBeSaved) {
+    TWindowEnvironment environment = Environment();
+    environment.definitionFile = (dir_ / "missing" / "morvelin.ini").string();
+    TWindowModel model(view_, store_, environment);
+    view_.model = &model;
+    model.FormCreate();
+    view_.editor += "[New]\r\n";
+    EXPECT_FALSE(model.FormCloseQuery()) << "the window stays open with the edits";
+    ASSERT_EQ(view_.messages.size(), 1u);
+    EXPECT_EQ(view_.messages[0].second.rfind("Cannot create file \"", 0), 0u);
+    EXPECT_TRUE(model.FormCloseQuery()) << "closing again closes: the user has been told";
+    view_.editor += "[Newer]\r\n";
+    EXPECT_FALSE(model.FormCloseQuery()) << "new edits are tried again";
+}
+
+} // namespace

@@ -52,6 +52,7 @@ public:
 
     // Event handlers.
     void FormCreate() { model_.FormCreate(); }
+    bool FormCloseQuery() { return model_.FormCloseQuery(); }
     void FormDestroy() { model_.FormDestroy(); }
     void FormHelp() { model_.FormHelp(); }
     void LhelpClick() { model_.LhelpClick(); }
@@ -73,6 +74,10 @@ public:
     bool DefinitionFileUnreadable() const { return model_.DefinitionFileUnreadable(); }
     // The editor's text as the definition file holds it: Windows-1252, CR LF.
     std::string EditorDefinitionBytes() const { return EditorText(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildLayout();

@@ -1,6 +1,8 @@
 // The Qt window's side of the behaviour: its events go to the window model, and the
 // model's requests (texts, colours, message boxes) come back to the widgets here.
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,9 +41,34 @@ void TF::ConnectHandlers() {
     connect(Bsave, &QPushButton::clicked, this, &TF::BsaveClick);
     connect(Bplot, &QPushButton::clicked, this, &TF::BplotClick);
     connect(Bnrurval, &QPushButton::clicked, this, &TF::BnrurvalClick);
+    // An Alt+letter that is no access key reaches the text boxes as a key press of its own.
+    for (QWidget* control : controls_)
+        control->installEventFilter(this);
+    CBuse->lineEdit()->installEventFilter(this);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::WindowShortcut);
     connect(help, &QShortcut::activated, this, &TF::FormHelp);
+}
+
+void TF::closeEvent(QCloseEvent* event) {
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+// Access keys are shortcuts and never arrive as key presses; an Alt+letter that does
+// arrive leads nowhere and must not type its letter (AltGr, which types characters,
+// comes with Ctrl or as its own modifier and passes).
+bool TF::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers();
+        if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) &&
+            key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // Only moves between controls of this window count; the section box's own text field
