@@ -50,7 +50,7 @@ const std::array<TControlLayout, ControlCount> kControls = {{
      "BLAD script...",
      "Skapa rutn\xE4t / blad enligt definition",
      true, std::nullopt, std::nullopt, false, false, false, false},
-    {TControl::Mutdata, "Mutdata", TControlKind::Memo, 0, 527, 722, 125, 7,
+    {TControl::Mutdata, "Mutdata", TControlKind::OutputMemo, 0, 527, 722, 125, 7,
      "Utdata - f\xE4rdigt skript visas h\xE4r och sparas i katalogen ovan...",
      "",
      false, std::nullopt, std::nullopt, false, false, true, false},

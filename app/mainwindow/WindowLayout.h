@@ -35,6 +35,7 @@ inline constexpr std::size_t ControlCount = 15;
 enum class TControlKind {
     Label,    // static text; takes no focus
     Memo,     // multi-line text box
+    OutputMemo, // multi-line, read-only: the lines of the last file produced
     ComboBox, // editable text box with a drop-down list
     Edit,     // single-line text box
     Button,   // push button

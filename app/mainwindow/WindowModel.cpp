@@ -202,14 +202,21 @@ void TWindowModel::OpenHelpPage() {
 }
 
 void TWindowModel::RunRequest(TOutputKindId kind) {
+    struct TBusy {
+        TWindowView& view;
+        explicit TBusy(TWindowView& v) : view(v) { view.SetBusy(true); }
+        ~TBusy() { view.SetBusy(false); }
+    } busy(view_);
     try {
         const TRequest request = BuildRequest(
             environment_.requestContext, view_.SectionText(), view_.FolderText(),
             std::make_shared<const TIniFile>(environment_.definitionFile), PlotAfterSave);
-        const std::optional<TScriptOutput> output =
-            OutputKind(kind).generate(request, SheetDefinition);
+        std::optional<TScriptOutput> output = OutputKind(kind).generate(request, SheetDefinition);
         if (!output) return;
-        WriteOutput(*output, [this](const std::string& text) { view_.SetOutputText(text); });
+        // The memo shares the file's bytes: outputs run to hundreds of megabytes.
+        const auto made = std::make_shared<const TScriptOutput>(std::move(*output));
+        const std::shared_ptr<const std::string> text(made, &made->text);
+        WriteOutput(*made, [this, &text](const std::string&) { view_.SetOutput(text); });
     } catch (const std::bad_alloc&) {
         ReportError("Out of memory");
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 // place. Every text is Windows-1252; a front end converts at its widgets.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,13 @@ public:
     // Replaces the output memo's contents by the lines of `text`, each ended by CR LF;
     // the last line's CR LF opens no extra line. Empty text: an empty memo.
     virtual void SetOutputText(std::string_view text) = 0;
+    // The same, sharing the produced bytes rather than copying them: outputs run to
+    // hundreds of megabytes.
+    virtual void SetOutput(std::shared_ptr<const std::string> text) {
+        SetOutputText(text ? std::string_view(*text) : std::string_view());
+    }
+    // A request is running (a wait cursor) or has ended.
+    virtual void SetBusy(bool) {}
 
     // Sets a label's or button's caption ("&" marks the access key) and hint.
     virtual void SetCaption(TControl control, std::string_view caption,

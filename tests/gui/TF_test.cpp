@@ -30,6 +30,7 @@
 
 #include "app/mainwindow/qt/ClickLabel.h"
 #include "app/mainwindow/qt/EditorText.h"
+#include "app/mainwindow/qt/OutputMemo.h"
 #include "app/mainwindow/qt/TF.h"
 #include "app/oAppInfo.h"
 #include "app/uLib/Cp1252.h"
@@ -61,8 +62,8 @@ QStringList FileLines(const QByteArray& bytes) {
     return lines;
 }
 
-QStringList MemoLines(const QPlainTextEdit& memo) {
-    return ExactPlainText(memo).split(u'\n');
+QStringList MemoLines(const TOutputMemo& memo) {
+    return memo.PlainText().split(u'\n');
 }
 
 // The system's error texts in another language for a while, as a user of that language
@@ -260,22 +261,6 @@ private slots:
                  saved);
     }
 
-    void outputMemoText_data() {
-        QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QString>("memo");
-        QTest::newRow("lines") << QByteArray("; a\r\nline 0,0\r\n") << u"; a\nline 0,0"_s;
-        QTest::newRow("ends in an empty line")
-            << QByteArray("-layer M 0\r\n\r\n") << u"-layer M 0\n"_s;
-        QTest::newRow("one empty line") << QByteArray("\r\n") << QString();
-        QTest::newRow("Windows-1252") << QByteArray("; R\xe4knat\r\n") << u"; Räknat"_s;
-    }
-
-    void outputMemoText() {
-        QFETCH(QByteArray, file);
-        QFETCH(QString, memo);
-        QCOMPARE(OutputTextToMemoText(file.toStdString()), memo);
-    }
-
     void layout() {
         auto window = OpenWindow();
         TF& w = *window;
@@ -326,7 +311,7 @@ private slots:
         }
         QVERIFY(w.CBuse->isEditable());
         QCOMPARE(w.CBuse->insertPolicy(), QComboBox::NoInsert);
-        for (QPlainTextEdit* memo : {w.Mbild, w.Mindata, w.Mutdata}) {
+        for (QPlainTextEdit* memo : {w.Mbild, w.Mindata}) {
             QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
             QVERIFY(!memo->isReadOnly());
         }
@@ -338,7 +323,7 @@ private slots:
         QCOMPARE(w.Mbild->font().pixelSize(), 13);
         QVERIFY(QFontInfo(w.Mindata->font()).fixedPitch());
 
-        const QStringList legend = MemoLines(*w.Mbild);
+        const QStringList legend = ExactPlainText(*w.Mbild).split(u'\n');
         QCOMPARE(legend.size(), 64); // 63 lines, each ended by a line break
         QCOMPARE(legend[0], u"              R"_s);
         QCOMPARE(legend[11], u"  XoYo                  "_s);
@@ -407,7 +392,7 @@ private slots:
         QTest::keyClick(w.CBuse->lineEdit(), Qt::Key_H, Qt::AltModifier);
         QCOMPARE(ExactPlainText(*w.Mindata), editor);
         QCOMPARE(w.Eroot->text(), folder);
-        QCOMPARE(ExactPlainText(*w.Mutdata), QString());
+        QCOMPARE(w.Mutdata->PlainText(), QString());
         QCOMPARE(w.CBuse->currentText(), QString());
         QTest::keyClick(w.CBuse->lineEdit(), Qt::Key_I, Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), w.Mindata);
@@ -461,7 +446,7 @@ private slots:
         QCOMPARE(w.CBuse->count(), 0);
         QCOMPARE(w.Eroot->text(), QDir::tempPath() + u'/');
         QCOMPARE(FolderColour(w), QApplication::palette(w.Eroot).color(QPalette::Text));
-        QCOMPARE(ExactPlainText(*w.Mutdata), QString());
+        QCOMPARE(w.Mutdata->PlainText(), QString());
         // The 67 example lines and the empty line after them, where the caret can stand.
         QCOMPARE(w.Mindata->blockCount(), 68);
         QCOMPARE(w.Mindata->document()->findBlockByNumber(0).text(), u"[R-Test-1:200]"_s);
@@ -577,10 +562,10 @@ private slots:
         TF& w = *window;
         w.CBuse->setEditText(u"Q"_s);
         w.Eroot->setText(OutFolder());
-        w.Mutdata->setPlainText(u"before"_s);
+        w.Mutdata->SetText(std::make_shared<const std::string>("before"));
         QTest::mouseClick(w.Bkryss, Qt::LeftButton);
         QVERIFY(reports_.empty());
-        QCOMPARE(ExactPlainText(*w.Mutdata), u"before"_s);
+        QCOMPARE(w.Mutdata->PlainText(), u"before"_s);
         QVERIFY(QDir(OutFolder()).isEmpty());
     }
 
@@ -879,14 +864,14 @@ private slots:
     void helpPage() {
         auto window = OpenWindow();
         TF& w = *window;
-        w.Mutdata->setPlainText(u"one\ntwo\n"_s);
+        w.Mutdata->SetText(std::make_shared<const std::string>("one\r\ntwo\r\n"));
         QTest::mouseClick(w.Lhelp, Qt::LeftButton);
-        QCOMPARE(ExactPlainText(*w.Mutdata), u"Linking help page, wait..."_s);
+        QCOMPARE(w.Mutdata->PlainText(), u"Linking help page, wait..."_s);
         QCOMPARE(openedUrls_, std::vector<QUrl>{QUrl(u"file:///program/help.html"_s)});
 
-        w.Mutdata->setPlainText(u"other"_s);
+        w.Mutdata->SetText(std::make_shared<const std::string>("other"));
         QTest::keyClick(w.Mindata, Qt::Key_F1);
-        QCOMPARE(ExactPlainText(*w.Mutdata), u"Linking help page, wait..."_s);
+        QCOMPARE(w.Mutdata->PlainText(), u"Linking help page, wait..."_s);
         QCOMPARE(openedUrls_.size(), std::size_t(2));
         QVERIFY(reports_.empty());
     }

@@ -49,17 +49,6 @@ std::string EditorTextToDefinitionBytes(const QString& text) {
     return out;
 }
 
-QString OutputTextToMemoText(std::string_view cp1252) {
-    if (cp1252.ends_with("\r\n")) cp1252.remove_suffix(2);
-    std::string text;
-    text.reserve(cp1252.size());
-    for (std::size_t i = 0; i < cp1252.size(); ++i) {
-        if (cp1252[i] == '\r' && i + 1 < cp1252.size() && cp1252[i + 1] == '\n') continue;
-        text += cp1252[i];
-    }
-    return FromCp1252(text);
-}
-
 QString ExactPlainText(const QPlainTextEdit& edit) {
     QString text = edit.document()->toRawText();
     text.replace(QChar::ParagraphSeparator, u'\n');

@@ -21,10 +21,6 @@ QString DefinitionBytesToEditorText(std::string_view cp1252);
 // nothing is added or trimmed. Characters outside Windows-1252 become "?".
 std::string EditorTextToDefinitionBytes(const QString& text);
 
-// A produced file's text as the output memo shows it: one memo line per file line, so
-// the CR LF that ends the last line opens no extra line.
-QString OutputTextToMemoText(std::string_view cp1252);
-
 // The exact text of a text box, line breaks as "\n". Unlike toPlainText() it keeps
 // no-break spaces, which are ordinary characters of a definition.
 QString ExactPlainText(const QPlainTextEdit& edit);

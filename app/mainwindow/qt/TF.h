@@ -22,6 +22,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class TClickLabel;
+class TOutputMemo;
 
 class TF : public QWidget, private TWindowView {
     Q_OBJECT
@@ -37,7 +38,7 @@ public:
     QComboBox* CBuse = nullptr;
     QLabel* Luse = nullptr;
     QPushButton* Bblad = nullptr;
-    QPlainTextEdit* Mutdata = nullptr;
+    TOutputMemo* Mutdata = nullptr;
     TClickLabel* Lhelp = nullptr;
     QPushButton* Bkryss = nullptr;
     QPushButton* Bsave = nullptr;
@@ -95,6 +96,8 @@ private:
     void SetFolderText(std::string_view text) override;
     void SetFolderColour(TTextColour colour) override;
     void SetOutputText(std::string_view text) override;
+    void SetOutput(std::shared_ptr<const std::string> text) override;
+    void SetBusy(bool busy) override;
     void SetCaption(TControl control, std::string_view caption, std::string_view hint) override;
     void SetWindowCaption(std::string_view caption) override;
     TWindowPosition WindowPosition() const override;

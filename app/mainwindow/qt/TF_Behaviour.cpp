@@ -1,6 +1,7 @@
 // The Qt window's side of the behaviour: its events go to the window model, and the
 // model's requests (texts, colours, message boxes) come back to the widgets here.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 
 #include "app/mainwindow/qt/ClickLabel.h"
 #include "app/mainwindow/qt/EditorText.h"
+#include "app/mainwindow/qt/OutputMemo.h"
 #include "app/mainwindow/qt/TF.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -132,7 +134,20 @@ void TF::SetFolderColour(TTextColour colour) {
 }
 
 void TF::SetOutputText(std::string_view text) {
-    Mutdata->setPlainText(OutputTextToMemoText(text));
+    SetOutput(std::make_shared<const std::string>(text));
+}
+
+void TF::SetOutput(std::shared_ptr<const std::string> text) {
+    Mutdata->SetText(std::move(text));
+    // Painted now, before the file is written: the user sees the output at once.
+    Mutdata->viewport()->repaint();
+}
+
+void TF::SetBusy(bool busy) {
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
 }
 
 void TF::SetWindowCaption(std::string_view caption) {

@@ -12,6 +12,7 @@
 
 #include "app/mainwindow/qt/ClickLabel.h"
 #include "app/mainwindow/qt/EditorText.h"
+#include "app/mainwindow/qt/OutputMemo.h"
 #include "app/mainwindow/qt/TF.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -58,6 +59,8 @@ QWidget* MakeControl(QWidget* parent, const TControlLayout& layout) {
         return layout.linkLook ? new TClickLabel(parent) : new QLabel(parent);
     case TControlKind::Memo:
         return MakeMemo(parent);
+    case TControlKind::OutputMemo:
+        return new TOutputMemo(parent);
     case TControlKind::ComboBox: {
         auto* box = new QComboBox(parent);
         box->setEditable(true);
@@ -111,6 +114,8 @@ void SetText(QWidget* control, const QString& text) {
         button->setText(text);
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
         memo->setPlainText(text);
+    else if (auto* output = qobject_cast<TOutputMemo*>(control))
+        output->SetText(std::make_shared<const std::string>(ToCp1252(text)));
     else if (auto* edit = qobject_cast<QLineEdit*>(control))
         edit->setText(text);
     else if (auto* box = qobject_cast<QComboBox*>(control))
@@ -166,7 +171,7 @@ void TF::BuildLayout() {
     CBuse = qobject_cast<QComboBox*>(Control(TControl::CBuse));
     Luse = qobject_cast<QLabel*>(Control(TControl::Luse));
     Bblad = qobject_cast<QPushButton*>(Control(TControl::Bblad));
-    Mutdata = qobject_cast<QPlainTextEdit*>(Control(TControl::Mutdata));
+    Mutdata = qobject_cast<TOutputMemo*>(Control(TControl::Mutdata));
     Lhelp = qobject_cast<TClickLabel*>(Control(TControl::Lhelp));
     Bkryss = qobject_cast<QPushButton*>(Control(TControl::Bkryss));
     Bsave = qobject_cast<QPushButton*>(Control(TControl::Bsave));

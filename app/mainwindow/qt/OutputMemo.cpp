@@ -1,0 +1,314 @@
+#include "app/mainwindow/qt/OutputMemo.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "app/mainwindow/qt/EditorText.h"
+
+namespace {
+
+// The lines whose width sets the horizontal reach: measuring every line of millions
+// would take seconds, and a line with fewer bytes is practically never wider.
+constexpr std::size_t kMeasuredLines = 64;
+
+} // namespace
+
+TOutputMemo::TOutputMemo(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(),
+            qOverload<>(&QWidget::update));
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(),
+            qOverload<>(&QWidget::update));
+    MeasureCharacters();
+    SetText(nullptr);
+}
+
+QFont TOutputMemo::DrawFont() const {
+    QFont drawn = font();
+    drawn.setKerning(false);
+    drawn.setStyleStrategy(QFont::PreferNoShaping);
+    return drawn;
+}
+
+void TOutputMemo::MeasureContentWidth() {
+    contentWidth_ = 0;
+    for (std::size_t line : lines_.LongestLines(kMeasuredLines))
+        contentWidth_ = std::max(contentWidth_, static_cast<int>(Width(lines_.Line(line)) + 1));
+}
+
+void TOutputMemo::MeasureCharacters() {
+    const QFontMetricsF metrics(DrawFont());
+    for (int byte = 0; byte < 256; ++byte) {
+        const char ch = static_cast<char>(byte);
+        const QString text = FromCp1252(std::string_view(&ch, 1));
+        advance_[static_cast<std::size_t>(byte)] = metrics.horizontalAdvance(text);
+    }
+}
+
+qreal TOutputMemo::Width(std::string_view text) const {
+    qreal width = 0;
+    for (const char ch : text)
+        width += advance_[static_cast<unsigned char>(ch)];
+    return width;
+}
+
+std::size_t TOutputMemo::ColumnAt(std::string_view line, qreal x) const {
+    qreal left = 0;
+    for (std::size_t column = 0; column < line.size(); ++column) {
+        const qreal right = left + advance_[static_cast<unsigned char>(line[column])];
+        if (x < (left + right) / 2) return column;
+        left = right;
+    }
+    return line.size();
+}
+
+void TOutputMemo::SetText(std::shared_ptr<const std::string> text) {
+    lines_ = TOutputLines(std::move(text));
+    anchor_ = caret_ = {};
+    MeasureContentWidth();
+    UpdateScrollBars();
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+QString TOutputMemo::PlainText() const {
+    return FromCp1252(lines_.Between({}, lines_.End(), "\n"));
+}
+
+QString TOutputMemo::SelectedText() const {
+    return FromCp1252(lines_.Between(anchor_, caret_, "\n"));
+}
+
+void TOutputMemo::SelectAll() {
+    anchor_ = {};
+    caret_ = lines_.End();
+    viewport()->update();
+}
+
+void TOutputMemo::Copy() const {
+    if (anchor_ != caret_) QApplication::clipboard()->setText(SelectedText());
+}
+
+int TOutputMemo::LineHeight() const {
+    return std::max(1, QFontMetrics(DrawFont()).lineSpacing());
+}
+
+int TOutputMemo::Margin() const {
+    return 4;
+}
+
+std::size_t TOutputMemo::FirstVisibleLine() const {
+    return static_cast<std::size_t>(verticalScrollBar()->value());
+}
+
+std::size_t TOutputMemo::VisibleLineCount() const {
+    return static_cast<std::size_t>(std::max(1, (viewport()->height() - Margin()) / LineHeight()));
+}
+
+void TOutputMemo::UpdateScrollBars() {
+    const std::size_t lines = lines_.LineCount();
+    const std::size_t page = VisibleLineCount();
+    const std::size_t last = lines > page ? lines - page : 0;
+    verticalScrollBar()->setRange(0, static_cast<int>(std::min<std::size_t>(last, INT_MAX)));
+    verticalScrollBar()->setPageStep(static_cast<int>(page));
+    verticalScrollBar()->setSingleStep(1);
+    const int width = viewport()->width();
+    horizontalScrollBar()->setRange(0, std::max(0, contentWidth_ + 2 * Margin() - width));
+    horizontalScrollBar()->setPageStep(width);
+    horizontalScrollBar()->setSingleStep(QFontMetrics(font()).averageCharWidth() * 4);
+}
+
+int TOutputMemo::XOf(std::size_t line, std::size_t column) const {
+    return Margin() + static_cast<int>(Width(lines_.Line(line).substr(0, column))) -
+           horizontalScrollBar()->value();
+}
+
+void TOutputMemo::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    painter.setFont(DrawFont());
+    const QFontMetricsF metrics(DrawFont());
+    const int height = LineHeight();
+    const std::size_t first = FirstVisibleLine();
+    const std::size_t end = std::min(lines_.LineCount(), first + VisibleLineCount() + 1);
+    const TTextPlace from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
+    const QPalette& pal = palette();
+    const qreal scroll = horizontalScrollBar()->value();
+    const qreal viewWidth = viewport()->width();
+    for (std::size_t line = first; line < end; ++line) {
+        const qreal top = Margin() / 2 + static_cast<qreal>(line - first) * height;
+        const std::string_view text = lines_.Line(line);
+        // Only the characters in view are drawn: from the one at the left edge on.
+        std::size_t begin = 0;
+        qreal x = Margin() - scroll;
+        while (begin < text.size() &&
+               x + advance_[static_cast<unsigned char>(text[begin])] < 0) {
+            x += advance_[static_cast<unsigned char>(text[begin])];
+            ++begin;
+        }
+        std::size_t stop = begin;
+        for (qreal right = x; stop < text.size() && right <= viewWidth; ++stop)
+            right += advance_[static_cast<unsigned char>(text[stop])];
+        // The selected part of this line, if any, on the highlight colour.
+        std::size_t a = 0, b = 0;
+        const bool selected = from != to && line >= from.line && line <= to.line;
+        if (selected) {
+            a = line == from.line ? from.column : 0;
+            b = line == to.line ? to.column : text.size();
+            const qreal left = Margin() - scroll + Width(text.substr(0, a));
+            qreal right = Margin() - scroll + Width(text.substr(0, b));
+            if (line != to.line) right += metrics.averageCharWidth(); // the line break
+            painter.fillRect(QRectF(left, top, right - left, height), pal.highlight());
+        }
+        const auto draw = [&](std::size_t from, std::size_t until, const QColor& colour) {
+            from = std::max(from, begin);
+            until = std::min(until, stop);
+            if (from >= until) return;
+            painter.setPen(colour);
+            const qreal left = x + Width(text.substr(begin, from - begin));
+            painter.drawText(QPointF(left, top + metrics.ascent()),
+                             FromCp1252(text.substr(from, until - from)));
+        };
+        draw(0, selected ? a : text.size(), pal.color(QPalette::Text));
+        if (selected) {
+            draw(a, b, pal.color(QPalette::HighlightedText));
+            draw(b, text.size(), pal.color(QPalette::Text));
+        }
+    }
+    if (hasFocus() && caret_.line >= first && caret_.line < end) {
+        const int top = Margin() / 2 + static_cast<int>(caret_.line - first) * height;
+        painter.fillRect(QRect(XOf(caret_.line, caret_.column), top, 1, height),
+                         pal.color(QPalette::Text));
+    }
+}
+
+void TOutputMemo::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void TOutputMemo::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        MeasureCharacters();
+        MeasureContentWidth();
+        UpdateScrollBars();
+    }
+}
+
+void TOutputMemo::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void TOutputMemo::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void TOutputMemo::EnsureVisible(TTextPlace place) {
+    const std::size_t first = FirstVisibleLine();
+    const std::size_t page = VisibleLineCount();
+    if (place.line < first)
+        verticalScrollBar()->setValue(static_cast<int>(place.line));
+    else if (place.line >= first + page)
+        verticalScrollBar()->setValue(static_cast<int>(place.line - page + 1));
+    const int x = XOf(place.line, place.column);
+    if (x < Margin())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + x - Margin());
+    else if (x + 1 > viewport()->width() - Margin()) // the caret is one pixel wide
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + x + 1 -
+                                        viewport()->width() + Margin());
+}
+
+void TOutputMemo::MoveCaret(TTextPlace place, bool keepAnchor) {
+    caret_ = lines_.Clamp(place);
+    if (!keepAnchor) anchor_ = caret_;
+    EnsureVisible(caret_);
+    viewport()->update();
+}
+
+void TOutputMemo::keyPressEvent(QKeyEvent* event) {
+    if (event == QKeySequence::SelectAll) {
+        SelectAll();
+        return;
+    }
+    if (event == QKeySequence::Copy) {
+        Copy();
+        return;
+    }
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    TTextPlace place = caret_;
+    const std::size_t page = VisibleLineCount();
+    switch (event->key()) {
+    case Qt::Key_Up:
+        if (place.line > 0) --place.line;
+        break;
+    case Qt::Key_Down: ++place.line; break;
+    case Qt::Key_PageUp: place.line = place.line > page ? place.line - page : 0; break;
+    case Qt::Key_PageDown: place.line += page; break;
+    case Qt::Key_Left:
+        if (place.column > 0)
+            --place.column;
+        else if (place.line > 0)
+            place = {place.line - 1, lines_.Line(place.line - 1).size()};
+        break;
+    case Qt::Key_Right:
+        if (place.column < lines_.Line(place.line).size())
+            ++place.column;
+        else if (place.line + 1 < lines_.LineCount())
+            place = {place.line + 1, 0};
+        break;
+    case Qt::Key_Home: place = ctrl ? TTextPlace{} : TTextPlace{place.line, 0}; break;
+    case Qt::Key_End:
+        place = ctrl ? lines_.End() : TTextPlace{place.line, lines_.Line(place.line).size()};
+        break;
+    default:
+        // Typing changes nothing here; Tab and the rest go on to the window.
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    MoveCaret(place, shift);
+}
+
+TTextPlace TOutputMemo::PlaceAt(const QPoint& point) const {
+    const long long row = (point.y() - Margin() / 2) / LineHeight();
+    TTextPlace place;
+    place.line = point.y() < Margin() / 2 ? 0 : FirstVisibleLine() + static_cast<std::size_t>(row);
+    place = lines_.Clamp(place);
+    const qreal x = point.x() - Margin() + horizontalScrollBar()->value();
+    place.column = ColumnAt(lines_.Line(place.line), x);
+    return place;
+}
+
+void TOutputMemo::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    MoveCaret(PlaceAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+}
+
+void TOutputMemo::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) MoveCaret(PlaceAt(event->position().toPoint()), true);
+}
+
+void TOutputMemo::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A double click selects the line under the mouse.
+    if (event->button() != Qt::LeftButton) return;
+    const TTextPlace place = PlaceAt(event->position().toPoint());
+    anchor_ = {place.line, 0};
+    MoveCaret({place.line, lines_.Line(place.line).size()}, true);
+}

@@ -1,0 +1,73 @@
+// The output memo: a read-only text box that keeps the produced file's bytes once (with
+// an index of line starts) and draws only the lines in view, so that outputs of
+// millions of lines show at once. Scrolling, Page Up/Down, Ctrl+Home/End, the mouse
+// wheel, selecting with mouse and keyboard, Ctrl+A and copying work as in a text box.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include <QAbstractScrollArea>
+
+#include "app/mainwindow/OutputLines.h"
+
+class TOutputMemo : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    explicit TOutputMemo(QWidget* parent = nullptr);
+
+    // Shows the lines of `text` (Windows-1252, lines ended by CR LF), from the top.
+    void SetText(std::shared_ptr<const std::string> text);
+    const TOutputLines& Lines() const { return lines_; }
+    // The whole text as shown, lines joined by "\n".
+    QString PlainText() const;
+
+    // The selection, lines joined by "\n"; empty when nothing is selected.
+    QString SelectedText() const;
+    void SelectAll();
+    void Copy() const;
+    TTextPlace Caret() const { return caret_; }
+    // The first line in view, and how many lines fit the view.
+    std::size_t FirstVisibleLine() const;
+    std::size_t VisibleLineCount() const;
+    // The width of the widest line in pixels, which the horizontal scroll reaches.
+    int ContentWidth() const { return contentWidth_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // The memo's font as drawn: advances summed per character must add up to what is
+    // drawn, so without kerning and shaping.
+    QFont DrawFont() const;
+    void MeasureCharacters();
+    // The drawn width of the first `columns` characters of a line. Windows-1252 has 256
+    // characters, so their advances are measured once and summed: no line, however
+    // long, is ever laid out whole.
+    qreal Width(std::string_view text) const;
+    // The column of the character that is drawn at `x` from the line's left edge.
+    std::size_t ColumnAt(std::string_view line, qreal x) const;
+    void MeasureContentWidth();
+    int LineHeight() const;
+    int Margin() const;
+    void UpdateScrollBars();
+    void MoveCaret(TTextPlace place, bool keepAnchor);
+    void EnsureVisible(TTextPlace place);
+    TTextPlace PlaceAt(const QPoint& viewportPoint) const;
+    int XOf(std::size_t line, std::size_t column) const;
+
+    std::array<qreal, 256> advance_{};
+    TOutputLines lines_;
+    TTextPlace anchor_, caret_;
+    int contentWidth_ = 0;
+};

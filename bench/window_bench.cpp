@@ -1,0 +1,94 @@
+// A button press as the Qt window handles it: the request, the file written, the output
+// memo filled and painted once; offscreen, with real widgets. Run one benchmark per
+// process (--benchmark_filter) to read its own peak memory.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "app/mainwindow/qt/OutputMemo.h"
+#include "app/mainwindow/qt/TF.h"
+
+namespace {
+
+double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+std::string Definitions(int cells, int size, int spacing) {
+    return "[Big]\r\nXo=1650\r\nYo=2550\r\nXd=" + std::to_string(size) +
+           "\r\nYd=" + std::to_string(size) + "\r\nXs=" + std::to_string(spacing) +
+           "\r\nYs=" + std::to_string(spacing) + "\r\nXn=" + std::to_string(cells) +
+           "\r\nYn=" + std::to_string(cells) +
+           "\r\nLayB=AFR05T-B\r\nLayC=AFR05T-C\r\nLayH=AFR05T-H\r\nLayK=AFR05T-K\r\n"
+           "LayL=AFR03\r\nLayR=AFR05T-R\r\nLayS=AFR11\r\nPrefixK=KONNEKTIONSLINJE\r\n"
+           "TextB=35\r\nTextC=5\r\nTextH=0.5\r\nTextK=0.7\r\nTextR=24\r\n";
+}
+
+void Press(benchmark::State& state, const std::string& definitions, void (TF::*click)()) {
+    QTemporaryDir dir;
+    const std::string definitionFile = dir.filePath("morvelin.ini").toStdString();
+    std::ofstream(definitionFile, std::ios::binary) << definitions;
+    TWindowConfig config;
+    config.environment.definitionFile = definitionFile;
+    config.environment.folderSeparator = '/';
+    config.environment.requestContext.now = [] { return TDateTime{2008, 3, 14, 9, 5, 7}; };
+    config.settingsOrganization = "Norvalde";
+    config.settingsApplication = "morvelin-bench";
+    config.report = [&state](QMessageBox::Icon, const QString& text) {
+        state.SkipWithError(text.toStdString().c_str());
+    };
+    const double before = PeakResidentMegabytes();
+    TF window(config);
+    window.show();
+    QApplication::processEvents();
+    window.CBuse->setEditText("Big");
+    window.Eroot->setText(dir.path() + '/');
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        (window.*click)();
+        state.PauseTiming();
+        bytes = window.Mutdata->Lines().Text().size();
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path().toStdString()))
+            if (entry.path().extension() != ".ini") std::filesystem::remove(entry.path());
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = static_cast<double>(window.Mutdata->Lines().LineCount());
+    state.counters["output_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+    state.counters["window_MB"] = before; // the process before the window existed
+}
+
+void BM_GridButton300x300(benchmark::State& state) {
+    Press(state, Definitions(300, 120, 20), &TF::BbladClick);
+}
+BENCHMARK(BM_GridButton300x300)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 12.6 million lines: 300 x 300 cells of 100 with a cross every 20.
+void BM_CrossButton300x300(benchmark::State& state) {
+    Press(state, Definitions(300, 100, 20), &TF::BkryssClick);
+}
+BENCHMARK(BM_CrossButton300x300)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
