@@ -3,48 +3,24 @@
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
+#include <variant>
 
 #include "app/uLib/Conversions.h"
+#include "definitions/DefinitionKeys.h"
 #include "definitions/IniFile.h"
 
 namespace {
 
-// One key looked up in the chosen section, then in its fallback section, then
-// given its built-in default.
-class TResolver {
-public:
-    TResolver(const TIniFile& ini, std::string_view section, char decimalSeparator)
-        : ini_(ini), section_(section), decimalSeparator_(decimalSeparator),
-          fallback_(ini.ReadString(section, "Default", "Default")) {}
-
-    std::string Text(std::string_view key, std::string_view def) const {
-        return ini_.ReadString(section_, key, ini_.ReadString(fallback_, key, def));
-    }
-    std::int32_t Integer(std::string_view key, std::int32_t def) const {
-        return ini_.ReadInteger(section_, key, ini_.ReadInteger(fallback_, key, def));
-    }
-    double Float(std::string_view key, double def) const {
-        return ini_.ReadFloat(section_, key, ini_.ReadFloat(fallback_, key, def, decimalSeparator_),
-                              decimalSeparator_);
-    }
-
-private:
-    const TIniFile& ini_;
-    std::string_view section_;
-    char decimalSeparator_;
-    std::string fallback_;
-};
-
 // A lone "." is how a definition asks for an empty prefix.
-std::string DotMeansEmpty(std::string text) {
-    return text == "." ? std::string() : text;
+void DotMeansEmpty(std::string& text) {
+    if (text.size() == 1 && text[0] == '.') text.clear();
 }
 
 // Only a to z: other letters of the code page stay as written.
-std::string UpperCaseAsciiLetters(std::string text) {
+void UpperCaseAsciiLetters(std::string& text) {
     for (char& ch : text)
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    return text;
 }
 
 // Divisors of the generators' numbers must never be zero.
@@ -91,80 +67,201 @@ void LoadSheetDefinition(TSheetDefinition& def, std::string_view section,
     LoadSheetDefinition(def, section, ini, decimalSeparator);
 }
 
+namespace {
+
+// A resolved value while the keys are read: what a later key's default may take.
+using TValue = std::variant<double, std::int32_t, std::string>;
+
+std::string ValueText(const TValue& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) return *text;
+    char buffer[64];
+    const auto result =
+        std::holds_alternative<double>(value)
+            ? std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(value))
+            : std::to_chars(buffer, buffer + sizeof buffer, std::get<std::int32_t>(value));
+    return std::string(buffer, result.ptr);
+}
+
+// Every key looked up in the chosen section, then in its fallback section, then given
+// its default, in the order of the list of keys.
+class TResolution {
+public:
+    TResolution(const TIniFile& ini, std::string_view section, char decimalSeparator)
+        : ini_(ini), section_(section), decimalSeparator_(decimalSeparator),
+          fallback_(ini.ReadString(section, "Default", "Default")) {}
+
+    void Run(TSheetDefinition& r, std::vector<TKeyResolution>* explain) {
+        const auto keys = DefinitionKeys();
+        values_.assign(keys.size(), TValue{});
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const TDefinitionKey& key = keys[i];
+            TKeyResolution how{key.name, TValueSource::BuiltInDefault, {}, {}};
+            values_[i] = key.type == TKeyType::None ? TValue(fallback_) : Resolve(key, how);
+            if (key.type == TKeyType::None && Present(section_, key.name))
+                how = TKeyResolution{key.name, TValueSource::ChosenSection, std::string(section_), {}};
+            Store(r, key, values_[i]);
+            how.value = ValueText(values_[i]);
+            if (explain) explain->push_back(std::move(how));
+        }
+        CompleteLabels(r.Xl, r.XlIsList, r.Xn);
+        CompleteLabels(r.Yl, r.YlIsList, r.Yn);
+        if (explain) {
+            for (TKeyResolution& how : *explain) {
+                const std::string* labels = how.key == "Xl" ? &r.Xl : how.key == "Yl" ? &r.Yl
+                                                                                    : nullptr;
+                if (labels && *labels != how.value) {
+                    how.source = TValueSource::DefaultLabels;
+                    how.value = *labels;
+                }
+            }
+        }
+    }
+
+private:
+    bool Present(std::string_view section, std::string_view key) const {
+        // A value equal to one marker still differs from the other.
+        return ini_.ReadString(section, key, "\x01") != "\x01" ||
+               ini_.ReadString(section, key, "\x02") != "\x02";
+    }
+    bool ReadsAsInteger(std::string_view section, std::string_view key) const {
+        return ini_.ReadInteger(section, key, 0) == ini_.ReadInteger(section, key, 1);
+    }
+    bool ReadsAsFloat(std::string_view section, std::string_view key) const {
+        return ini_.ReadFloat(section, key, 0, decimalSeparator_) ==
+               ini_.ReadFloat(section, key, 1, decimalSeparator_);
+    }
+
+    const TValue& ValueOf(std::string_view name) const {
+        const auto keys = DefinitionKeys();
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keys[i].name == name) return values_[i];
+        throw std::logic_error("no key " + std::string(name));
+    }
+
+    TValue Default(const TDefinitionKey& key, TKeyResolution& how) const {
+        how.source = TValueSource::DerivedFromKey;
+        switch (key.defaultKind) {
+        case TKeyDefault::Fixed:
+            how.source = TValueSource::BuiltInDefault;
+            if (key.type == TKeyType::Integer) {
+                std::int32_t value = 0;
+                std::from_chars(key.defaultValue.data(),
+                                key.defaultValue.data() + key.defaultValue.size(), value);
+                return value;
+            }
+            if (key.type == TKeyType::Float) return StrToFloatDot(std::string(key.defaultValue), 0);
+            return std::string(key.defaultValue);
+        case TKeyDefault::FromKey:
+            return ValueOf(key.defaultValue);
+        case TKeyDefault::SectionLetter:
+            return std::string(section_.substr(0, 1));
+        case TKeyDefault::BigTextHeight:
+            return DefaultBigTextHeight(std::get<std::int32_t>(ValueOf(key.defaultValue)));
+        }
+        return std::string();
+    }
+
+    // The key's value as the reader's nested lookups give it: chosen section, then
+    // fallback section, then the default.
+    TValue Resolve(const TDefinitionKey& key, TKeyResolution& how) const {
+        const TValue def = Default(key, how);
+        const auto from = [&](TValueSource source, const std::string& section) {
+            how.source = source;
+            how.section = section;
+        };
+        switch (key.type) {
+        case TKeyType::Integer: {
+            const std::int32_t value = ini_.ReadInteger(
+                section_, key.name,
+                ini_.ReadInteger(fallback_, key.name, std::get<std::int32_t>(def)));
+            if (ReadsAsInteger(section_, key.name))
+                from(TValueSource::ChosenSection, std::string(section_));
+            else if (ReadsAsInteger(fallback_, key.name))
+                from(TValueSource::FallbackSection, fallback_);
+            return After(key, value);
+        }
+        case TKeyType::Float: {
+            const double value = ini_.ReadFloat(
+                section_, key.name,
+                ini_.ReadFloat(fallback_, key.name, std::get<double>(def), decimalSeparator_),
+                decimalSeparator_);
+            if (ReadsAsFloat(section_, key.name))
+                from(TValueSource::ChosenSection, std::string(section_));
+            else if (ReadsAsFloat(fallback_, key.name))
+                from(TValueSource::FallbackSection, fallback_);
+            return value;
+        }
+        case TKeyType::None:
+        case TKeyType::Text:
+        case TKeyType::NumberText: {
+            const std::string defaultText =
+                key.type == TKeyType::NumberText ? std::string(key.defaultValue)
+                                                 : std::get<std::string>(def);
+            const std::string text = ini_.ReadString(
+                section_, key.name, ini_.ReadString(fallback_, key.name, defaultText));
+            if (Present(section_, key.name))
+                from(TValueSource::ChosenSection, std::string(section_));
+            else if (Present(fallback_, key.name))
+                from(TValueSource::FallbackSection, fallback_);
+            // Read as text: a value that cannot be read as a number gives 1, whatever the
+            // fallback section holds.
+            if (key.type == TKeyType::NumberText) return StrToFloatDot(text, 1);
+            return After(key, text);
+        }
+        }
+        return std::string();
+    }
+
+    static TValue After(const TDefinitionKey& key, std::int32_t value) {
+        return key.after == TKeyAfter::ZeroMeansOne ? OneIfZero(value) : value;
+    }
+    static TValue After(const TDefinitionKey& key, std::string text) {
+        if (key.after == TKeyAfter::UpperCaseAscii) UpperCaseAsciiLetters(text);
+        if (key.after == TKeyAfter::DotMeansEmpty) DotMeansEmpty(text);
+        return text;
+    }
+
+    static void Store(TSheetDefinition& r, const TDefinitionKey& key, const TValue& value) {
+        std::visit(
+            [&](auto member) {
+                using TMember = decltype(member);
+                if constexpr (std::is_same_v<TMember, double TSheetDefinition::*>)
+                    r.*member = std::get<double>(value);
+                else if constexpr (std::is_same_v<TMember, std::int32_t TSheetDefinition::*>)
+                    r.*member = std::get<std::int32_t>(value);
+                else if constexpr (std::is_same_v<TMember, std::string TSheetDefinition::*>)
+                    r.*member = std::get<std::string>(value);
+            },
+            key.field);
+    }
+
+    const TIniFile& ini_;
+    std::string_view section_;
+    char decimalSeparator_;
+    std::string fallback_;
+    std::vector<TValue> values_;
+};
+
+} // namespace
+
 void LoadSheetDefinition(TSheetDefinition& def, std::string_view section, const TIniFile& ini,
                          char decimalSeparator) {
     if (section.empty()) return;
-    const TResolver key(ini, section, decimalSeparator);
-
     // Built aside and moved in at the end, so a failure leaves `def` as it was.
     TSheetDefinition r;
-    r.Xo = key.Float("Xo", 0);
-    r.Yo = key.Float("Yo", 0);
-    r.Xd = key.Integer("Xd", 0);
-    r.Yd = key.Integer("Yd", 0);
-    r.Xs = key.Integer("Xs", 1);
-    r.Ys = key.Integer("Ys", 1);
-    r.Xn = key.Integer("Xn", 1);
-    r.Yn = key.Integer("Yn", 1);
-    r.Xl = key.Text("Xl", "");
-    r.Yl = key.Text("Yl", "");
-    r.Labels = UpperCaseAsciiLetters(key.Text("Labels", "XY"));
-    r.LayL = key.Text("LayL", "0");
-    r.LayC = key.Text("LayC", "0");
-    r.TextC = key.Text("TextC", "2");
-    const std::string rot = key.Text("Rot", "0");
-    r.RotC = key.Text("RotC", rot);
-    const std::string prefix = key.Text("Prefix", section.substr(0, 1));
-    r.PrefixC = DotMeansEmpty(key.Text("PrefixC", prefix));
-    r.LayB = key.Text("LayB", "0");
-    r.TextB = key.Text("TextB", DefaultBigTextHeight(r.Xd));
-    r.LayK = key.Text("LayK", "0");
-    r.TextK = key.Text("TextK", "1");
-    r.RotK = key.Text("RotK", rot);
-    r.PrefixK = DotMeansEmpty(key.Text("PrefixK", "KL"));
-    r.DecK = key.Integer("DecK", 0);
-    r.DivK = OneIfZero(key.Integer("DivK", 1));
-    r.LayH = key.Text("LayH", "0");
-    r.TextH = key.Text("TextH", "1");
-    r.RotH = key.Text("RotH", rot);
-    r.PrefixH = DotMeansEmpty(key.Text("PrefixH", r.PrefixC));
-    r.LayR = key.Text("LayR", "0");
-    r.TextR = key.Text("TextR", "5");
-    r.RotR = key.Text("RotR", rot);
-    r.RotS = key.Text("RotS", rot);
-    r.LayS = key.Text("LayS", "0");
-    r.SkalaS = key.Text("SkalaS", "1");
-    r.PrefixSX = DotMeansEmpty(key.Text("PrefixSX", "X="));
-    r.PrefixSY = DotMeansEmpty(key.Text("PrefixSY", "Y="));
-    r.LayT = key.Text("LayT", "0");
-    r.SkalaT = key.Text("SkalaT", r.SkalaS);
-    r.DecS = key.Integer("DecS", r.DecK);
-    r.DivS = OneIfZero(key.Integer("DivS", r.DivK));
-    r.UCS = key.Text("UCS", "");
-    r.UCS_PS = key.Text("UCS-PS", "");
-    // Read as text: a value that cannot be read as a number gives 1, whatever the
-    // fallback section holds.
-    r.UCS_PS_Skala = StrToFloatDot(key.Text("UCS-PS-Skala", "1"), 1);
-    r.BlockKeyplanNr = key.Text("BlockKeyplanNr", "S-KEYPLAN-NR");
-    r.BlockStamp = key.Text("BlockStamp", "S-STAMP-NR");
-    r.BlockStampX = key.Text("BlockStampX", "413");
-    r.BlockStampY = key.Text("BlockStampY", "0");
-    r.DwgPrefix = key.Text("DwgPrefix", "");
-    r.DwgSuffix = key.Text("DwgSuffix", "");
-    r.DwgFormat = key.Text("DwgFormat", "");
-    r.NrPrefix = key.Text("NrPrefix", "");
-    r.NrSuffix = key.Text("NrSuffix", "");
-    r.NrFormat = key.Text("NrFormat", "");
-    r.NrUrval = key.Text("NrUrval", "");
-    r.KK = key.Text("KK", "KK");
-    r.KKLB = key.Text("KKLB", "KKLB");
-    r.KKLT = key.Text("KKLT", "KKLT");
-    r.KKRB = key.Text("KKRB", "KKRB");
-    r.KKRT = key.Text("KKRT", "KKRT");
-
-    CompleteLabels(r.Xl, r.XlIsList, r.Xn);
-    CompleteLabels(r.Yl, r.YlIsList, r.Yn);
+    TResolution(ini, section, decimalSeparator).Run(r, nullptr);
     def = std::move(r);
+}
+
+std::vector<TKeyResolution> ExplainSheetDefinition(TSheetDefinition& def,
+                                                   std::string_view section,
+                                                   const TIniFile& ini, char decimalSeparator) {
+    std::vector<TKeyResolution> explain;
+    if (section.empty()) return explain;
+    TSheetDefinition r;
+    TResolution(ini, section, decimalSeparator).Run(r, &explain);
+    def = std::move(r);
+    return explain;
 }
 
 std::string DefaultLabels(std::int32_t count) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TIniFile;
 
@@ -31,6 +32,28 @@ void LoadSheetDefinition(TSheetDefinition& def, std::string_view section,
 // The same on a reader already open.
 void LoadSheetDefinition(TSheetDefinition& def, std::string_view section, const TIniFile& ini,
                          char decimalSeparator);
+
+// Where a resolved value came from, for `resolve --explain` and the definition check.
+enum class TValueSource {
+    ChosenSection,   // the key's line in the chosen section
+    FallbackSection, // the key's line in the fallback section
+    BuiltInDefault,  // neither section has the key (or a readable value of its type)
+    DerivedFromKey,  // the default is another key's resolved value (or the section name)
+    DefaultLabels,   // the label text was shorter than its count: the default sequence
+};
+
+struct TKeyResolution {
+    std::string_view key; // as the list of definition keys names it
+    TValueSource source;
+    std::string section; // the section whose line gave the value, for the two sections
+    std::string value;   // the resolved value as text
+};
+
+// Resolves as LoadSheetDefinition does (nothing for an empty section) and says where
+// each key's value came from, in the order of the list of definition keys.
+std::vector<TKeyResolution> ExplainSheetDefinition(TSheetDefinition& def,
+                                                   std::string_view section,
+                                                   const TIniFile& ini, char decimalSeparator);
 
 // Largest count for which the resolution builds a default label sequence. Above it
 // (the text would run to megabytes, up to some 20 GB for the largest counts) the
