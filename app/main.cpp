@@ -1,13 +1,9 @@
 // Entry: with arguments the command line runs headless; without, the window opens.
 #include <iostream>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 #include "app/cli/Cli.h"
 #include "app/oAppInfo.h"
+#include "app/uLib/Platform.h"
 #include "app/uLib/ProgramIdentity.h"
 
 #ifdef MORVELIN_WITH_GUI
@@ -24,10 +20,8 @@ int main(int argc, char** argv) {
     } else
 #endif
     {
-#ifdef _WIN32
-        // --stdout writes the file's exact bytes: no CR before every LF.
-        _setmode(_fileno(stdout), _O_BINARY);
-#endif
+        // --stdout writes the file's exact bytes.
+        SetBinaryStandardOutput();
         status = RunCli(argc, argv, std::cout, std::cerr, ProgramCliEnvironment());
     }
     ReleaseAppInfo();

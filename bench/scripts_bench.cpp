@@ -14,6 +14,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "definitions/IniFile.h"
 #include "definitions/SheetDefinition.h"
 #include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
@@ -50,7 +51,7 @@ TRequest BenchRequest(const std::string& definitionFile) {
     TRequest request;
     request.section = "Big";
     request.folder = "c:\\temp\\";
-    request.definitionFile = definitionFile;
+    request.definitions = std::make_shared<const TIniFile>(definitionFile);
     request.now = TDateTime{2008, 3, 14, 9, 5, 7};
     request.userName = "drafter";
     request.fileDescription = "AutoCAD script producer";

@@ -19,6 +19,7 @@
 #include "definitions/SheetDefinition.h"
 #include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
+#include "scripts/OutputKinds.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64,
               "the cross positions need the 80-bit extended type");
@@ -139,8 +140,8 @@ std::int64_t FirstCrossPosition(double origin, std::int32_t size, std::int32_t s
 
 std::optional<TScriptOutput> MakeCrossScript(const TRequest& request, TSheetDefinition& def) {
     TScriptOutput output;
-    output.path = ScriptFileName(request.folder, request.section, "_Kryss_", ".scr", request.now);
-    LoadSheetDefinition(def, request.section, request.definitionFile, request.decimalSeparator);
+    output.path = OutputFileName(request, TOutputKindId::Cross);
+    LoadSheetDefinition(def, request.section, RequestDefinitions(request), request.decimalSeparator);
     if (def.Xs == 0 || def.Ys == 0) return std::nullopt;
 
     const std::int64_t xn = def.Xn, yn = def.Yn;

@@ -11,6 +11,7 @@
 #include "definitions/SheetDefinition.h"
 #include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
+#include "scripts/OutputKinds.h"
 
 namespace {
 
@@ -58,8 +59,8 @@ struct TAxis {
 
 TScriptOutput MakeGridScript(const TRequest& request, TSheetDefinition& def) {
     TScriptOutput output;
-    output.path = ScriptFileName(request.folder, request.section, "_Blad_", ".scr", request.now);
-    LoadSheetDefinition(def, request.section, request.definitionFile, request.decimalSeparator);
+    output.path = OutputFileName(request, TOutputKindId::Grid);
+    LoadSheetDefinition(def, request.section, RequestDefinitions(request), request.decimalSeparator);
 
     const bool drawL = def.LayL != "-", drawC = def.LayC != "-", drawB = def.LayB != "-",
                drawK = def.LayK != "-", drawH = def.LayH != "-", drawR = def.LayR != "-";

@@ -8,11 +8,12 @@
 #include "definitions/SheetDefinition.h"
 #include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
+#include "scripts/OutputKinds.h"
 
 TScriptOutput MakeNrUrvalText(const TRequest& request, TSheetDefinition& def) {
     TScriptOutput output;
-    output.path = ScriptFileName(request.folder, request.section, "_NrUrval_", ".txt", request.now);
-    LoadSheetDefinition(def, request.section, request.definitionFile, request.decimalSeparator);
+    output.path = OutputFileName(request, TOutputKindId::NrUrval);
+    LoadSheetDefinition(def, request.section, RequestDefinitions(request), request.decimalSeparator);
 
     const std::int64_t xn = def.Xn, yn = def.Yn;
     const std::uint64_t cells = CellCount(xn, yn);

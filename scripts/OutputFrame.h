@@ -8,21 +8,7 @@
 #include <string_view>
 
 #include "app/uLib/DateTime.h"
-
-// Everything a generator needs from outside, gathered by a front end. Nothing
-// below the front ends reads a clock, a locale, the environment or a widget.
-struct TRequest {
-    std::string section;        // section box text, Windows-1252, exactly as shown
-    std::string folder;         // folder box text, Windows-1252, exactly as shown
-    std::string definitionFile; // native path of the definition file
-    TDateTime now;              // local time of the request
-    std::string userName;       // Windows-1252
-    std::string fileDescription;
-    std::string fileVersion;
-    TDateTimeFormat dateTimeFormat;
-    char decimalSeparator = '.';
-    bool plotAfterSave = false;
-};
+#include "scripts/Request.h"
 
 // A failure with the exact message the user sees (before the full-stop rule).
 class TScriptError : public std::runtime_error {

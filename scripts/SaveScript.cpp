@@ -12,6 +12,7 @@
 #include "scripts/FormatPattern.h"
 #include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
+#include "scripts/OutputKinds.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ bool Chosen(std::string_view selection, std::string_view label) {
 
 TScriptOutput MakeSaveScript(const TRequest& request, TSheetDefinition& def) {
     TScriptOutput output;
-    output.path = ScriptFileName(request.folder, request.section, "_Save_", ".scr", request.now);
-    LoadSheetDefinition(def, request.section, request.definitionFile, request.decimalSeparator);
+    output.path = OutputFileName(request, TOutputKindId::Save);
+    LoadSheetDefinition(def, request.section, RequestDefinitions(request), request.decimalSeparator);
 
     const std::int64_t xn = def.Xn, yn = def.Yn;
     const std::uint64_t cells = CellCount(xn, yn);

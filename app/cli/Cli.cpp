@@ -5,13 +5,16 @@
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
+#include "app/ProgramContext.h"
 #include "app/oAppInfo.h"
 #include "app/uLib/Cp1252.h"
 #include "app/uLib/Platform.h"
@@ -19,29 +22,20 @@
 #include "definitions/ExampleDefinitions.h"
 #include "definitions/IniFile.h"
 #include "definitions/SheetDefinition.h"
-#include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
+#include "scripts/OutputKinds.h"
+#include "scripts/Request.h"
 
 namespace {
 
 enum ExitStatus : int { kDone = 0, kFailed = 1, kUsage = 2, kNothingProduced = 3 };
 
-// Texts inside the core are Windows-1252; the terminal and the command line of this
-// platform speak UTF-8, while a Windows console program gets and prints ANSI bytes.
 std::string ToTerminal(std::string_view cp1252) {
-#ifdef _WIN32
-    return std::string(cp1252);
-#else
-    return Cp1252ToUtf8(cp1252);
-#endif
+    return ToTerminalText(cp1252);
 }
 
 std::string FromTerminal(std::string_view text) {
-#ifdef _WIN32
-    return std::string(text);
-#else
-    return Utf8ToCp1252(text);
-#endif
+    return FromTerminalText(text);
 }
 
 std::string DoubleText(double value) {
@@ -177,34 +171,12 @@ std::optional<TDefinitionSource> ChooseDefinitions(const std::string& given,
     return source;
 }
 
-// A temporary definition file holding the examples, for the generators, which read a file.
-class TExampleFile {
-public:
-    TExampleFile() {
-        std::error_code ec;
-        auto dir = std::filesystem::temp_directory_path(ec);
-        if (ec) return;
-        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-            auto candidate = dir / ("morvelin-examples-" + std::to_string(attempt) + "-" +
-                                    std::to_string(reinterpret_cast<std::uintptr_t>(this)) +
-                                    ".ini");
-            if (std::filesystem::exists(candidate, ec)) continue;
-            std::string reason;
-            if (WriteFileAtomic(candidate.string(), ExampleDefinitions(), reason))
-                path_ = candidate.string();
-        }
-    }
-    ~TExampleFile() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove(path_, ec);
-    }
-    TExampleFile(const TExampleFile&) = delete;
-    TExampleFile& operator=(const TExampleFile&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+// The reader of the chosen definitions.
+std::shared_ptr<const TIniFile> OpenDefinitions(const TDefinitionSource& source) {
+    return std::make_shared<const TIniFile>(source.useExamples
+                                                ? TIniFile::FromText(ExampleDefinitions())
+                                                : TIniFile(source.path));
+}
 
 std::string FolderText(const std::string& outOption) {
     std::string folder;
@@ -227,52 +199,28 @@ struct TGenerateOptions {
     bool toStdout = false;
 };
 
-enum class TKind { Grid, Cross, Save, Plot, NrUrval };
-
-int Generate(TKind kind, const TGenerateOptions& options, std::ostream& out, std::ostream& err,
-             const TCliEnvironment& env) {
-    TRequest request;
-    if (options.at.empty()) {
-        request.now = env.now ? env.now() : TDateTime{};
-    } else if (auto at = ParseAt(options.at)) {
-        request.now = *at;
-    } else {
-        err << "--at: expected a local time such as 2008-03-14T09:05:07, not \"" << options.at
-            << "\"\n";
-        return kUsage;
+int Generate(const TOutputKind& kind, const TGenerateOptions& options, std::ostream& out,
+             std::ostream& err, const TCliEnvironment& env) {
+    std::optional<TDateTime> at;
+    if (!options.at.empty()) {
+        at = ParseAt(options.at);
+        if (!at) {
+            err << "--at: expected a local time such as 2008-03-14T09:05:07, not \""
+                << options.at << "\"\n";
+            return kUsage;
+        }
     }
     auto source = ChooseDefinitions(options.definitions, env, err);
     if (!source) return kFailed;
-    std::optional<TExampleFile> examples;
-    if (source->useExamples) {
-        examples.emplace();
-        if (examples->path().empty()) {
-            err << "Cannot write the example definitions to a temporary file.\n";
-            return kFailed;
-        }
-        source->path = examples->path();
-    }
-
-    request.section = FromTerminal(options.section);
-    request.folder = FolderText(options.out);
-    request.definitionFile = source->path;
-    request.userName = env.userName;
-    request.fileDescription = env.fileDescription;
-    request.fileVersion = env.fileVersion;
-    request.dateTimeFormat = env.dateTimeFormat;
-    request.decimalSeparator = env.decimalSeparator;
-    request.plotAfterSave = kind == TKind::Plot;
+    const TRequestContext context{env.now,           env.userName,       env.fileDescription,
+                                  env.fileVersion,   env.dateTimeFormat, env.decimalSeparator};
+    const TRequest request =
+        BuildRequest(context, FromTerminal(options.section), FolderText(options.out),
+                     OpenDefinitions(*source), kind.plots, at);
 
     try {
         TSheetDefinition def;
-        std::optional<TScriptOutput> output;
-        switch (kind) {
-        case TKind::Grid: output = MakeGridScript(request, def); break;
-        case TKind::Cross: output = MakeCrossScript(request, def); break;
-        case TKind::Save:
-        case TKind::Plot: output = MakeSaveScript(request, def); break;
-        case TKind::NrUrval: output = MakeNrUrvalText(request, def); break;
-        }
+        const std::optional<TScriptOutput> output = kind.generate(request, def);
         if (!output) {
             err << "Nothing produced: the cross spacing Xs or Ys of section ["
                 << ToTerminal(request.section) << "] is 0.\n";
@@ -295,20 +243,20 @@ int Generate(TKind kind, const TGenerateOptions& options, std::ostream& out, std
 } // namespace
 
 TCliEnvironment ProgramCliEnvironment() {
+    const TRequestContext context = ProgramRequestContext();
     TCliEnvironment env;
     env.definitionFile = DefinitionFile();
     env.programName = ProgramName().empty() ? "morvelin" : ProgramName();
-    if (AppInfo) {
-        env.fileDescription = AppInfo->fileDescription();
-        env.fileVersion = AppInfo->fileVersion();
+    if (AppInfo)
         env.versionText = ToTerminal(AppInfo->productName() + " " + AppInfo->productVersion() +
                                      "\n" + AppInfo->fileDescription() + " " +
                                      AppInfo->fileVersion());
-    }
-    env.userName = CurrentUserName();
-    env.dateTimeFormat = UserDateTimeFormat();
-    env.decimalSeparator = UserDecimalSeparator();
-    env.now = LocalNow;
+    env.fileDescription = context.fileDescription;
+    env.fileVersion = context.fileVersion;
+    env.userName = context.userName;
+    env.dateTimeFormat = context.dateTimeFormat;
+    env.decimalSeparator = context.decimalSeparator;
+    env.now = context.now;
     return env;
 }
 
@@ -330,29 +278,19 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     sections->add_option("--definitions", definitions, "Definition file (default: beside the program)");
 
     TGenerateOptions options;
-    struct TGenerator {
-        const char* name;
-        const char* help;
-        TKind kind;
-        CLI::App* command = nullptr;
-    };
-    TGenerator generators[] = {
-        {"grid", "Write the grid script (_Blad_)", TKind::Grid},
-        {"cross", "Write the coordinate-cross script (_Kryss_)", TKind::Cross},
-        {"save", "Write the save script (_Save_)", TKind::Save},
-        {"plot", "Write the save script that also plots (_Save_)", TKind::Plot},
-        {"nrurval", "Write the list of all cell labels (_NrUrval_)", TKind::NrUrval},
-    };
-    for (auto& g : generators) {
-        g.command = app.add_subcommand(g.name, g.help);
-        g.command->add_option("--section", options.section, "Section name")->required();
-        g.command->add_option("--definitions", options.definitions,
-                              "Definition file (default: beside the program)");
-        g.command->add_option("--out", options.out, "Output folder (default: the current folder)");
-        g.command->add_option("--at", options.at,
-                              "Local time of the request, such as 2008-03-14T09:05:07");
-        g.command->add_flag("--stdout", options.toStdout,
-                            "Write the produced bytes to standard output instead of a file");
+    std::vector<std::pair<CLI::App*, const TOutputKind*>> generators;
+    for (const TOutputKind& kind : OutputKinds()) {
+        CLI::App* command =
+            app.add_subcommand(std::string(kind.cliName), std::string(kind.description));
+        command->add_option("--section", options.section, "Section name")->required();
+        command->add_option("--definitions", options.definitions,
+                            "Definition file (default: beside the program)");
+        command->add_option("--out", options.out, "Output folder (default: the current folder)");
+        command->add_option("--at", options.at,
+                            "Local time of the request, such as 2008-03-14T09:05:07");
+        command->add_flag("--stdout", options.toStdout,
+                          "Write the produced bytes to standard output instead of a file");
+        generators.emplace_back(command, &kind);
     }
 
     if (argc <= 1) {
@@ -369,22 +307,20 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     if (resolve->parsed()) {
         auto source = ChooseDefinitions(definitions, env, err);
         if (!source) return kFailed;
-        TIniFile ini = source->useExamples ? TIniFile::FromText(ExampleDefinitions())
-                                           : TIniFile(source->path);
         TSheetDefinition def;
-        LoadSheetDefinition(def, FromTerminal(section), ini, env.decimalSeparator);
+        LoadSheetDefinition(def, FromTerminal(section), *OpenDefinitions(*source),
+                            env.decimalSeparator);
         PrintDefinition(out, def);
         return kDone;
     }
     if (sections->parsed()) {
         auto source = ChooseDefinitions(definitions, env, err);
         if (!source) return kFailed;
-        TIniFile ini = source->useExamples ? TIniFile::FromText(ExampleDefinitions())
-                                           : TIniFile(source->path);
-        for (const std::string& name : ini.ReadSections()) out << ToTerminal(name) << '\n';
+        for (const std::string& name : OpenDefinitions(*source)->ReadSections())
+            out << ToTerminal(name) << '\n';
         return kDone;
     }
-    for (const auto& g : generators)
-        if (g.command->parsed()) return Generate(g.kind, options, out, err, env);
+    for (const auto& [command, kind] : generators)
+        if (command->parsed()) return Generate(*kind, options, out, err, env);
     return kUsage;
 }

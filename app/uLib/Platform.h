@@ -43,3 +43,20 @@ bool WriteFileAtomic(std::string_view nativePath, std::string_view contents, std
 char UserDecimalSeparator();
 TDateTimeFormat UserDateTimeFormat();
 TDateTime LocalNow();
+
+// Windows-1252 text as this platform's terminal and command line speak it (UTF-8 here,
+// the ANSI bytes on Windows), and back.
+std::string ToTerminalText(std::string_view cp1252);
+std::string FromTerminalText(std::string_view terminalText);
+// Standard output passes bytes as they are: no CR is added before LF on Windows.
+void SetBinaryStandardOutput();
+
+// The folder offered before the user has chosen one (Windows-1252, with its trailing
+// separator): "c:\temp\" on Windows, where users know it; elsewhere that name means
+// nothing, so the system's temporary folder stands in.
+std::string LayoutOutputFolder();
+
+// Renames a file without ever replacing one: fails when `to` exists. On failure
+// `reason` holds the system's text (Windows-1252).
+bool MoveFileNoReplace(std::string_view fromNativePath, std::string_view toNativePath,
+                       std::string& reason);

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fcntl.h>
+#include <stdio.h> // renameat2
 #include <langinfo.h>
 #include <limits.h>
 #include <locale.h>
@@ -310,4 +312,40 @@ TDateTime LocalNow() {
     at.minute = parts.tm_min;
     at.second = parts.tm_sec > 59 ? 59 : parts.tm_sec;
     return at;
+}
+
+std::string ToTerminalText(std::string_view cp1252) {
+    return Cp1252ToUtf8(cp1252);
+}
+
+std::string FromTerminalText(std::string_view terminalText) {
+    return Utf8ToCp1252(terminalText);
+}
+
+void SetBinaryStandardOutput() {}
+
+std::string LayoutOutputFolder() {
+    std::error_code error;
+    std::string folder = std::filesystem::temp_directory_path(error).string();
+    if (error || folder.empty()) folder = "/tmp";
+    if (folder.back() != '/') folder += '/';
+    return Cp1252Path(folder);
+}
+
+bool MoveFileNoReplace(std::string_view fromNativePath, std::string_view toNativePath,
+                       std::string& reason) {
+    const std::string from(fromNativePath), to(toNativePath);
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) {
+        reason = ErrorText(errno);
+        return false;
+    }
+    // A file system without the no-replace rename: a hard link fails on an existing name.
+    if (link(from.c_str(), to.c_str()) != 0) {
+        reason = ErrorText(errno);
+        return false;
+    }
+    unlink(from.c_str());
+    return true;
 }

@@ -5,6 +5,9 @@
 #endif
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -215,4 +218,29 @@ TDateTime LocalNow() {
     at.minute = now.wMinute;
     at.second = now.wSecond;
     return at;
+}
+
+std::string ToTerminalText(std::string_view cp1252) {
+    return std::string(cp1252);
+}
+
+std::string FromTerminalText(std::string_view terminalText) {
+    return std::string(terminalText);
+}
+
+void SetBinaryStandardOutput() {
+    _setmode(_fileno(stdout), _O_BINARY);
+}
+
+std::string LayoutOutputFolder() {
+    return "c:\\temp\\";
+}
+
+bool MoveFileNoReplace(std::string_view fromNativePath, std::string_view toNativePath,
+                       std::string& reason) {
+    // Without MOVEFILE_REPLACE_EXISTING an existing target makes the move fail.
+    if (MoveFileExA(std::string(fromNativePath).c_str(), std::string(toNativePath).c_str(), 0))
+        return true;
+    reason = SystemReason(GetLastError());
+    return false;
 }

@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "definitions/IniFile.h"
 #include "scripts/OutputFrame.h"
 
 namespace script_test {
@@ -60,7 +62,7 @@ inline TRequest ExampleRequest(std::string section, std::string definitionFile,
     TRequest request;
     request.section = std::move(section);
     request.folder = std::move(folder);
-    request.definitionFile = std::move(definitionFile);
+    request.definitions = std::make_shared<const TIniFile>(definitionFile);
     request.now = TDateTime{2008, 3, 14, 9, 5, 7};
     request.userName = "drafter";
     request.fileDescription = "AutoCAD script producer";

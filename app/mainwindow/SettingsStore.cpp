@@ -1,0 +1,18 @@
+#include "app/mainwindow/SettingsStore.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<TSettingSpec, 4> kSettings = {{
+    {TSetting::WinTop, "WinTop", TSettingType::Integer},
+    {TSetting::WinLeft, "WinLeft", TSettingType::Integer},
+    {TSetting::Use, "Use", TSettingType::Text},
+    {TSetting::Root, "Root", TSettingType::Text},
+}};
+
+} // namespace
+
+std::span<const TSettingSpec> SettingsTable() {
+    return kSettings;
+}

@@ -1,0 +1,266 @@
+#include "app/mainwindow/WindowModel.h"
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <system_error>
+#include <utility>
+
+#include "app/ProgramContext.h"
+#include "app/oAppInfo.h"
+#include "app/uLib/Platform.h"
+#include "app/uLib/ProgramIdentity.h"
+#include "definitions/IniFile.h"
+#include "scripts/OutputFrame.h"
+
+namespace {
+
+// Every line break of a file (CR LF, a lone CR or a lone LF) as CR LF, as the editor
+// holds its text.
+std::string WithCrLfLineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out += "\r\n";
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TWindowEnvironment ProgramWindowEnvironment(std::string helpPageUrl) {
+    TWindowEnvironment environment;
+    environment.definitionFile = DefinitionFile();
+    environment.helpPageUrl = std::move(helpPageUrl);
+    if (AppInfo) {
+        environment.productName = AppInfo->productName();
+        environment.productVersion = AppInfo->productVersion();
+    }
+    environment.folderSeparator = PathSeparator();
+    environment.requestContext = ProgramRequestContext();
+    return environment;
+}
+
+TWindowModel::TWindowModel(TWindowView& view, TSettingsStore& settings,
+                           TWindowEnvironment environment)
+    : view_(view), settings_(settings), environment_(std::move(environment)),
+      focused_(WindowLayout().initialFocus) {}
+
+void TWindowModel::FocusEntered(TControl control) {
+    const TControl previous = focused_;
+    focused_ = control;
+    if (previous == control) return;
+    if (previous == TControl::Mindata)
+        MindataExit();
+    else if (previous == TControl::Eroot)
+        ErootExit();
+    if (control == TControl::CBuse) CBuseEnter();
+}
+
+void TWindowModel::FormCreate() {
+    ApplyCaptions();
+    view_.SetWindowCaption(environment_.productName + " v" + environment_.productVersion);
+    SheetDefinition.XlIsList = false;
+    SheetDefinition.YlIsList = false;
+    LoadSettings();
+    LoadDefinitionFile();
+}
+
+void TWindowModel::FormDestroy() {
+    SaveSettings();
+}
+
+void TWindowModel::FormHelp() {
+    OpenHelpPage();
+}
+
+void TWindowModel::LhelpClick() {
+    OpenHelpPage();
+}
+
+void TWindowModel::ApplyCaptions() {
+    for (const TCaption& caption : StartupCaptions())
+        view_.SetCaption(caption.control, caption.caption, caption.hint);
+    view_.SetOutputText("");
+}
+
+std::string TWindowModel::DefinitionPathText() const {
+    return Cp1252Path(environment_.definitionFile);
+}
+
+void TWindowModel::LoadDefinitionFile() {
+    namespace fs = std::filesystem;
+    const std::string& path = environment_.definitionFile;
+    std::error_code error;
+    const fs::file_status status = fs::status(fs::path(path), error);
+    if (status.type() == fs::file_type::not_found) return;
+    std::string reason;
+    if (error) {
+        // Whether a file is there cannot be told, so it is guarded like an unreadable one.
+        reason = Cp1252Path(error.message());
+    } else if (status.type() != fs::file_type::regular) {
+        return; // a folder, a pipe or a device: the examples stay
+    } else {
+        std::string contents;
+        if (ReadWholeFile(path, contents, reason)) {
+            view_.SetEditorText(WithCrLfLineBreaks(contents));
+            return;
+        }
+    }
+    // The examples stay in the editor; the file is moved aside before they replace it.
+    definitionUnreadable_ = true;
+    ReportError(CannotOpenFileMessage(DefinitionPathText(), reason));
+}
+
+bool TWindowModel::MoveUnreadableDefinitionAside() {
+    namespace fs = std::filesystem;
+    const std::string& path = environment_.definitionFile;
+    std::error_code error;
+    if (fs::symlink_status(fs::path(path), error).type() == fs::file_type::not_found) return true;
+    const std::string aside =
+        path + ".unreadable-" + TimeStamp(environment_.requestContext.now
+                                              ? environment_.requestContext.now()
+                                              : TDateTime{});
+    // Renaming needs no read access to the file, and never replaces another file.
+    std::string reason;
+    if (!MoveFileNoReplace(path, aside, reason)) {
+        ReportError("Cannot move the unreadable file \"" + DefinitionPathText() +
+                    "\" aside to \"" + Cp1252Path(aside) + "\". " + reason);
+        return false;
+    }
+    view_.ShowMessage(TMessageKind::Information,
+                      "The definition file \"" + DefinitionPathText() +
+                          "\" could not be read when the program started, so it has been "
+                          "kept as \"" +
+                          Cp1252Path(aside) +
+                          "\". The definitions of the editor are now saved in its place.");
+    return true;
+}
+
+void TWindowModel::MindataExit() {
+    if (definitionUnreadable_) {
+        if (!MoveUnreadableDefinitionAside()) return;
+        definitionUnreadable_ = false;
+    }
+    // The same atomic write as the output files: a failure keeps the old file whole and
+    // names the system's reason.
+    std::string reason;
+    if (!WriteFileAtomic(environment_.definitionFile, view_.EditorText(), reason))
+        ReportError(CannotCreateFileMessage(DefinitionPathText(), reason));
+}
+
+void TWindowModel::CBuseEnter() {
+    view_.SetSectionItems(TIniFile(environment_.definitionFile).ReadSections());
+}
+
+void TWindowModel::ChkDirExistChange() {
+    view_.SetFolderColour(DirectoryExists(NativePath(view_.FolderText())) ? TTextColour::WindowText
+                                                                         : TTextColour::Red);
+}
+
+void TWindowModel::ErootExit() {
+    const std::string folder = view_.FolderText();
+    if (folder.empty() || folder.back() != environment_.folderSeparator)
+        SetFolder(folder + environment_.folderSeparator);
+}
+
+void TWindowModel::SetFolder(const std::string& text) {
+    // Setting the same text is no change of the box, so it is not checked again.
+    if (text != view_.FolderText()) view_.SetFolderText(text);
+}
+
+void TWindowModel::OpenHelpPage() {
+    view_.SetOutputText("Linking help page, wait...\r\n");
+    view_.OpenUrl(environment_.helpPageUrl);
+}
+
+void TWindowModel::RunRequest(TOutputKindId kind) {
+    try {
+        const TRequest request = BuildRequest(
+            environment_.requestContext, view_.SectionText(), view_.FolderText(),
+            std::make_shared<const TIniFile>(environment_.definitionFile), PlotAfterSave);
+        const std::optional<TScriptOutput> output =
+            OutputKind(kind).generate(request, SheetDefinition);
+        if (!output) return;
+        WriteOutput(*output, [this](const std::string& text) { view_.SetOutputText(text); });
+    } catch (const std::bad_alloc&) {
+        ReportError("Out of memory");
+    } catch (const std::exception& e) {
+        ReportError(e.what());
+    }
+}
+
+void TWindowModel::BbladClick() {
+    RunRequest(TOutputKindId::Grid);
+}
+
+void TWindowModel::BkryssClick() {
+    RunRequest(TOutputKindId::Cross);
+}
+
+void TWindowModel::BsaveClick() {
+    PlotAfterSave = false;
+    RunRequest(TOutputKindId::Save);
+}
+
+void TWindowModel::BplotClick() {
+    PlotAfterSave = true;
+    RunRequest(TOutputKindId::Plot);
+}
+
+void TWindowModel::BnrurvalClick() {
+    RunRequest(TOutputKindId::NrUrval);
+}
+
+void TWindowModel::LoadSettings() {
+    if (!settings_.Open()) return;
+    for (const TSettingSpec& spec : SettingsTable()) {
+        switch (spec.setting) {
+        case TSetting::WinTop:
+        case TSetting::WinLeft:
+            if (const auto value = settings_.ReadInteger(spec.name)) {
+                TWindowPosition position = view_.WindowPosition();
+                (spec.setting == TSetting::WinTop ? position.top : position.left) = *value;
+                view_.SetWindowPosition(position);
+            }
+            break;
+        case TSetting::Use:
+            if (const auto value = settings_.ReadText(spec.name)) view_.SetSectionText(*value);
+            break;
+        case TSetting::Root:
+            if (const auto value = settings_.ReadText(spec.name)) SetFolder(*value);
+            break;
+        }
+    }
+    settings_.Close();
+}
+
+void TWindowModel::SaveSettings() {
+    if (!settings_.Open()) return;
+    const TWindowPosition position = view_.WindowPosition();
+    for (const TSettingSpec& spec : SettingsTable()) {
+        bool written = false;
+        switch (spec.setting) {
+        case TSetting::WinTop: written = settings_.WriteInteger(spec.name, position.top); break;
+        case TSetting::WinLeft: written = settings_.WriteInteger(spec.name, position.left); break;
+        case TSetting::Use: written = settings_.WriteText(spec.name, view_.SectionText()); break;
+        case TSetting::Root: written = settings_.WriteText(spec.name, view_.FolderText()); break;
+        }
+        // The values after a failed one are not written.
+        if (!written) {
+            ReportError("Failed to set data for '" + std::string(spec.name) + "'");
+            break;
+        }
+    }
+    settings_.Close();
+}
+
+void TWindowModel::ReportError(std::string_view message) {
+    view_.ShowMessage(TMessageKind::Error, WithFullStop(message));
+}

@@ -1,0 +1,95 @@
+// Every decision of the main window, with no window toolkit: what creation and
+// destruction do, the focus rule (which control was left and which entered), the way
+// the definitions travel between the editor and the definition file (with the guard of
+// an unreadable file), the section list, the folder check and completion, the help
+// page, the five requests and the settings. A front end builds the controls from
+// WindowLayout.h, shows what the model asks through TWindowView, and passes its events
+// to the handlers below, which keep the names of the window's handlers.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/mainwindow/SettingsStore.h"
+#include "app/mainwindow/WindowLayout.h"
+#include "app/mainwindow/WindowView.h"
+#include "definitions/SheetDefinition.h"
+#include "scripts/OutputKinds.h"
+#include "scripts/Request.h"
+
+// What the window takes from the machine; tests put all of it into a temporary folder.
+struct TWindowEnvironment {
+    std::string definitionFile; // native path
+    std::string helpPageUrl;    // handed to TWindowView::OpenUrl
+    std::string productName;    // the caption: productName + " v" + productVersion
+    std::string productVersion;
+    char folderSeparator = '\\'; // the one the folder box is completed with
+    TRequestContext requestContext;
+};
+
+// The running program's environment (ProgramIdentity, AppInfo, the platform).
+TWindowEnvironment ProgramWindowEnvironment(std::string helpPageUrl);
+
+// The application title: the caption of every message box.
+inline constexpr std::string_view ApplicationTitle = "Vadovuv Ozezori-Zezire";
+
+class TWindowModel {
+public:
+    TWindowModel(TWindowView& view, TSettingsStore& settings, TWindowEnvironment environment);
+
+    // The focus entered `control` of this window (for the section box: the box or its
+    // text field). Leaving a control counts from the control that had the focus last:
+    // the window losing and regaining the focus is no move, and a click into a control
+    // of the inactive window leaves the control that had the focus last. Runs
+    // MindataExit or ErootExit for the control left, then CBuseEnter when the section
+    // box is entered.
+    void FocusEntered(TControl control);
+    // The control that has, or last had, the focus.
+    TControl FocusedControl() const { return focused_; }
+
+    // The window's handlers.
+    void FormCreate();
+    void FormDestroy();
+    void FormHelp();
+    void LhelpClick();
+    void MindataExit();
+    void CBuseEnter();
+    void ChkDirExistChange();
+    void ErootExit();
+    void BbladClick();
+    void BkryssClick();
+    void BsaveClick();
+    void BplotClick();
+    void BnrurvalClick();
+
+    void LoadSettings();
+    void SaveSettings();
+    void OpenHelpPage();
+    void ApplyCaptions();
+
+    // Runs one of the five requests as its button does.
+    void RunRequest(TOutputKindId kind);
+
+    // Whether the save script also plots; set by the two save buttons.
+    bool PlotAfterSave = false;
+    // The section last resolved by a request; it keeps its values between requests.
+    TSheetDefinition SheetDefinition;
+
+    // The definition file could not be read at creation: it is moved aside before the
+    // editor's text is first written over it, so nothing of it is lost.
+    bool DefinitionFileUnreadable() const { return definitionUnreadable_; }
+
+private:
+    void LoadDefinitionFile();
+    bool MoveUnreadableDefinitionAside();
+    void SetFolder(const std::string& text);
+    void ReportError(std::string_view message);
+    std::string DefinitionPathText() const;
+
+    TWindowView& view_;
+    TSettingsStore& settings_;
+    TWindowEnvironment environment_;
+    TControl focused_;
+    bool definitionUnreadable_ = false;
+};

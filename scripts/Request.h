@@ -1,0 +1,46 @@
+// One request of a front end: everything a generator needs from outside. Nothing below
+// the front ends reads a clock, a locale, the environment or a widget; it all arrives here.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/uLib/DateTime.h"
+
+class TIniFile;
+
+struct TRequest {
+    std::string section; // section box text, Windows-1252, exactly as shown
+    std::string folder;  // folder box text, Windows-1252, exactly as shown
+    // The definitions as read for this request; never null when built by BuildRequest.
+    std::shared_ptr<const TIniFile> definitions;
+    TDateTime now;        // local time of the request
+    std::string userName; // Windows-1252
+    std::string fileDescription;
+    std::string fileVersion;
+    TDateTimeFormat dateTimeFormat;
+    char decimalSeparator = '.';
+    bool plotAfterSave = false;
+};
+
+// What every request of one front end shares: the machine's and the program's facts.
+// ProgramRequestContext() (app/ProgramContext.h) gives the running program's.
+struct TRequestContext {
+    std::function<TDateTime()> now; // the local clock; a zero time when unset
+    std::string userName;
+    std::string fileDescription;
+    std::string fileVersion;
+    TDateTimeFormat dateTimeFormat;
+    char decimalSeparator = '.';
+};
+
+// The one builder of a request, for the command line and both windows. `at` fixes the
+// local time instead of reading the clock; `definitions` null reads as empty definitions.
+TRequest BuildRequest(const TRequestContext& context, std::string section, std::string folder,
+                      std::shared_ptr<const TIniFile> definitions, bool plotAfterSave,
+                      std::optional<TDateTime> at = std::nullopt);
+
+// The request's definitions, an empty reader when it has none.
+const TIniFile& RequestDefinitions(const TRequest& request);
