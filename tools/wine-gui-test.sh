@@ -47,6 +47,8 @@ wait_for() {
 # Gives up at once: later steps would only repeat the failure.
 give_up() {
   fail "$*"
+  import -window root "$builddir/morvelin-failure.png" 2>/dev/null &&
+    echo "the screen at that moment: $builddir/morvelin-failure.png" >&2
   echo "wine-gui-test: $fails check(s) failed" >&2
   exit 1
 }
@@ -205,9 +207,12 @@ start_window
 click ${button[grid]}
 wait_for 30 "the grid file of the restored section" one_output "R-Test-1200_Blad_" &&
   mv "$out"/R-Test-1200_Blad_* "$got/"
-# Access key and tab order: the section box, then the folder box with a missing folder;
-# the other Alt+letters do nothing and type nothing; then the grid button, pressed by Space.
-keys alt+u
+# The tab order from the editor, which takes no Tab as text: the section box, the folder
+# box (a missing folder), where Alt+letters without a label do nothing and type nothing,
+# then the grid button, pressed by Space.
+cp "$app/morvelin.ini" "$work/first.ini"
+click "${editor[@]}"
+keys Tab
 typed "S-Test-1:500"
 keys Tab
 typed "$winout\\missing\\"
@@ -218,6 +223,7 @@ if wait_for 20 "the error box \"$box_title\"" has_window "$box_title"; then
   keys Return
   wait_for 20 "the error box to close" eval '! has_window "$box_title"' || true
 fi
+cmp -s "$app/morvelin.ini" "$work/first.ini" || fail "the definition file changed (a Tab in the editor?)"
 [ ! -e "$out/missing" ] || fail "the missing folder was created"
 [ -z "$(ls -A "$out")" ] || fail "stray files in the output folder: $(ls -A "$out")"
 close_window
