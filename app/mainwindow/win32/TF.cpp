@@ -61,7 +61,7 @@ DWORD StyleOf(const TControlLayout& layout) {
         // SS_NOTIFY: the label gets the mouse, for its hint and for the help link's click.
         return style | SS_LEFT | SS_NOTIFY;
     case TControlKind::Memo:
-        // No ES_AUTOHSCROLL would wrap the lines; no horizontal scroll bar, as in the layout.
+        // ES_AUTOHSCROLL keeps long lines whole (no word wrap), without a horizontal scroll bar.
         return style | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
                ES_WANTRETURN;
     case TControlKind::Edit: return style | WS_TABSTOP | ES_AUTOHSCROLL;
