@@ -1,30 +1,21 @@
 #!/usr/bin/env bash
-# Cross-builds the core, the command line and the tests for Windows and runs them under
-# wine in a private, throw-away prefix; then checks that morvelin.exe gives the same
-# bytes as the Linux program for every output of the example section.
+# Cross-builds the core, the command line, the window and the tests for Windows and runs
+# them under wine in a private, throw-away prefix; then checks that morvelin.exe gives the
+# same bytes as the Linux program for every output of the example section, from its
+# command line here and from its window in tools/wine-gui-test.sh.
 #   tools/wine-test.sh [LINUX_PROGRAM]     (default: build/app/morvelin)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 linux_prog=${1:-$top/build/app/morvelin}
 builddir=build-win
 
-wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+. "$top/tools/wine-env.sh"
 unset DISPLAY WAYLAND_DISPLAY
-export WINEPREFIX
-WINEPREFIX=$(mktemp -d)
+wine_prefix_start
 work=$(mktemp -d)
-# wineserver keeps its socket in /tmp/wine-XXXXXX/server-<device>-<inode of the prefix>.
-server_dir=$(stat -c 'server-%d-%i' "$WINEPREFIX" | awk -F- '{ printf "server-%x-%x", $2, $3 }')
 cleanup() {
-  "$wineserver" -k >/dev/null 2>&1 || true
-  rm -rf "$WINEPREFIX" "$work"
-  for d in "${TMPDIR:-/tmp}"/wine-*/ "${TMPDIR:-/tmp}"/.wine-"$(id -u)"/; do
-    [ -d "$d$server_dir" ] || continue
-    rm -rf "${d:?}$server_dir"
-    rmdir "$d" 2>/dev/null || true
-  done
+  wine_prefix_remove
+  rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -37,7 +28,7 @@ echo "wine prefix ready ($((SECONDS - start)) s)" >&2
 # Optimised like the Linux build (-O2), without debug information to keep the
 # static test programs small and quick to link.
 "$top/tools/build.sh" "$builddir" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
-  -DMORVELIN_GUI=OFF -DMORVELIN_TESTS=ON -DCMAKE_BUILD_TYPE=Release \
+  -DMORVELIN_GUI=ON -DMORVELIN_TESTS=ON -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
 echo "cross build done ($((SECONDS - start)) s)" >&2
 fails=0
@@ -116,6 +107,12 @@ cmp -s "$work/version.win" "$work/version.expected" ||
   fail "--version differs from the Linux program"
 
 echo "wine checks done ($((SECONDS - start)) s)" >&2
+
+# The window, used with mouse and keyboard on a private X display.
+if ! "$top/tools/wine-gui-test.sh" "$top/$builddir" "$linux_prog"; then
+  fails=$((fails + 1))
+fi
+echo "window checks done ($((SECONDS - start)) s)" >&2
 if [ $fails -ne 0 ]; then
   [ ! -s "$work/stderr.log" ] || { echo "-- the programs' messages:" >&2; cat "$work/stderr.log" >&2; }
   echo "wine-test: $fails check(s) failed" >&2

@@ -1,0 +1,109 @@
+// The main window on Windows: real Win32 controls built from the layout table, its
+// events passed to the window model, and the model's requests shown through the
+// controls (TWindowView).
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <array>
+#include <optional>
+
+#include "app/mainwindow/WindowModel.h"
+#include "app/mainwindow/win32/RegistrySettings.h"
+
+class TF final : public TWindowView {
+public:
+    // Creates the window with its controls and runs FormCreate; the window is not shown.
+    TF();
+    ~TF() override;
+    TF(const TF&) = delete;
+    TF& operator=(const TF&) = delete;
+
+    // Once per process, before the first window.
+    static bool RegisterWindowClass();
+
+    HWND Handle() const { return handle_; }
+
+    // The controls, in the order the window declares them.
+    HWND Mbild = nullptr;
+    HWND Mindata = nullptr;
+    HWND Linput = nullptr;
+    HWND CBuse = nullptr;
+    HWND Luse = nullptr;
+    HWND Bblad = nullptr;
+    HWND Mutdata = nullptr;
+    HWND Lhelp = nullptr;
+    HWND Bkryss = nullptr;
+    HWND Bsave = nullptr;
+    HWND Bplot = nullptr;
+    HWND Eroot = nullptr;
+    HWND Lroot = nullptr;
+    HWND Lscript = nullptr;
+    HWND Bnrurval = nullptr;
+
+    // Event handlers.
+    void FormCreate() { model_.FormCreate(); }
+    bool FormCloseQuery() { return model_.FormCloseQuery(); }
+    void FormDestroy() { model_.FormDestroy(); }
+    void FormHelp() { model_.FormHelp(); }
+    void LhelpClick() { model_.LhelpClick(); }
+    void MindataExit() { model_.MindataExit(); }
+    void CBuseEnter() { model_.CBuseEnter(); }
+    void ChkDirExistChange() { model_.ChkDirExistChange(); }
+    void ErootExit() { model_.ErootExit(); }
+    void BbladClick() { model_.BbladClick(); }
+    void BkryssClick() { model_.BkryssClick(); }
+    void BsaveClick() { model_.BsaveClick(); }
+    void BplotClick() { model_.BplotClick(); }
+    void BnrurvalClick() { model_.BnrurvalClick(); }
+
+    // Keys the window takes before its controls see them: Tab and Shift+Tab in the
+    // layout's tab order, Alt+letter as access keys. True when the message is used up.
+    bool PreTranslateMessage(const MSG& message);
+
+    // TWindowView
+    std::string EditorText() const override;
+    void SetEditorText(std::string_view text) override;
+    std::string SectionText() const override;
+    void SetSectionText(std::string_view text) override;
+    void SetSectionItems(const std::vector<std::string>& items) override;
+    std::string FolderText() const override;
+    void SetFolderText(std::string_view text) override;
+    void SetFolderColour(TTextColour colour) override;
+    void SetOutputText(std::string_view text) override;
+    void SetBusy(bool busy) override;
+    void SetCaption(TControl control, std::string_view caption, std::string_view hint) override;
+    void SetWindowCaption(std::string_view caption) override;
+    TWindowPosition WindowPosition() const override;
+    void SetWindowPosition(TWindowPosition position) override;
+    void ShowMessage(TMessageKind kind, std::string_view text) override;
+    void OpenUrl(std::string_view url) override;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void BuildLayout();
+    void OnCommand(TControl control, WORD code);
+    HWND& ControlHandle(TControl control);
+    HWND ControlHandle(TControl control) const;
+    // The control a window belongs to (the section box's own text field counts as the box).
+    std::optional<TControl> ControlOf(HWND window) const;
+    // Keyboard focus to a control, as Tab or an access key moves it.
+    void FocusControl(TControl control);
+    int Scaled(int pixels) const;
+
+    HWND handle_ = nullptr;
+    TRegistrySettings settings_;
+    TWindowModel model_;
+    // The layout's fonts: the window's and the controls' own, released with the window.
+    std::array<HFONT, ControlCount + 1> fonts_{};
+    HWND tooltip_ = nullptr;
+    TTextColour folderColour_ = TTextColour::WindowText;
+    // Notifications of the controls reach the model only once the layout is complete.
+    bool built_ = false;
+    int dpi_ = 96;
+    HCURSOR cursorBeforeBusy_ = nullptr;
+};

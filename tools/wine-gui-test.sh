@@ -1,0 +1,243 @@
+#!/usr/bin/env bash
+# Uses the window of morvelin.exe as a person would, under wine on a private X display
+# (Xvfb), in a private, throw-away wine prefix: clicks and typing at the layout's places
+# with xdotool, closing with the close button's message. Checks the definition file of
+# the first run, the five outputs against the Linux command line, the registry values
+# after closing, what a second start restores, and the error box of a missing folder.
+# Keeps screenshots in the Windows build folder.
+#   tools/wine-gui-test.sh [WINDOWS_BUILD_DIR] [LINUX_PROGRAM]
+#   (defaults: build-win, build/app/morvelin)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+builddir=$(cd "${1:-$top/build-win}" && pwd)
+linux_prog=$(realpath "${2:-$top/build/app/morvelin}")
+. "$top/tools/wine-env.sh"
+# python3-xlib is Debian's, for Debian's python.
+python=/usr/bin/python3
+export LC_ALL=C.UTF-8
+unset WAYLAND_DISPLAY
+
+wine_prefix_start
+work=$(mktemp -d)
+xvfb_pid=""
+window_pid=""
+cleanup() {
+  [ -z "$window_pid" ] || kill "$window_pid" 2>/dev/null || true
+  wine_prefix_remove
+  [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; } || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fails=0
+fail() { echo "FAIL: $*" >&2; fails=$((fails + 1)); }
+# Polls a command until it succeeds: wait_for SECONDS WHAT COMMAND...
+wait_for() {
+  local limit=$1 what=$2
+  shift 2
+  local end=$((SECONDS + limit))
+  until "$@"; do
+    if [ $SECONDS -ge $end ]; then
+      fail "timed out after $limit s waiting for $what"
+      return 1
+    fi
+    sleep 0.2
+  done
+}
+# Gives up at once: later steps would only repeat the failure.
+give_up() {
+  fail "$*"
+  import -window root "$builddir/morvelin-failure.png" 2>/dev/null &&
+    echo "the screen at that moment: $builddir/morvelin-failure.png" >&2
+  echo "wine-gui-test: $fails check(s) failed" >&2
+  exit 1
+}
+
+# A private display, on the first free number.
+Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_for 20 "Xvfb" test -s "$work/display" || give_up "no X display: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -1 "$work/display")
+
+start=$SECONDS
+"$wine" wineboot -i >/dev/null 2>&1 || true
+# One wine server for both runs, so the registry can be read between them.
+"$wineserver" -p >/dev/null 2>&1 || true
+echo "wine prefix on $DISPLAY ready ($((SECONDS - start)) s)" >&2
+
+app=$work/app out=$work/out got=$work/got
+mkdir -p "$app" "$out" "$got" "$work/linux"
+cp "$builddir/app/morvelin.exe" "$builddir/app/help.html" "$app/"
+cp "$linux_prog" "$work/linux/morvelin"
+winout=$("$wine" winepath -w "$out" 2>/dev/null | tr -d '\r')
+[ -n "$winout" ] || give_up "winepath gave no Windows path for $out"
+title="Morvelin v0.14"
+box_title="Vadovuv Ozezori-Zezire"
+
+visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
+has_window() { [ -n "$(visible_window "$1")" ]; }
+running() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+  [[ $state != Z* ]]
+}
+ended() { ! running "$1"; }
+
+# Starts the program without arguments; sets window (X id) and X, Y (client area on screen).
+start_window() {
+  (cd "$app" && exec "$wine" ./morvelin.exe) >>"$work/window.log" 2>&1 &
+  window_pid=$!
+  wait_for 60 "the window \"$title\"" has_window "$title" || give_up "the window did not open"
+  window=$(visible_window "$title")
+  local WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  [ "$WIDTH x $HEIGHT" = "722 x 652" ] || fail "client area $WIDTH x $HEIGHT, not 722 x 652"
+}
+
+# Closes the window with its close button's message and waits for the program to end.
+close_window() {
+  "$python" "$top/tools/x-close-window.py" "$window"
+  wait_for 30 "morvelin.exe to end" ended "$window_pid" || give_up "the window did not close"
+  local status=0
+  wait "$window_pid" || status=$?
+  window_pid=""
+  [ $status -eq 0 ] || fail "morvelin.exe ended with status $status"
+}
+
+# Mouse and keyboard at places of the client area, as the layout gives them.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+keys() { xdotool key --delay 60 "$@" 2>/dev/null; }
+typed() { xdotool type --delay 30 "$1" 2>/dev/null; }
+editor=(160 200) section_box=(100 404) folder_box=(160 452)
+declare -A button=([grid]="63 503" [cross]="183 503" [save]="303 503" [plot]="442 503" [nrurval]="642 503")
+declare -A word=([grid]=_Blad_ [cross]=_Kryss_ [save]=_Save_ [plot]=_Save_ [nrurval]=_NrUrval_)
+
+# Whether the folder box shows pure red text, from a screenshot of its place.
+folder_is_red() {
+  local red
+  red=$(import -window root -crop "305x24+$((X + 8))+$((Y + 440))" +repage -depth 8 txt:- 2>/dev/null |
+    grep -c '#FF0000') || true
+  [ "${red:-0}" -gt 10 ]
+}
+
+# One type/type-and-value line of the settings key, as wine's own reg tool reads it.
+registry_value() {
+  "$wine" reg query 'HKCU\Software\Norvalde\morvelin' /v "$1" 2>/dev/null | tr -d '\r' |
+    sed -n "s/^ *$1 \{4\}\(REG_[A-Z_]*\) \{4\}\(.*\)\$/\1 \2/p"
+}
+check_registry() { # NAME "TYPE VALUE"
+  local got
+  got=$(registry_value "$1")
+  [ "$got" = "$2" ] || fail "registry value $1 is \"$got\", not \"$2\""
+}
+
+one_output() { [ "$(find "$out" -maxdepth 1 -type f -name "*$1*" | wc -l)" -eq 1 ]; }
+
+# Presses the button of KIND, waits for its file, moves it to $got/KIND and compares it
+# with the Linux command line's output for the same section, folder and time.
+press_and_compare() {
+  local kind=$1 section=$2
+  # shellcheck disable=SC2086
+  click ${button[$kind]}
+  wait_for 30 "the $kind file" one_output "${word[$kind]}" || return 0
+  local file name stamp at
+  file=$(find "$out" -maxdepth 1 -type f -name "*${word[$kind]}*")
+  name=$(basename "$file")
+  mv "$file" "$got/$kind"
+  stamp=${name##*_}
+  stamp=${stamp%.*}
+  [[ $stamp =~ ^[0-9]{12}$ ]] || { fail "$kind: no time stamp in $name"; return 0; }
+  at="20${stamp:0:2}-${stamp:2:2}-${stamp:4:2}T${stamp:6:2}:${stamp:8:2}:${stamp:10:2}"
+  (cd "$work/linux" && ./morvelin "$kind" --section "$section" --out "$winout\\" --at "$at" --stdout) \
+    >"$work/$kind.linux" 2>>"$work/linux.log" || fail "$kind: the Linux program failed"
+  # The Linux program ends a folder with its own separator, so its path line reads
+  # "<folder>\/<name>"; the window's reads "<folder>\<name>".
+  FOLDER="$winout\\" perl -pi -e 's/\Q$ENV{FOLDER}\E\//$ENV{FOLDER}/' "$work/$kind.linux"
+  if ! cmp -s <(sed 2d "$got/$kind") <(sed 2d "$work/$kind.linux"); then
+    fail "$kind: the window's file $name differs from the Linux program's"
+    diff <(sed 2d "$got/$kind" | cat -A) <(sed 2d "$work/$kind.linux" | cat -A) | head -10 >&2 || true
+  fi
+  sed -n 2p "$got/$kind" | grep -qa $'^; .* / .*\r$' || fail "$kind: header line 2 malformed"
+}
+
+# --- First run: no settings, no definition file.
+start_window
+dx=$((X - 586)) dy=$((Y - 141))
+[ ! -e "$app/morvelin.ini" ] || fail "a definition file before the editor was left"
+# Leaving the editor writes the example definitions.
+click "${folder_box[@]}"
+wait_for 20 "the definition file" test -s "$app/morvelin.ini" || true
+if [ -f "$app/morvelin.ini" ]; then
+  [ "$(wc -l <"$app/morvelin.ini")" -eq 67 ] || fail "definition file: $(wc -l <"$app/morvelin.ini") lines, not 67"
+  [ "$(grep -c $'\r$' "$app/morvelin.ini")" -eq 67 ] || fail "definition file: not every line ends with CR LF"
+  # The same definitions as the examples the Linux program uses without a file.
+  for s in "R-Test-1:200" "S-Test-1:500"; do
+    cmp -s <("$work/linux/morvelin" resolve --section "$s" 2>/dev/null) \
+      <("$work/linux/morvelin" resolve --section "$s" --definitions "$app/morvelin.ini" 2>/dev/null) ||
+      fail "definition file: section $s differs from the example definitions"
+  done
+fi
+# The folder by its access key (the text is selected for replacing), typed without its
+# backslash; Shift+Tab goes back to the section box, and leaving the folder box
+# completes the folder.
+keys alt+s
+typed "$winout"
+keys shift+Tab
+typed "R-Test-1:200"
+for kind in grid cross save plot nrurval; do
+  press_and_compare "$kind" "R-Test-1:200"
+done
+folder_is_red && fail "an existing folder is shown in red"
+import -window root -crop "722x652+$X+$Y" +repage "$builddir/morvelin-window.png" ||
+  fail "no screenshot"
+close_window
+check_registry WinTop "REG_DWORD 0x8d"
+check_registry WinLeft "REG_DWORD 0x24a"
+check_registry Use "REG_SZ R-Test-1:200"
+check_registry Root "REG_SZ $winout\\"
+echo "first run done ($((SECONDS - start)) s)" >&2
+
+# --- Second run: the position, section and folder come back.
+"$wine" reg add 'HKCU\Software\Norvalde\morvelin' /v WinLeft /t REG_DWORD /d 40 /f >/dev/null 2>&1
+"$wine" reg add 'HKCU\Software\Norvalde\morvelin' /v WinTop /t REG_DWORD /d 30 /f >/dev/null 2>&1
+start_window
+[ "$X,$Y" = "$((40 + dx)),$((30 + dy))" ] ||
+  fail "second start at $X,$Y, not at the stored 40,30 (client area at $((40 + dx)),$((30 + dy)))"
+# The restored section and folder name the file.
+click ${button[grid]}
+wait_for 30 "the grid file of the restored section" one_output "R-Test-1200_Blad_" &&
+  mv "$out"/R-Test-1200_Blad_* "$got/"
+# The tab order from the editor, which takes no Tab as text: the section box, the folder
+# box (a missing folder), where Alt+letters without a label do nothing and type nothing,
+# then the grid button, pressed by Space.
+cp "$app/morvelin.ini" "$work/first.ini"
+click "${editor[@]}"
+keys Tab
+typed "S-Test-1:500"
+keys Tab
+typed "$winout\\missing\\"
+keys alt+m alt+h Tab space
+if wait_for 20 "the error box \"$box_title\"" has_window "$box_title"; then
+  wait_for 10 "the missing folder in red" folder_is_red || true
+  import -window root "$builddir/morvelin-error.png" || fail "no screenshot of the error box"
+  keys Return
+  wait_for 20 "the error box to close" eval '! has_window "$box_title"' || true
+fi
+cmp -s "$app/morvelin.ini" "$work/first.ini" || fail "the definition file changed (a Tab in the editor?)"
+[ ! -e "$out/missing" ] || fail "the missing folder was created"
+[ -z "$(ls -A "$out")" ] || fail "stray files in the output folder: $(ls -A "$out")"
+close_window
+check_registry WinTop "REG_DWORD 0x1e"
+check_registry WinLeft "REG_DWORD 0x28"
+check_registry Use "REG_SZ S-Test-1:500"
+check_registry Root "REG_SZ $winout\\missing\\"
+echo "second run done ($((SECONDS - start)) s)" >&2
+
+if [ $fails -ne 0 ]; then
+  for log in window linux; do
+    [ ! -s "$work/$log.log" ] || { echo "-- $log.log:" >&2; cat "$work/$log.log" >&2; }
+  done
+  echo "wine-gui-test: $fails check(s) failed" >&2
+  exit 1
+fi
+echo "wine-gui-test: all checks passed (screenshots in $builddir)" >&2
