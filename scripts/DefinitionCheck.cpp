@@ -185,6 +185,27 @@ private:
         }
     }
 
+public:
+    std::string MissingText(const std::string& section, const std::string& fallback) const {
+        std::string text = "section " + Bracketed(section) +
+                           " is not in the file: the result is built from the built-in "
+                           "defaults and the fallback section " +
+                           Bracketed(fallback);
+        const auto nearest = NearestNames(section, SectionNames());
+        if (!nearest.empty()) {
+            text += "; did you mean ";
+            for (std::size_t i = 0; i < nearest.size(); ++i)
+                text += (i ? ", " : "") + Bracketed(nearest[i]);
+            text += "?";
+        }
+        return text;
+    }
+    bool HasSection(std::string_view section) const { return SectionLine(section) != nullptr; }
+    std::string FallbackOf(std::string_view section) const {
+        return ini_.ReadString(section, "Default", "Default");
+    }
+
+private:
     std::vector<std::string> SectionNames() const {
         std::vector<std::string> names;
         for (const TLine& line : lines_)
@@ -203,20 +224,7 @@ private:
         const TLine* chosen = SectionLine(section);
         const std::string fallback = ini_.ReadString(section, "Default", "Default");
         const TLine* fallbackLine = SectionLine(fallback);
-        if (!chosen) {
-            std::string text = "section " + Bracketed(section) +
-                               " is not in the file: the result is built from the built-in "
-                               "defaults and the fallback section " +
-                               Bracketed(fallback);
-            const auto nearest = NearestNames(section, SectionNames());
-            if (!nearest.empty()) {
-                text += "; did you mean ";
-                for (std::size_t i = 0; i < nearest.size(); ++i)
-                    text += (i ? ", " : "") + Bracketed(nearest[i]);
-                text += "?";
-            }
-            Add(0, section, text);
-        }
+        if (!chosen) Add(0, section, MissingText(section, fallback));
         if (const TLine* defaultKey = KeyLine(chosen, "Default"); defaultKey && !fallbackLine)
             Add(defaultKey->number, section,
                 "the fallback section " + Bracketed(fallback) + " does not exist");
@@ -423,7 +431,7 @@ private:
 
     std::vector<TLine> lines_;
     TIniFile ini_;
-    const TCheckRequest& request_;
+    TCheckRequest request_;
     std::vector<TFinding> findings_;
 };
 
@@ -431,6 +439,13 @@ private:
 
 std::vector<TFinding> CheckDefinitions(std::string_view cp1252Text, const TCheckRequest& request) {
     return TChecker(cp1252Text, request).Run();
+}
+
+std::optional<std::string> MissingSectionFinding(std::string_view cp1252Text,
+                                                 std::string_view section) {
+    const TChecker checker(cp1252Text, {});
+    if (section.empty() || checker.HasSection(section)) return std::nullopt;
+    return checker.MissingText(std::string(section), checker.FallbackOf(section));
 }
 
 std::vector<std::string> NearestNames(std::string_view name,

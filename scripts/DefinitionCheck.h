@@ -30,6 +30,12 @@ struct TCheckRequest {
 // lines that are neither a section nor a key) come first.
 std::vector<TFinding> CheckDefinitions(std::string_view cp1252Text, const TCheckRequest& request);
 
+// The finding of a section that the text does not have (the reason the window gives for
+// marking its section box); nothing when the text has it. Quick: only the section lines
+// are looked at.
+std::optional<std::string> MissingSectionFinding(std::string_view cp1252Text,
+                                                 std::string_view section);
+
 // The names among `candidates` nearest to `name` (letter case does not count), nearest
 // first; only those that a typing slip could explain.
 std::vector<std::string> NearestNames(std::string_view name,

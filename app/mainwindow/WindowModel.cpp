@@ -71,6 +71,7 @@ void TWindowModel::FormCreate() {
     LoadSettings();
     LoadDefinitionFile();
     savedEditorText_ = view_.EditorText();
+    CheckDefinitionsShown();
 }
 
 void TWindowModel::FormDestroy() {
@@ -162,6 +163,7 @@ bool TWindowModel::SaveEditorText() {
         return false;
     }
     savedEditorText_ = std::move(text);
+    CheckDefinitionsShown();
     return true;
 }
 
@@ -174,6 +176,27 @@ bool TWindowModel::FormCloseQuery() {
     if (SaveEditorText()) return true;
     closeRefusedFor_ = text;
     return false;
+}
+
+void TWindowModel::CheckDefinitionsShown() {
+    const char separator = environment_.requestContext.decimalSeparator;
+    view_.SetEditorFindings(CheckDefinitions(view_.EditorText(), {std::nullopt, separator}));
+    SectionTextChanged();
+}
+
+void TWindowModel::SectionTextChanged() {
+    const std::string section = view_.SectionText();
+    if (section.empty()) {
+        view_.SetSectionMark(TTextColour::WindowText, "");
+        return;
+    }
+    // The section as the requests read it: from the file, not from the editor.
+    std::string text, reason;
+    if (!ReadWholeFile(environment_.definitionFile, text, reason)) text.clear();
+    if (const auto missing = MissingSectionFinding(text, section))
+        view_.SetSectionMark(TTextColour::Red, *missing);
+    else
+        view_.SetSectionMark(TTextColour::WindowText, "");
 }
 
 void TWindowModel::CBuseEnter() {

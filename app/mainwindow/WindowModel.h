@@ -72,6 +72,10 @@ public:
     void OpenHelpPage();
     void ApplyCaptions();
 
+    // The section box's text changed (typed, picked or restored): it is marked when the
+    // definition file has no such section.
+    void SectionTextChanged();
+
     // Runs one of the five requests as its button does.
     void RunRequest(TOutputKindId kind);
 
@@ -86,6 +90,8 @@ public:
 
 private:
     void LoadDefinitionFile();
+    // The definition check over the editor's text (every section) and the section box.
+    void CheckDefinitionsShown();
     bool SaveEditorText();
     bool MoveUnreadableDefinitionAside();
     void SetFolder(const std::string& text);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/mainwindow/WindowLayout.h"
+#include "scripts/DefinitionCheck.h"
 
 enum class TTextColour {
     WindowText, // the system's window-text colour
@@ -57,6 +58,12 @@ public:
     }
     // A request is running (a wait cursor) or has ended.
     virtual void SetBusy(bool) {}
+
+    // The section box in red with the reason as its hint when the definition file has no
+    // such section; WindowText and an empty hint otherwise.
+    virtual void SetSectionMark(TTextColour, std::string_view /*hint*/) {}
+    // The findings of the definition check, for the editor to mark their lines.
+    virtual void SetEditorFindings(const std::vector<TFinding>&) {}
 
     // Sets a label's or button's caption ("&" marks the access key) and hint.
     virtual void SetCaption(TControl control, std::string_view caption,

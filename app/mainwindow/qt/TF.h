@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,8 @@ private:
     void SetOutputText(std::string_view text) override;
     void SetOutput(std::shared_ptr<const std::string> text) override;
     void SetBusy(bool busy) override;
+    void SetSectionMark(TTextColour colour, std::string_view hint) override;
+    void SetEditorFindings(const std::vector<TFinding>& findings) override;
     void SetCaption(TControl control, std::string_view caption, std::string_view hint) override;
     void SetWindowCaption(std::string_view caption) override;
     TWindowPosition WindowPosition() const override;
@@ -109,5 +112,7 @@ private:
     TQtSettingsStore settings_;
     TWindowModel model_;
     std::array<QWidget*, ControlCount> controls_{};
+    // Line (1-based) -> the findings on it, for the editor's tooltips.
+    std::map<std::size_t, QString> findingsByLine_;
     QMetaObject::Connection focusConnection_;
 };

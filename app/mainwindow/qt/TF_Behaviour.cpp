@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTextBlock>
+#include <QToolTip>
 
 #include "app/mainwindow/qt/ClickLabel.h"
 #include "app/mainwindow/qt/EditorText.h"
@@ -38,6 +40,8 @@ void TF::ConnectHandlers() {
     focusConnection_ = connect(qApp, &QApplication::focusChanged, this, &TF::OnFocusChanged);
     connect(Lhelp, &TClickLabel::clicked, this, &TF::LhelpClick);
     connect(Eroot, &QLineEdit::textChanged, this, &TF::ChkDirExistChange);
+    connect(CBuse, &QComboBox::editTextChanged, this, [this] { model_.SectionTextChanged(); });
+    Mindata->viewport()->installEventFilter(this);
     connect(Bblad, &QPushButton::clicked, this, &TF::BbladClick);
     connect(Bkryss, &QPushButton::clicked, this, &TF::BkryssClick);
     connect(Bsave, &QPushButton::clicked, this, &TF::BsaveClick);
@@ -63,6 +67,18 @@ void TF::closeEvent(QCloseEvent* event) {
 // arrive leads nowhere and must not type its letter (AltGr, which types characters,
 // comes with Ctrl or as its own modifier and passes).
 bool TF::eventFilter(QObject* watched, QEvent* event) {
+    // A line of the editor with findings tells them on hovering.
+    if (event->type() == QEvent::ToolTip && watched == Mindata->viewport()) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QTextCursor cursor = Mindata->cursorForPosition(help->pos());
+        const auto found =
+            findingsByLine_.find(static_cast<std::size_t>(cursor.blockNumber()) + 1);
+        if (found != findingsByLine_.end())
+            QToolTip::showText(help->globalPos(), found->second, Mindata);
+        else
+            QToolTip::hideText();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods = key->modifiers();
@@ -141,6 +157,36 @@ void TF::SetOutput(std::shared_ptr<const std::string> text) {
     Mutdata->SetText(std::move(text));
     // Painted now, before the file is written: the user sees the output at once.
     Mutdata->viewport()->repaint();
+}
+
+void TF::SetSectionMark(TTextColour colour, std::string_view hint) {
+    QPalette pal = CBuse->palette();
+    pal.setColor(QPalette::Text, colour == TTextColour::Red
+                                     ? QColor(255, 0, 0)
+                                     : QApplication::palette(CBuse).color(QPalette::Text));
+    CBuse->setPalette(pal);
+    CBuse->setToolTip(FromCp1252(hint));
+}
+
+void TF::SetEditorFindings(const std::vector<TFinding>& findings) {
+    findingsByLine_.clear();
+    QList<QTextEdit::ExtraSelection> marks;
+    for (const TFinding& finding : findings) {
+        if (finding.line == 0) continue;
+        QString& tip = findingsByLine_[finding.line];
+        if (!tip.isEmpty()) tip += u'\n';
+        tip += FromCp1252(finding.text);
+        const QTextBlock block =
+            Mindata->document()->findBlockByNumber(static_cast<int>(finding.line) - 1);
+        if (!block.isValid()) continue;
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(block);
+        mark.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        mark.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        mark.format.setUnderlineColor(QColor(255, 0, 0));
+        marks.append(mark);
+    }
+    Mindata->setExtraSelections(marks);
 }
 
 void TF::SetBusy(bool busy) {
