@@ -21,8 +21,8 @@
 //    removed after that cut.
 //  - Quotes: when a value (without its blanks) is at least two characters long and
 //    begins and ends with the same quote, double or single, that one pair is removed and
-//    what is inside stays as it is, blanks included ("\"KL \"" gives "KL ", "\"\""
-//    the empty text, "\"a\"b\"" gives "a\"b"). An unbalanced quote stays.
+//    what is inside stays as it is, blanks included: the line  k="KL "  gives KL with
+//    its space,  k=""  the empty text,  k="a"b"  gives a"b. An unbalanced quote stays.
 //  - Values are then cut to their first 2,047 characters, so a quoted value of 2,047
 //    characters keeps them all.
 //  - Section and key names match without regard to letter case (Windows-1252
