@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "app/uLib/Cp1252.h"
 #include "app/uLib/Platform.h"
 #include "app/uLib/ProgramIdentity.h"
+#include "definitions/DefinitionText.h"
 #include "definitions/ExampleDefinitions.h"
 #include "definitions/IniFile.h"
 #include "definitions/SheetDefinition.h"
@@ -155,16 +157,18 @@ std::optional<TDefinitionSource> ChooseDefinitions(const std::string& given,
                                                    const TCliEnvironment& env, std::ostream& err) {
     const bool explicitFile = !given.empty();
     TDefinitionSource source{explicitFile ? given : env.definitionFile, false};
-    if (!explicitFile && !FileExists(source.path) && !DirectoryExists(source.path)) {
+    // Reading fails loudly here, where the window would read an empty file, so that a
+    // mistyped path is not taken for a file without sections; a folder, a device, a FIFO
+    // or a file above the size limit is refused the same way.
+    std::string text, reason;
+    const TDefinitionRead read = ReadDefinitionFile(source.path, text, reason);
+    if (read == TDefinitionRead::Missing && !explicitFile) {
         err << "No definition file at " << source.path
             << "; using the example definitions.\n";
         source.useExamples = true;
         return source;
     }
-    // Reading fails loudly here, where the window would read an empty file, so that a
-    // mistyped path is not taken for a file without sections.
-    std::string contents, reason;
-    if (!ReadWholeFile(source.path, contents, reason)) {
+    if (read != TDefinitionRead::Ok) {
         err << ToTerminal(WithFullStop(CannotOpenFileMessage(source.path, reason))) << '\n';
         return std::nullopt;
     }
@@ -260,8 +264,11 @@ TCliEnvironment ProgramCliEnvironment() {
     return env;
 }
 
-int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-           const TCliEnvironment& env) {
+namespace {
+
+// RunCli without its guard against running out of memory.
+int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+               const TCliEnvironment& env) {
     CLI::App app{"Morvelin: AutoCAD scripts from sheet definitions.\n"
                  "Without arguments the window opens.",
                  env.programName};
@@ -323,4 +330,17 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     for (const auto& [command, kind] : generators)
         if (command->parsed()) return Generate(*kind, options, out, err, env);
     return kUsage;
+}
+
+} // namespace
+
+int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+           const TCliEnvironment& env) {
+    try {
+        return RunCommand(argc, argv, out, err, env);
+    } catch (const std::bad_alloc&) {
+        // Whatever was being built is gone by now, so the message itself has room.
+        err << "Out of memory.\n";
+        return kFailed;
+    }
 }

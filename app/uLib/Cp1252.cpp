@@ -2,6 +2,7 @@
 #include "app/uLib/Cp1252.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -32,6 +33,47 @@ char FromCodePoint(char32_t cp) {
     return '?';
 }
 
+// Reads the UTF-8 character that starts at `utf8[i]` and moves `i` past it. An invalid
+// sequence gives nothing and moves `i` past the bytes read so far: the byte that broke
+// it starts afresh.
+std::optional<char32_t> NextUtf8(std::string_view utf8, std::size_t& i) {
+    const auto b = static_cast<unsigned char>(utf8[i++]);
+    if (b < 0x80) return b;
+    // Length and the allowed range of the second byte, which rules out overlong
+    // forms, surrogates and code points beyond U+10FFFF.
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    char32_t cp = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+        cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        cp = b & 0x0F;
+        if (b == 0xE0)
+            low = 0xA0;
+        else if (b == 0xED)
+            high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        cp = b & 0x07;
+        if (b == 0xF0)
+            low = 0x90;
+        else if (b == 0xF4)
+            high = 0x8F;
+    } else {
+        return std::nullopt;
+    }
+    for (std::size_t got = 1; got < length; ++got) {
+        if (i == utf8.size()) return std::nullopt;
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < (got == 1 ? low : 0x80) || c > (got == 1 ? high : 0xBF)) return std::nullopt;
+        cp = (cp << 6) | (c & 0x3F);
+        ++i;
+    }
+    return cp;
+}
+
 } // namespace
 
 std::string Cp1252ToUtf8(std::string_view cp1252) {
@@ -45,58 +87,63 @@ std::string Cp1252ToUtf8(std::string_view cp1252) {
 }
 
 std::string Utf8ToCp1252(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    std::size_t i = 0;
-    const std::size_t n = utf8.size();
-    while (i < n) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-            ++i;
-            continue;
-        }
-        // Length and the allowed range of the second byte, which rules out overlong
-        // forms, surrogates and code points beyond U+10FFFF.
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        char32_t cp = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-            cp = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            cp = b & 0x0F;
-            if (b == 0xE0)
-                low = 0xA0;
-            else if (b == 0xED)
-                high = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            cp = b & 0x07;
-            if (b == 0xF0)
-                low = 0x90;
-            else if (b == 0xF4)
-                high = 0x8F;
-        }
-        ++i;
-        if (length == 0) {
-            out += '?';
-            continue;
-        }
-        // A broken sequence becomes one "?" for the bytes read so far; the byte that
-        // broke it starts afresh.
-        std::size_t got = 1;
-        while (got < length && i < n) {
-            const auto c = static_cast<unsigned char>(utf8[i]);
-            const unsigned char lo = got == 1 ? low : 0x80;
-            const unsigned char hi = got == 1 ? high : 0xBF;
-            if (c < lo || c > hi) break;
-            cp = (cp << 6) | (c & 0x3F);
-            ++got;
-            ++i;
-        }
-        out += got == length ? FromCodePoint(cp) : '?';
-    }
+    std::string out(utf8);
+    Utf8ToCp1252InPlace(out);
     return out;
+}
+
+void Utf8ToCp1252InPlace(std::string& text) {
+    // Every character takes at least as many bytes as it gives, so the writing never
+    // overtakes the reading.
+    const std::string_view in = text;
+    std::size_t read = 0, written = 0;
+    while (read < in.size()) {
+        if (static_cast<unsigned char>(in[read]) < 0x80) { // the common case, kept quick
+            text[written++] = in[read++];
+            continue;
+        }
+        const std::optional<char32_t> cp = NextUtf8(in, read);
+        text[written++] = cp ? FromCodePoint(*cp) : '?';
+    }
+    text.resize(written);
+}
+
+void Utf16LeToCp1252InPlace(std::string& text) {
+    auto unit = [&text](std::size_t at) {
+        return static_cast<char16_t>(static_cast<unsigned char>(text[at]) |
+                                     static_cast<unsigned char>(text[at + 1]) << 8);
+    };
+    // Two or four bytes give one, so the writing never overtakes the reading.
+    const std::size_t size = text.size();
+    std::size_t read = 0, written = 0;
+    while (read + 1 < size) {
+        const char16_t first = unit(read);
+        read += 2;
+        char32_t cp = first;
+        if (first >= 0xD800 && first <= 0xDBFF && read + 1 < size && unit(read) >= 0xDC00 &&
+            unit(read) <= 0xDFFF) {
+            cp = 0x10000 + ((char32_t{first} - 0xD800) << 10) + (unit(read) - 0xDC00);
+            read += 2;
+        } else if (first >= 0xD800 && first <= 0xDFFF) {
+            cp = 0xFFFD; // an unpaired surrogate
+        }
+        text[written++] = FromCodePoint(cp);
+    }
+    if (read < size) text[written++] = '?'; // half a character
+    text.resize(written);
+}
+
+bool IsUtf8WithMultiByteCharacter(std::string_view bytes) {
+    bool multiByte = false;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) { // the common case, kept quick
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        if (!NextUtf8(bytes, i)) return false;
+        multiByte = multiByte || i - start > 1;
+    }
+    return multiByte;
 }

@@ -11,3 +11,14 @@ std::string Cp1252ToUtf8(std::string_view cp1252);
 
 // Characters outside Windows-1252 become "?". Invalid UTF-8 bytes also become "?".
 std::string Utf8ToCp1252(std::string_view utf8);
+// The same within `text`, which never grows, so a large text needs no second buffer.
+void Utf8ToCp1252InPlace(std::string& text);
+
+// UTF-16 little-endian (without its byte-order mark) to Windows-1252 within `text`.
+// Characters outside Windows-1252 become "?", as do unpaired surrogates and an odd last
+// byte; a surrogate pair is one character, so one "?".
+void Utf16LeToCp1252InPlace(std::string& text);
+
+// True when `bytes` are valid UTF-8 holding at least one character above U+007F.
+// Windows-1252 text with letters above 0x7F practically never is.
+bool IsUtf8WithMultiByteCharacter(std::string_view bytes);

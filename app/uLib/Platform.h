@@ -3,6 +3,7 @@
 // Paths given to these functions are native: UTF-8 on POSIX, ANSI (Windows-1252) on Windows.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,17 @@ std::string Cp1252Path(std::string_view nativePath);
 // Reads a whole file. On failure returns false and sets `reason` to the system's text
 // (Windows-1252, as every text of the core); a folder is not a file.
 bool ReadWholeFile(std::string_view nativePath, std::string& contents, std::string& reason);
+
+// What ReadRegularFile found at the path.
+enum class TFileRead { Ok, Missing, Folder, NotRegular, TooLarge, Failed };
+// Reads a whole regular file of at most `maxBytes` bytes. Nothing but a regular file is
+// read, and a FIFO or a device is never opened in a way that could block or stream
+// without end: a folder gives Folder, any other kind of file NotRegular. A larger file
+// (also one that grows past the limit while it is read) gives TooLarge. Missing: nothing
+// at the path, or a path through something that is not a folder. On Missing and Failed
+// `reason` holds the system's text. `contents` changes only on Ok.
+TFileRead ReadRegularFile(std::string_view nativePath, std::uint64_t maxBytes,
+                          std::string& contents, std::string& reason);
 // Replaces the file at `nativePath` with `contents` atomically: a temporary file in the
 // same folder, then a rename. On failure the old file is untouched, no temporary file
 // is left, and `reason` holds the system's text. On POSIX the new file keeps the access

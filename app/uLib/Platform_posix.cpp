@@ -1,7 +1,9 @@
 // The platform facts on POSIX systems (Linux first: /proc gives the program's path).
 #include "app/uLib/Platform.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +70,31 @@ bool WriteAll(int fd, std::string_view data) {
         data.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+// Reads `fd` to its end into `contents`, with room for `expected` bytes. More than `limit`
+// bytes stop the reading with `tooLarge` set. `contents` changes only when all was read.
+// Returns 0, or the error of a failed read.
+int ReadToEnd(int fd, std::uint64_t expected, std::uint64_t limit, std::string& contents,
+              bool& tooLarge) {
+    std::string data;
+    if (expected > 0) data.reserve(static_cast<std::size_t>(expected));
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (got == 0) break;
+        if (static_cast<std::uint64_t>(got) > limit - data.size()) {
+            tooLarge = true;
+            return 0;
+        }
+        data.append(chunk, static_cast<std::size_t>(got));
+    }
+    contents = std::move(data);
+    return 0;
 }
 
 } // namespace
@@ -180,30 +207,57 @@ bool ReadWholeFile(std::string_view nativePath, std::string& contents, std::stri
         return false;
     }
     struct stat info {};
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
-        close(fd);
-        reason = ErrorText(error);
-        return false;
-    }
-    std::string data;
-    if (info.st_size > 0) data.reserve(static_cast<std::size_t>(info.st_size));
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            close(fd);
-            reason = ErrorText(error);
-            return false;
-        }
-        if (got == 0) break;
-        data.append(chunk, static_cast<std::size_t>(got));
-    }
+    int error = 0;
+    if (fstat(fd, &info) != 0)
+        error = errno;
+    else if (S_ISDIR(info.st_mode))
+        error = EISDIR;
+    bool tooLarge = false;
+    if (error == 0)
+        error = ReadToEnd(fd, static_cast<std::uint64_t>(info.st_size), UINT64_MAX, contents,
+                          tooLarge);
     close(fd);
-    contents = std::move(data);
-    return true;
+    if (error != 0) reason = ErrorText(error);
+    return error == 0;
+}
+
+TFileRead ReadRegularFile(std::string_view nativePath, std::uint64_t maxBytes,
+                          std::string& contents, std::string& reason) {
+    const std::string path(nativePath);
+    // The kind is known before opening, so that opening has no effect on a device.
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        const int error = errno;
+        reason = ErrorText(error);
+        return error == ENOENT || error == ENOTDIR ? TFileRead::Missing : TFileRead::Failed;
+    }
+    if (S_ISDIR(info.st_mode)) return TFileRead::Folder;
+    if (!S_ISREG(info.st_mode)) return TFileRead::NotRegular;
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return TFileRead::TooLarge;
+
+    // Non-blocking, in case a FIFO took the file's place since the look above.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        reason = ErrorText(error);
+        return error == ENOENT ? TFileRead::Missing : TFileRead::Failed;
+    }
+    TFileRead result = TFileRead::Ok;
+    int error = 0;
+    bool tooLarge = false;
+    if (fstat(fd, &info) != 0)
+        error = errno;
+    else if (!S_ISREG(info.st_mode))
+        result = S_ISDIR(info.st_mode) ? TFileRead::Folder : TFileRead::NotRegular;
+    else
+        error = ReadToEnd(fd, std::min(static_cast<std::uint64_t>(info.st_size), maxBytes),
+                          maxBytes, contents, tooLarge);
+    close(fd);
+    if (error != 0) {
+        reason = ErrorText(error);
+        return TFileRead::Failed;
+    }
+    return tooLarge ? TFileRead::TooLarge : result;
 }
 
 bool WriteFileAtomic(std::string_view nativePath, std::string_view contents, std::string& reason) {

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -67,6 +68,33 @@ bool WriteAll(HANDLE file, std::string_view contents) {
         contents.remove_prefix(written);
     }
     return true;
+}
+
+// Reads `file` to its end into `contents`, with room for `expected` bytes. More than
+// `limit` bytes stop the reading with `tooLarge` set. `contents` changes only when all
+// was read. Returns 0, or the error of a failed read.
+DWORD ReadToEnd(HANDLE file, std::uint64_t expected, std::uint64_t limit, std::string& contents,
+                bool& tooLarge) {
+    std::string data;
+    if (expected > 0) data.reserve(static_cast<std::size_t>(expected));
+    char chunk[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) return GetLastError();
+        if (got == 0) break;
+        if (got > limit - data.size()) {
+            tooLarge = true;
+            return 0;
+        }
+        data.append(chunk, got);
+    }
+    contents = std::move(data);
+    return 0;
+}
+
+// Errors that mean there is nothing at the path.
+bool IsMissing(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 // The folder part of a path, with its trailing backslash, slash or colon; empty for a bare name.
@@ -131,22 +159,52 @@ bool ReadWholeFile(std::string_view nativePath, std::string& contents, std::stri
         reason = SystemReason(GetLastError());
         return false;
     }
-    std::string data;
     LARGE_INTEGER size{};
-    if (GetFileSizeEx(file.Get(), &size) && size.QuadPart > 0)
-        data.reserve(static_cast<size_t>(size.QuadPart));
-    char buffer[65536];
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr)) {
-            reason = SystemReason(GetLastError());
-            return false;
+    const std::uint64_t expected =
+        GetFileSizeEx(file.Get(), &size) && size.QuadPart > 0 ? size.QuadPart : 0;
+    bool tooLarge = false;
+    const DWORD error = ReadToEnd(file.Get(), expected, UINT64_MAX, contents, tooLarge);
+    if (error != 0) reason = SystemReason(error);
+    return error == 0;
+}
+
+TFileRead ReadRegularFile(std::string_view nativePath, std::uint64_t maxBytes,
+                          std::string& contents, std::string& reason) {
+    const std::string path(nativePath);
+    // A folder cannot be opened as a file; its attributes tell it apart first.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (IsMissing(error)) {
+            reason = SystemReason(error);
+            return TFileRead::Missing;
         }
-        if (got == 0) break;
-        data.append(buffer, got);
     }
-    contents = std::move(data);
-    return true;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return TFileRead::Folder;
+    THandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+        const DWORD error = GetLastError();
+        reason = SystemReason(error);
+        return IsMissing(error) ? TFileRead::Missing : TFileRead::Failed;
+    }
+    // Devices (NUL, CON, COM1) and pipes open as files; only a disk file is read.
+    if (GetFileType(file.Get()) != FILE_TYPE_DISK) return TFileRead::NotRegular;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.Get(), &size)) {
+        reason = SystemReason(GetLastError());
+        return TFileRead::Failed;
+    }
+    const auto expected = static_cast<std::uint64_t>(size.QuadPart);
+    if (expected > maxBytes) return TFileRead::TooLarge;
+    bool tooLarge = false;
+    const DWORD error = ReadToEnd(file.Get(), expected, maxBytes, contents, tooLarge);
+    if (error != 0) {
+        reason = SystemReason(error);
+        return TFileRead::Failed;
+    }
+    return tooLarge ? TFileRead::TooLarge : TFileRead::Ok;
 }
 
 bool WriteFileAtomic(std::string_view nativePath, std::string_view contents, std::string& reason) {

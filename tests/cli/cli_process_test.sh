@@ -28,6 +28,33 @@ check "grid on garbage" 0 $?
 check "sections of an empty file" 0 $?
 "$prog" sections --definitions "$dir" >/dev/null 2>&1
 check "a folder in place of the file" 1 $?
+# A device, a FIFO without a writer and a file above 16 MiB are refused at once: no
+# hang, no reading until memory runs out.
+mkfifo "$dir/fifo.ini"
+truncate -s 16777217 "$dir/large.ini"
+for path in /dev/zero "$dir/fifo.ini" "$dir/large.ini"; do
+    timeout 60 "$prog" sections --definitions "$path" >/dev/null 2>"$dir/err.txt"
+    check "sections of $path" 1 $?
+    grep -q "^Cannot open file \"$path\"\. It is .*\.\$" "$dir/err.txt" ||
+        { echo "FAIL: message for $path: $(cat "$dir/err.txt")"; fails=$((fails + 1)); }
+done
+truncate -s 16777216 "$dir/large.ini"
+"$prog" sections --definitions "$dir/large.ini" >/dev/null 2>&1
+check "a file of exactly 16 MiB" 0 $?
+
+# Out of memory is a message and status 1, not an abort. (AddressSanitizer reserves
+# more address space than the limit allows, so its build skips this.)
+if ! grep -q __asan_init "$prog"; then
+    { printf '[A]\r\n'; yes 'Key=Value' | head -c 15000000; } >"$dir/big.ini"
+    (ulimit -d 8000 && exec "$prog" sections --definitions "$dir/big.ini") >/dev/null 2>"$dir/err.txt"
+    check "sections with too little memory" 1 $?
+    [ "$(cat "$dir/err.txt")" = "Out of memory." ] ||
+        { echo "FAIL: out of memory: $(cat "$dir/err.txt")"; fails=$((fails + 1)); }
+    "$prog" sections --definitions "$dir/big.ini" >"$dir/out.txt" 2>&1
+    check "sections of a 15 MB file" 0 $?
+    [ "$(cat "$dir/out.txt")" = "A" ] || { echo "FAIL: sections of a 15 MB file"; fails=$((fails + 1)); }
+fi
+
 printf '[Max]\r\nXn=2147483647\r\nYn=2147483647\r\nXd=1000\r\nYd=1000\r\nXs=1\r\nYs=1\r\n' >"$dir/max.ini"
 printf '[Odd]\r\nXn=3\r\nYn=-2147483648\r\nXd=-2147483648\r\nXs=0x7FFFFFFF\r\nXo=-1e300\r\nDecK=-1\r\n' >>"$dir/max.ini"
 for kind in grid cross save plot nrurval; do

@@ -9,6 +9,7 @@
 
 #include "app/cli/Cli.h"
 #include "app/uLib/Platform.h"
+#include "definitions/DefinitionText.h"
 #include "definitions/ExampleDefinitions.h"
 
 namespace fs = std::filesystem;
@@ -213,6 +214,59 @@ TEST_F(CliTest, FailuresGiveStatusOneWithTheMessage) {
               std::string::npos)
         << format.err;
     EXPECT_FALSE(fs::exists(dir_ / "F_Save_080314090507.scr"));
+}
+
+TEST_F(CliTest, DefinitionFilesThatAreNotReadAreRefused) {
+    // Only a regular file within the size limit is read; anything else is named with
+    // the reason, before any output is made.
+    const std::string large = WriteDefinitions("[A]\r\n");
+    fs::resize_file(large, MaxDefinitionFileBytes + 1);
+#ifdef _WIN32
+    const std::string device = "NUL";
+#else
+    const std::string device = "/dev/zero"; // would read until memory runs out
+#endif
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {large,
+         "It is larger than 16 MiB (16,777,216 bytes), the most a definition file may hold."},
+        {dir_.string(), "It is a folder, not a file."},
+        {device, "It is not a regular file but a device, a pipe or a socket."},
+    };
+    for (const auto& c : cases) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"sections"}, {"resolve", "--section", "A"},
+              {"grid", "--section", "A", "--out", dir_.string()}}) {
+            std::vector<std::string> command = args;
+            command.insert(command.end(), {"--definitions", c.path});
+            const TRun run = Run(command);
+            EXPECT_EQ(run.status, 1) << args[0] << " " << c.path;
+            EXPECT_EQ(run.err, "Cannot open file \"" + c.path + "\". " + c.reason + "\n");
+            EXPECT_EQ(run.out, "");
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "A_Blad_080314090507.scr"));
+    // The largest size is read.
+    fs::resize_file(large, MaxDefinitionFileBytes);
+    EXPECT_EQ(Run({"sections", "--definitions", large}).out, "A\n");
+}
+
+TEST_F(CliTest, DefinitionsSavedByOtherEditorsReadTheSame) {
+    // UTF-8 with a byte-order mark, a quoted value with its space, a repeated section.
+    auto defs = WriteDefinitions(
+        "\xEF\xBB\xBF[V\xC3\xA4g]\r\nLayL=\"L\xC3\xB6k \"\r\n[v\xC3\xA4g]\r\n");
+#ifdef _WIN32
+    const std::string section = "V\xe4g", layL = "LayL=L\xf6k \n", listed = "V\xe4g\nv\xe4g\n";
+#else
+    const std::string section = "V\xc3\xa4g", layL = "LayL=L\xc3\xb6k \n",
+                      listed = "V\xc3\xa4g\nv\xc3\xa4g\n";
+#endif
+    TRun run = Run({"resolve", "--section", section, "--definitions", defs});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find(layL), std::string::npos) << run.out;
+    EXPECT_EQ(Run({"sections", "--definitions", defs}).out, listed);
 }
 
 TEST_F(CliTest, CrossWithSpacingZeroProducesNothing) {

@@ -2,16 +2,25 @@
 
 #include <climits>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "definitions/DefinitionText.h"
 #include "definitions/IniFile.h"
+#include "tests/definitions/TempFolderTest.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using namespace std::string_view_literals;
 
 namespace {
+
+// A device; on POSIX one that reads without end.
+#ifdef _WIN32
+const char* const kDevice = "NUL";
+#else
+const char* const kDevice = "/dev/zero";
+#endif
 
 struct TStringCase {
     std::string text;
@@ -67,10 +76,92 @@ INSTANTIATE_TEST_SUITE_P(
         TStringCase{"[A]\n[B=2\n", "A", "[B", "2"},
         // Lines without "=" give nothing; a ";" is no comment marker.
         TStringCase{"[A]\nk\nk=1\n", "A", "k", "1"}, TStringCase{"[A]\n;k=1\n", "A", ";k", "1"},
-        // Bytes are kept as they are, NUL included.
-        TStringCase{"[A]\nk=a\0b\n"s, "A", "k", "a\0b"s},
-        TStringCase{"[A\0B]\nk=1\n"s, "A\0B"s, "k", "1"},
-        TStringCase{"[A\0B]\nk=1\n"s, "A", "k", "<def>"}));
+        // A requested name ends at a NUL byte, as the names in the file do.
+        TStringCase{"[A]\nk=1\n"s, "A\0B"s, "k\0j"s, "1"}));
+
+// The bytes of a UTF-16 little-endian file with its byte-order mark.
+std::string Utf16LeFile(std::u16string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+// A small file: its bytes, the section list, and the value of one key ("<def>" when
+// the default is expected).
+struct TFileCase {
+    std::string bytes;
+    std::vector<std::string> sections;
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+std::ostream& operator<<(std::ostream& out, const TFileCase& c) {
+    return out << ::testing::PrintToString(c.bytes);
+}
+
+const std::vector<TFileCase>& FileCases() {
+    static const std::vector<TFileCase> cases = {
+        // Quotes: one matching pair around the whole value goes, blanks inside stay.
+        {"[A]\r\nPrefixK=\"KL \"\r\n", {"A"}, "A", "PrefixK", "KL "},
+        {"[A]\r\nDwgPrefix='Plan-'\r\n", {"A"}, "A", "DwgPrefix", "Plan-"},
+        {"[A]\r\nX=\"\"\r\n", {"A"}, "A", "X", ""},
+        {"[A]\r\nX= \t\"a\"b\" \t\r\n", {"A"}, "A", "X", "a\"b"},
+        {"[A]\r\nX='\"'\r\n", {"A"}, "A", "X", "\""},
+        // Unbalanced or mismatched quotes stay.
+        {"[A]\r\nX=\"abc\r\n", {"A"}, "A", "X", "\"abc"},
+        {"[A]\r\nX=abc\"\r\n", {"A"}, "A", "X", "abc\""},
+        {"[A]\r\nX=\"\r\n", {"A"}, "A", "X", "\""},
+        {"[A]\r\nX='a\"\r\n", {"A"}, "A", "X", "'a\""},
+        // Names keep their quotes.
+        {"[\"A\"]\r\n'k'=1\r\n", {"\"A\""}, "\"A\"", "'k'", "1"},
+
+        // Repeated section lines are all listed; the first one's keys are read.
+        {"[A]\r\nk=1\r\n[B]\r\n[a]\r\nk=2\r\nj=3\r\n", {"A", "B", "a"}, "A", "k", "1"},
+        {"[A]\r\nk=1\r\n[B]\r\n[a]\r\nk=2\r\nj=3\r\n", {"A", "B", "a"}, "a", "j", "<def>"},
+        {"[A]\r\n[A]\r\n[ a ]\r\n", {"A", "A", "a"}, "A", "k", "<def>"},
+
+        // Windows-1252 with letters above 0x7F reads as before, byte for byte.
+        {"[V\xE4g]\r\nLayL=L\xF6k \x80 \xC3\r\n", {"V\xE4g"}, "v\xC4G", "layl", "L\xF6k \x80 \xC3"},
+        // Valid UTF-8 pieces among Windows-1252 letters: not UTF-8 as a whole.
+        {"[A]\r\nk=\xC3\xA4 \xE4\r\n", {"A"}, "A", "k", "\xC3\xA4 \xE4"},
+        // UTF-8 without a mark, with multi-byte sequences; "?" for what 1252 lacks.
+        {"[V\xC3\xA4g]\r\nk=\xE2\x82\xAC \xE4\xB8\xAD\r\n", {"V\xE4g"}, "V\xE4g", "k", "\x80 ?"},
+        // UTF-8 with a mark: the first section is not lost, ASCII alone included.
+        {"\xEF\xBB\xBF[A]\r\nk=v\r\n", {"A"}, "A", "k", "v"},
+        {"\xEF\xBB\xBF[\xC3\x85]\r\nk=\xC5\x81\xC3\xB6\r\n", {"\xC5"}, "\xE5", "K", "?\xF6"},
+        // UTF-16 LE with a mark; a character beyond the BMP is one "?".
+        {Utf16LeFile(u"[V\u00E4g]\r\nk=\u20AC \U0001F600.\r\n[B]"), {"V\xE4g", "B"}, "V\xC4G",
+         "k", "\x80 ?."},
+        {Utf16LeFile(u"[A]\r\nk=\"\u00C5 \"\r\n"), {"A"}, "A", "k", "\xC5 "},
+
+        // A NUL byte ends a name or a value.
+        {"[A]\r\nk=a\0b\r\n"s, {"A"}, "A", "k", "a"},
+        {"[A\0B]\r\nk=1\r\n"s, {"A"}, "A", "k", "1"},
+        {"[A]\r\nk\0x=v\r\n"s, {"A"}, "A", "k", "v"},
+        {"[A]\r\nk= \0v\r\n"s, {"A"}, "A", "k", ""},
+        {"[A]\r\nk=\"a\0\"\r\n"s, {"A"}, "A", "k", "\"a"},
+        {"[\0B]\r\n[C]\r\n"s, {"C"}, "C", "k", "<def>"},
+        {Utf16LeFile(u"[A]\r\nk=a\0b\r\n"sv), {"A"}, "A", "k", "a"},
+    };
+    return cases;
+}
+
+void ExpectReads(const TIniFile& ini, const TFileCase& c) {
+    EXPECT_EQ(ini.ReadSections(), c.sections);
+    EXPECT_EQ(ini.ReadString(c.section, c.key, "<def>"), c.value);
+}
+
+class FileCaseTest : public ::testing::TestWithParam<TFileCase> {};
+
+TEST_P(FileCaseTest, ReadsSectionsAndValue) {
+    ExpectReads(TIniFile::FromText(GetParam().bytes), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FileCaseTest, ::testing::ValuesIn(FileCases()));
 
 TEST(IniFileTest, CutsValuesTo2047Characters) {
     const std::string exact(2047, 'x');
@@ -78,6 +169,11 @@ TEST(IniFileTest, CutsValuesTo2047Characters) {
     EXPECT_EQ(TIniFile::FromText("[A]\nk=" + exact + "yz\n").ReadString("A", "k", ""), exact);
     // Cut after the blanks are gone, so a long value keeps its first characters.
     EXPECT_EQ(TIniFile::FromText("[A]\nk=   " + exact + "yz\n").ReadString("A", "k", ""), exact);
+    // Cut after the quotes are gone, so a quoted value of 2,047 characters keeps them all.
+    EXPECT_EQ(TIniFile::FromText("[A]\nk=\"" + exact + "\"\n").ReadString("A", "k", ""), exact);
+    EXPECT_EQ(TIniFile::FromText("[A]\nk='" + exact + "yz'\n").ReadString("A", "k", ""), exact);
+    EXPECT_EQ(TIniFile::FromText("[A]\nk=\"" + exact + "yz\n").ReadString("A", "k", ""),
+              "\"" + exact.substr(1));
 }
 
 TEST(IniFileTest, HugeNamesAndValues) {
@@ -99,9 +195,9 @@ TEST(IniFileTest, BinaryGarbageReadsWithoutHarm) {
         state = state * 1103515245u + 12345u;
         garbage += static_cast<char>(state >> 16);
     }
-    garbage += "\0\n[G]\nk=\0v\0\n"s;
+    garbage += "\0\n[G]\nk=v\0w\n"s;
     const TIniFile ini = TIniFile::FromText(garbage);
-    EXPECT_EQ(ini.ReadString("G", "k", "<def>"), "\0v\0"s);
+    EXPECT_EQ(ini.ReadString("G", "k", "<def>"), "v");
     EXPECT_EQ(ini.ReadInteger("G", "k", 7), 7);
     EXPECT_EQ(ini.ReadFloat("G", "k", 7, '.'), 7);
     for (const std::string& name : ini.ReadSections())
@@ -136,6 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TIntegerCase{"0xFFFFFFFF", -1}, TIntegerCase{"-0xFFFFFFFF", 1},
                       TIntegerCase{"-0x80000000", INT_MIN}, TIntegerCase{"0x0000000000010", 16},
                       TIntegerCase{"0x100000000", 99}, TIntegerCase{"$FFFFFFFFFFFFFFFFFFFF", 99},
+                      // Quotes around the value go first, as for every value.
+                      TIntegerCase{"\"5\"", 5}, TIntegerCase{"'-0x10'", -16},
+                      TIntegerCase{"\"5", 99},
                       // Not integers: the default.
                       TIntegerCase{"", 99}, TIntegerCase{"+", 99}, TIntegerCase{"-", 99},
                       TIntegerCase{"$", 99}, TIntegerCase{"0x", 99}, TIntegerCase{"-0x", 99},
@@ -187,10 +286,11 @@ TEST(IniFileTest, ReadFloatOfMissingKeyIsDefault) {
     EXPECT_EQ(ini.ReadFloat("B", "k", 2.5, '.'), 2.5);
 }
 
-TEST(IniFileTest, ReadSectionsInFileOrderEachOnce) {
+TEST(IniFileTest, ReadSectionsInFileOrderRepeatsIncluded) {
     const TIniFile ini =
         TIniFile::FromText("k=0\n[Zeta]\n[alpha]\nk=1\n[ Mid ]\n[ALPHA]\n[]\n[zeta]\n[Last]");
-    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Zeta", "alpha", "Mid", "Last"}));
+    EXPECT_EQ(ini.ReadSections(),
+              (std::vector<std::string>{"Zeta", "alpha", "Mid", "ALPHA", "zeta", "Last"}));
     EXPECT_TRUE(TIniFile::FromText("").ReadSections().empty());
     EXPECT_TRUE(TIniFile::FromText("k=1\n[x\n").ReadSections().empty());
 }
@@ -227,26 +327,7 @@ TEST(IniFileTest, ManySectionsAndKeys) {
     EXPECT_EQ(ini.ReadSections().size(), 2000u);
 }
 
-class IniFileOnDiskTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ =
-            fs::temp_directory_path() /
-            ("morvelin-ini-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        const std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-
-    fs::path dir_;
-};
+using IniFileOnDiskTest = TTempFolderTest;
 
 TEST_F(IniFileOnDiskTest, ReadsFile) {
     const TIniFile ini(Write("defs.ini", "[A]\r\nk=v\r\n[B]\r\n"));
@@ -254,13 +335,36 @@ TEST_F(IniFileOnDiskTest, ReadsFile) {
     EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"A", "B"}));
 }
 
-TEST_F(IniFileOnDiskTest, MissingFileOrFolderReadsAsEmpty) {
-    for (const fs::path& path : {dir_ / "missing.ini", dir_ / "no" / "such.ini", dir_}) {
+TEST_F(IniFileOnDiskTest, FilesReadAsTheirTexts) {
+    for (const TFileCase& c : FileCases()) {
+        SCOPED_TRACE(::testing::PrintToString(c.bytes));
+        ExpectReads(TIniFile(Write("case.ini", c.bytes)), c);
+    }
+}
+
+TEST_F(IniFileOnDiskTest, UnreadableFilesReadAsEmpty) {
+    // Only a regular file within the size limit is read.
+    const std::string tooLarge = Write("large.ini", "[A]\r\nk=v\r\n");
+    fs::resize_file(tooLarge, MaxDefinitionFileBytes + 1);
+    for (const fs::path& path : {dir_ / "missing.ini", dir_ / "no" / "such.ini", dir_,
+                                 fs::path(tooLarge), fs::path(kDevice)}) {
         const TIniFile ini(path.string());
         EXPECT_EQ(ini.ReadString("A", "k", "<def>"), "<def>") << path;
         EXPECT_EQ(ini.ReadInteger("A", "k", 3), 3) << path;
         EXPECT_TRUE(ini.ReadSections().empty()) << path;
     }
+    // In memory the same limit holds, so the editor's text reads as its file would.
+    std::string text = "[A]\r\nk=v\r\n";
+    text.resize(MaxDefinitionFileBytes + 1, ' ');
+    EXPECT_TRUE(TIniFile::FromText(text).ReadSections().empty());
+}
+
+TEST_F(IniFileOnDiskTest, FileOfTheLargestSizeIsRead) {
+    const std::string path = Write("largest.ini", "[A]\r\nk=v\r\n");
+    fs::resize_file(path, MaxDefinitionFileBytes);
+    const TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("A", "k", "<def>"), "v");
+    EXPECT_EQ(ini.ReadSections(), std::vector<std::string>{"A"});
 }
 
 } // namespace

@@ -598,7 +598,9 @@ private slots:
         QStringList items;
         for (int i = 0; i < w.CBuse->count(); ++i)
             items << w.CBuse->itemText(i);
-        QCOMPARE(items, (QStringList{u"R-Test-1:200"_s, u"S-Test-1:500"_s, u"Ny sektion"_s}));
+        // Every section line is listed, the repeated one too.
+        QCOMPARE(items, (QStringList{u"R-Test-1:200"_s, u"S-Test-1:500"_s, u"Ny sektion"_s,
+                                     u"R-Test-1:200"_s}));
         QCOMPARE(w.CBuse->currentText(), u"typed"_s);
 
         // A refill replaces the earlier items; a file without sections gives none.
