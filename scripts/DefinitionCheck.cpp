@@ -10,6 +10,7 @@
 #include "app/uLib/Conversions.h"
 #include "definitions/CellLabel.h"
 #include "definitions/DefinitionKeys.h"
+#include "definitions/DefinitionText.h"
 #include "definitions/IniFile.h"
 #include "definitions/SheetDefinition.h"
 #include "scripts/FormatPattern.h"
@@ -125,8 +126,9 @@ std::string Bracketed(std::string_view name) {
 
 class TChecker {
 public:
-    TChecker(std::string_view text, const TCheckRequest& request)
-        : lines_(ScanLines(text)), ini_(TIniFile::FromText(text)), request_(request) {}
+    TChecker(std::string_view bytes, const TCheckRequest& request)
+        : bytes_(bytes), decoded_(DecodeDefinitionText(bytes)), lines_(ScanLines(decoded_)),
+          ini_(TIniFile::FromText(bytes)), request_(request) {}
 
     std::vector<TFinding> Run() {
         CheckText();
@@ -166,7 +168,28 @@ private:
         return nullptr;
     }
 
+    // Characters the text's encoding has and Windows-1252 has not come out as "?".
+    void CheckEncoding() {
+        if (decoded_ == bytes_) return;
+        const bool utf16 = bytes_.size() >= 2 && static_cast<unsigned char>(bytes_[0]) == 0xFF &&
+                           static_cast<unsigned char>(bytes_[1]) == 0xFE;
+        std::size_t marksBefore = 0;
+        if (utf16) {
+            for (std::size_t i = 2; i + 1 < bytes_.size(); i += 2)
+                if (bytes_[i] == '?' && bytes_[i + 1] == '\0') ++marksBefore;
+        } else {
+            marksBefore = static_cast<std::size_t>(std::count(bytes_.begin(), bytes_.end(), '?'));
+        }
+        const auto marksAfter = static_cast<std::size_t>(std::count(decoded_.begin(), decoded_.end(), '?'));
+        if (marksAfter > marksBefore)
+            Add(0, "",
+                std::string("the file is ") + (utf16 ? "UTF-16" : "UTF-8") + " and " +
+                    Number(marksAfter - marksBefore) +
+                    " of its characters have no Windows-1252 form: they read as \"?\"");
+    }
+
     void CheckText() {
+        CheckEncoding();
         std::map<std::string, std::size_t> sections;
         for (const TLine& line : lines_) {
             if (line.kind == TLine::Key && line.section < 0)
@@ -429,6 +452,8 @@ private:
                     ": the others are labelled with their number");
     }
 
+    std::string_view bytes_;
+    std::string decoded_;
     std::vector<TLine> lines_;
     TIniFile ini_;
     TCheckRequest request_;
@@ -437,13 +462,13 @@ private:
 
 } // namespace
 
-std::vector<TFinding> CheckDefinitions(std::string_view cp1252Text, const TCheckRequest& request) {
-    return TChecker(cp1252Text, request).Run();
+std::vector<TFinding> CheckDefinitions(std::string_view bytes, const TCheckRequest& request) {
+    return TChecker(bytes, request).Run();
 }
 
-std::optional<std::string> MissingSectionFinding(std::string_view cp1252Text,
+std::optional<std::string> MissingSectionFinding(std::string_view bytes,
                                                  std::string_view section) {
-    const TChecker checker(cp1252Text, {});
+    const TChecker checker(bytes, {});
     if (section.empty() || checker.HasSection(section)) return std::nullopt;
     return checker.MissingText(std::string(section), checker.FallbackOf(section));
 }

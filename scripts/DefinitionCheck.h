@@ -24,16 +24,17 @@ struct TCheckRequest {
     char decimalSeparator = '.'; // the user's, for Xo and Yo
 };
 
-// `cp1252Text` is the definition text as the reader sees it (already decoded).
+// `bytes` is the definition text as the file holds it; it is decoded as the reader
+// decodes it (UTF-8 and UTF-16 to Windows-1252).
 // Findings come grouped per section checked, in line order within each group; the
 // findings of the text as a whole (lines before the first section, repeated sections,
 // lines that are neither a section nor a key) come first.
-std::vector<TFinding> CheckDefinitions(std::string_view cp1252Text, const TCheckRequest& request);
+std::vector<TFinding> CheckDefinitions(std::string_view bytes, const TCheckRequest& request);
 
 // The finding of a section that the text does not have (the reason the window gives for
 // marking its section box); nothing when the text has it. Quick: only the section lines
 // are looked at.
-std::optional<std::string> MissingSectionFinding(std::string_view cp1252Text,
+std::optional<std::string> MissingSectionFinding(std::string_view bytes,
                                                  std::string_view section);
 
 // The names among `candidates` nearest to `name` (letter case does not count), nearest

@@ -11,6 +11,7 @@
 #include "app/oAppInfo.h"
 #include "app/uLib/Platform.h"
 #include "app/uLib/ProgramIdentity.h"
+#include "definitions/DefinitionText.h"
 #include "definitions/IniFile.h"
 #include "scripts/OutputFrame.h"
 
@@ -97,27 +98,22 @@ std::string TWindowModel::DefinitionPathText() const {
 }
 
 void TWindowModel::LoadDefinitionFile() {
-    namespace fs = std::filesystem;
-    const std::string& path = environment_.definitionFile;
-    std::error_code error;
-    const fs::file_status status = fs::status(fs::path(path), error);
-    if (status.type() == fs::file_type::not_found) return;
-    std::string reason;
-    if (error) {
-        // Whether a file is there cannot be told, so it is guarded like an unreadable one.
-        reason = Cp1252Path(error.message());
-    } else if (status.type() != fs::file_type::regular) {
-        return; // a folder, a pipe or a device: the examples stay
-    } else {
-        std::string contents;
-        if (ReadWholeFile(path, contents, reason)) {
-            view_.SetEditorText(WithCrLfLineBreaks(contents));
-            return;
-        }
+    std::string text, reason;
+    switch (ReadDefinitionFile(environment_.definitionFile, text, reason)) {
+    case TDefinitionRead::Missing:
+        return;
+    case TDefinitionRead::Ok:
+        // Decoded to Windows-1252 if an editor saved it as UTF-8 or UTF-16; saving writes
+        // Windows-1252.
+        view_.SetEditorText(WithCrLfLineBreaks(text));
+        return;
+    case TDefinitionRead::Failed:
+        // A folder, a device, a file too large or unreadable: the examples stay in the
+        // editor, and whatever is at the path is moved aside before they replace it.
+        definitionUnreadable_ = true;
+        ReportError(CannotOpenFileMessage(DefinitionPathText(), reason));
+        return;
     }
-    // The examples stay in the editor; the file is moved aside before they replace it.
-    definitionUnreadable_ = true;
-    ReportError(CannotOpenFileMessage(DefinitionPathText(), reason));
 }
 
 bool TWindowModel::MoveUnreadableDefinitionAside() {
@@ -192,7 +188,8 @@ void TWindowModel::SectionTextChanged() {
     }
     // The section as the requests read it: from the file, not from the editor.
     std::string text, reason;
-    if (!ReadWholeFile(environment_.definitionFile, text, reason)) text.clear();
+    if (ReadDefinitionFile(environment_.definitionFile, text, reason) != TDefinitionRead::Ok)
+        text.clear();
     if (const auto missing = MissingSectionFinding(text, section))
         view_.SetSectionMark(TTextColour::Red, *missing);
     else

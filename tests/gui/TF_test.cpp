@@ -610,6 +610,34 @@ private slots:
         QCOMPARE(w.CBuse->currentText(), u"typed"_s);
     }
 
+    // The section box turns red, with the reason as its hint, while its section is not in
+    // the definition file; the editor underlines a line with a finding and tells it.
+    void sectionBoxAndEditorMarks() {
+        auto window = OpenWindow();
+        TF& w = *window;
+        const QColor normal = QApplication::palette(w.CBuse).color(QPalette::Text);
+        MoveFocus(w.CBuse);
+        QTest::keyClicks(w.CBuse->lineEdit(), u"R-Tset-1:200"_s);
+        QCOMPARE(w.CBuse->palette().color(QPalette::Text), QColor(255, 0, 0));
+        QVERIFY2(w.CBuse->toolTip().contains(u"did you mean [R-Test-1:200]?"_s),
+                 qPrintable(w.CBuse->toolTip()));
+        w.CBuse->lineEdit()->selectAll();
+        QTest::keyClicks(w.CBuse->lineEdit(), u"S-Test-1:500"_s);
+        QCOMPARE(w.CBuse->palette().color(QPalette::Text), normal);
+        QCOMPARE(w.CBuse->toolTip(), QString());
+
+        QVERIFY(w.Mindata->extraSelections().isEmpty());
+        w.Mindata->moveCursor(QTextCursor::Start);
+        MoveFocus(w.Mindata);
+        Type(w.Mindata, u"Xnn=3\n"_s);
+        MoveFocus(w.CBuse);
+        const auto marks = w.Mindata->extraSelections();
+        QCOMPARE(marks.size(), 1);
+        QCOMPARE(marks[0].cursor.block().text(), u"Xnn=3"_s);
+        QCOMPARE(marks[0].format.underlineStyle(), QTextCharFormat::WaveUnderline);
+        QVERIFY(reports_.empty());
+    }
+
     void folderColour_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<bool>("red");

@@ -64,6 +64,14 @@ public:
         messages.emplace_back(kind, std::string(text));
     }
     void OpenUrl(std::string_view url) override { urls.emplace_back(url); }
+    TTextColour sectionColour = TTextColour::WindowText;
+    std::string sectionHint;
+    std::vector<TFinding> findings;
+    void SetSectionMark(TTextColour c, std::string_view hint) override {
+        sectionColour = c;
+        sectionHint = hint;
+    }
+    void SetEditorFindings(const std::vector<TFinding>& list) override { findings = list; }
 };
 
 // Settings in a map; a value holds an integer or a text, so a wrong type can be stored.
@@ -429,10 +437,55 @@ TEST_F(WindowModelTest, HelpPage) {
                                                     "file:///program/help.html"}));
 }
 
-TEST_F(WindowModelTest, DefinitionFileThatIsAFolderLeavesTheExamples) {
+// A folder, or a file the reader refuses, is reported as an unreadable file: the
+// examples stay in the editor, and the folder is moved aside before they are saved.
+TEST_F(WindowModelTest, DefinitionFileThatIsAFolder) {
     fs::create_directories(DefinitionPath());
-    Create();
+    TWindowModel& model = Create();
     EXPECT_EQ(view_.editor, ExampleDefinitions());
+    ASSERT_EQ(view_.messages.size(), 1u);
+    EXPECT_EQ(view_.messages[0].second.rfind("Cannot open file \"" + DefinitionPath().string() +
+                                                 "\". It is a folder, not a file.",
+                                             0),
+              0u)
+        << view_.messages[0].second;
+    EXPECT_TRUE(model.DefinitionFileUnreadable());
+    model.FocusEntered(TControl::CBuse);
+    EXPECT_EQ(ReadBytes(DefinitionPath()), ExampleDefinitions());
+    EXPECT_TRUE(fs::is_directory(DefinitionPath().string() + ".unreadable-080314090507"));
+}
+
+TEST_F(WindowModelTest, DefinitionFileInUtf8IsShownDecodedAndSavedAsWindows1252) {
+    WriteDefinitions("\xEF\xBB\xBF[V\xC3\xA4g]\r\nLayL=L\xC3\xB6k\r\n");
+    TWindowModel& model = Create();
+    EXPECT_EQ(view_.editor, "[V\xE4g]\r\nLayL=L\xF6k\r\n");
+    model.FocusEntered(TControl::Bblad);
+    EXPECT_EQ(ReadBytes(DefinitionPath()), "[V\xE4g]\r\nLayL=L\xF6k\r\n");
+}
+
+TEST_F(WindowModelTest, SectionBoxIsMarkedForASectionNotInTheFile) {
+    WriteDefinitions("[Kv-Norr-1:500]\r\nXn=2\r\n");
+    TWindowModel& model = Create();
+    EXPECT_EQ(view_.sectionColour, TTextColour::WindowText) << "an empty box is not marked";
+    view_.section = "Kv-Nor-1:500";
+    model.SectionTextChanged();
+    EXPECT_EQ(view_.sectionColour, TTextColour::Red);
+    EXPECT_NE(view_.sectionHint.find("did you mean [Kv-Norr-1:500]?"), std::string::npos)
+        << view_.sectionHint;
+    view_.section = "kv-norr-1:500";
+    model.SectionTextChanged();
+    EXPECT_EQ(view_.sectionColour, TTextColour::WindowText);
+    EXPECT_EQ(view_.sectionHint, "");
+
+    // Adding the section in the editor and leaving it clears the mark.
+    view_.section = "Ny";
+    model.SectionTextChanged();
+    EXPECT_EQ(view_.sectionColour, TTextColour::Red);
+    view_.editor += "[Ny]\r\nXnn=1\r\n";
+    model.FocusEntered(TControl::CBuse);
+    EXPECT_EQ(view_.sectionColour, TTextColour::WindowText);
+    ASSERT_EQ(view_.findings.size(), 1u);
+    EXPECT_EQ(view_.findings[0].line, 4u);
 }
 
 } // namespace

@@ -76,6 +76,9 @@ TEST(DefinitionCheck, Table) {
         {"no crosses", "[T]\nXs=0\n", "T", {{2, "Xs=0: the cross script (KRYSS) produces nothing"}}},
         {"too many cells", "[T]\nXn=100000\nYn=100000\n", "T",
          {{2, "the grid has 10000000000 cells: the scripts would be refused as too large"}}},
+        {"UTF-8 with a character beyond Windows-1252", "\xEF\xBB\xBF[T]\nLayL=L\xC5\x81?\n", "T",
+         {{0, "the file is UTF-8 and 1 of its characters have no Windows-1252 form"}}},
+        {"UTF-8 that Windows-1252 holds", "[T]\nLayL=L\xC3\xB6k\n", "T", {}},
         {"every section", "[A]\nXnn=1\n[B]\nYnn=2\n", std::nullopt,
          {{2, "unknown key Xnn"}, {4, "unknown key Ynn"}}},
     };
