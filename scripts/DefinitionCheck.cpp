@@ -224,6 +224,11 @@ public:
         return text;
     }
     bool HasSection(std::string_view section) const { return SectionLine(section) != nullptr; }
+    std::size_t LineNumber(std::string_view section, std::string_view key) const {
+        const TLine* line = SectionLine(section);
+        if (line && !key.empty()) line = KeyLine(line, key);
+        return line ? line->number : 0;
+    }
     std::string FallbackOf(std::string_view section) const {
         return ini_.ReadString(section, "Default", "Default");
     }
@@ -471,6 +476,11 @@ std::optional<std::string> MissingSectionFinding(std::string_view bytes,
     const TChecker checker(bytes, {});
     if (section.empty() || checker.HasSection(section)) return std::nullopt;
     return checker.MissingText(std::string(section), checker.FallbackOf(section));
+}
+
+std::size_t DefinitionLine(std::string_view bytes, std::string_view section,
+                           std::string_view key) {
+    return TChecker(bytes, {}).LineNumber(section, key);
 }
 
 std::vector<std::string> NearestNames(std::string_view name,

@@ -37,6 +37,11 @@ std::vector<TFinding> CheckDefinitions(std::string_view bytes, const TCheckReque
 std::optional<std::string> MissingSectionFinding(std::string_view bytes,
                                                  std::string_view section);
 
+// The line (1-based) of a key in the first section of that name, or of the section's own
+// line when `key` is empty; 0 when there is none.
+std::size_t DefinitionLine(std::string_view bytes, std::string_view section,
+                           std::string_view key);
+
 // The names among `candidates` nearest to `name` (letter case does not count), nearest
 // first; only those that a typing slip could explain.
 std::vector<std::string> NearestNames(std::string_view name,

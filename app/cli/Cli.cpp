@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/ProgramContext.h"
+#include "app/cli/DefinitionReport.h"
 #include "app/oAppInfo.h"
 #include "app/uLib/Cp1252.h"
 #include "app/uLib/Platform.h"
@@ -24,6 +25,7 @@
 #include "definitions/ExampleDefinitions.h"
 #include "definitions/IniFile.h"
 #include "definitions/SheetDefinition.h"
+#include "scripts/DefinitionCheck.h"
 #include "scripts/OutputFrame.h"
 #include "scripts/OutputKinds.h"
 #include "scripts/Request.h"
@@ -38,88 +40,6 @@ std::string ToTerminal(std::string_view cp1252) {
 
 std::string FromTerminal(std::string_view text) {
     return FromTerminalText(text);
-}
-
-std::string DoubleText(double value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
-}
-
-void PrintDefinition(std::ostream& out, const TSheetDefinition& d) {
-    auto text = [&out](const char* name, const std::string& value) {
-        out << name << '=' << ToTerminal(value) << '\n';
-    };
-    auto integer = [&out](const char* name, std::int32_t value) {
-        out << name << '=' << std::to_string(value) << '\n';
-    };
-    auto real = [&out](const char* name, double value) {
-        out << name << '=' << DoubleText(value) << '\n';
-    };
-    auto flag = [&out](const char* name, bool value) {
-        out << name << '=' << (value ? "true" : "false") << '\n';
-    };
-    real("Xo", d.Xo);
-    real("Yo", d.Yo);
-    integer("Xd", d.Xd);
-    integer("Yd", d.Yd);
-    integer("Xs", d.Xs);
-    integer("Ys", d.Ys);
-    integer("Xn", d.Xn);
-    integer("Yn", d.Yn);
-    text("Xl", d.Xl);
-    text("Yl", d.Yl);
-    flag("XlIsList", d.XlIsList);
-    flag("YlIsList", d.YlIsList);
-    text("Labels", d.Labels);
-    text("LayL", d.LayL);
-    text("LayC", d.LayC);
-    text("TextC", d.TextC);
-    text("RotC", d.RotC);
-    text("PrefixC", d.PrefixC);
-    text("LayB", d.LayB);
-    text("TextB", d.TextB);
-    text("LayK", d.LayK);
-    text("TextK", d.TextK);
-    text("RotK", d.RotK);
-    text("PrefixK", d.PrefixK);
-    integer("DivK", d.DivK);
-    integer("DecK", d.DecK);
-    integer("DivS", d.DivS);
-    integer("DecS", d.DecS);
-    text("LayH", d.LayH);
-    text("TextH", d.TextH);
-    text("RotH", d.RotH);
-    text("PrefixH", d.PrefixH);
-    text("LayR", d.LayR);
-    text("TextR", d.TextR);
-    text("RotR", d.RotR);
-    text("LayS", d.LayS);
-    text("RotS", d.RotS);
-    text("SkalaS", d.SkalaS);
-    text("LayT", d.LayT);
-    text("SkalaT", d.SkalaT);
-    text("PrefixSX", d.PrefixSX);
-    text("PrefixSY", d.PrefixSY);
-    text("UCS", d.UCS);
-    text("UCS_PS", d.UCS_PS);
-    real("UCS_PS_Skala", d.UCS_PS_Skala);
-    text("BlockKeyplanNr", d.BlockKeyplanNr);
-    text("BlockStamp", d.BlockStamp);
-    text("BlockStampX", d.BlockStampX);
-    text("BlockStampY", d.BlockStampY);
-    text("KK", d.KK);
-    text("KKLB", d.KKLB);
-    text("KKLT", d.KKLT);
-    text("KKRB", d.KKRB);
-    text("KKRT", d.KKRT);
-    text("DwgPrefix", d.DwgPrefix);
-    text("DwgSuffix", d.DwgSuffix);
-    text("DwgFormat", d.DwgFormat);
-    text("NrPrefix", d.NrPrefix);
-    text("NrSuffix", d.NrSuffix);
-    text("NrFormat", d.NrFormat);
-    text("NrUrval", d.NrUrval);
 }
 
 // Parses "2008-03-14T09:05:07" strictly; nothing for any other text or an impossible date.
@@ -151,12 +71,15 @@ std::optional<TDateTime> ParseAt(std::string_view text) {
 struct TDefinitionSource {
     std::string path;         // native path of the file to read
     bool useExamples = false; // the program's file is missing: read the examples instead
+    std::string bytes;        // the file's bytes as it holds them (or the examples)
+    // How findings name the file.
+    std::string Name() const { return useExamples ? "(example definitions)" : path; }
 };
 
 std::optional<TDefinitionSource> ChooseDefinitions(const std::string& given,
                                                    const TCliEnvironment& env, std::ostream& err) {
     const bool explicitFile = !given.empty();
-    TDefinitionSource source{explicitFile ? given : env.definitionFile, false};
+    TDefinitionSource source{explicitFile ? given : env.definitionFile, false, {}};
     // Reading fails loudly here, where the window would read an empty file, so that a
     // mistyped path is not taken for a file without sections; a folder, a device, a FIFO
     // or a file above the size limit is refused the same way.
@@ -166,9 +89,13 @@ std::optional<TDefinitionSource> ChooseDefinitions(const std::string& given,
         err << "No definition file at " << source.path
             << "; using the example definitions.\n";
         source.useExamples = true;
+        source.bytes = ExampleDefinitions();
         return source;
     }
-    if (read != TDefinitionRead::Ok) {
+    // The bytes as they are, for the check and the reader, which decode them alike.
+    if (read != TDefinitionRead::Ok ||
+        ReadRegularFile(source.path, MaxDefinitionFileBytes, source.bytes, reason) !=
+            TFileRead::Ok) {
         err << ToTerminal(WithFullStop(CannotOpenFileMessage(source.path, reason))) << '\n';
         return std::nullopt;
     }
@@ -177,9 +104,7 @@ std::optional<TDefinitionSource> ChooseDefinitions(const std::string& given,
 
 // The reader of the chosen definitions.
 std::shared_ptr<const TIniFile> OpenDefinitions(const TDefinitionSource& source) {
-    return std::make_shared<const TIniFile>(source.useExamples
-                                                ? TIniFile::FromText(ExampleDefinitions())
-                                                : TIniFile(source.path));
+    return std::make_shared<const TIniFile>(TIniFile::FromText(source.bytes));
 }
 
 std::string FolderText(const std::string& outOption) {
@@ -221,6 +146,10 @@ int Generate(const TOutputKind& kind, const TGenerateOptions& options, std::ostr
     const TRequest request =
         BuildRequest(context, FromTerminal(options.section), FolderText(options.out),
                      OpenDefinitions(*source), kind.plots, at);
+
+    // The section's findings first: the produced bytes and the status stay as they are.
+    PrintFindings(err, CheckDefinitions(source->bytes, {request.section, env.decimalSeparator}),
+                  source->bytes, source->Name());
 
     try {
         TSheetDefinition def;
@@ -280,6 +209,14 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     auto* resolve = app.add_subcommand("resolve", "Print the resolved parameters of a section");
     resolve->add_option("--section", section, "Section name")->required();
     resolve->add_option("--definitions", definitions, "Definition file (default: beside the program)");
+    bool explain = false;
+    resolve->add_flag("--explain", explain, "Say where each value came from");
+
+    std::optional<std::string> checkedSection;
+    auto* check = app.add_subcommand(
+        "check", "Report what the definitions would silently fall back on (status 1 if anything)");
+    check->add_option("--definitions", definitions, "Definition file (default: beside the program)");
+    check->add_option("--section", checkedSection, "Section to check (default: every section)");
 
     auto* sections = app.add_subcommand("sections", "List the section names of the definitions");
     sections->add_option("--definitions", definitions, "Definition file (default: beside the program)");
@@ -315,10 +252,26 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         auto source = ChooseDefinitions(definitions, env, err);
         if (!source) return kFailed;
         TSheetDefinition def;
-        LoadSheetDefinition(def, FromTerminal(section), *OpenDefinitions(*source),
-                            env.decimalSeparator);
-        PrintDefinition(out, def);
-        return kDone;
+        const auto explanation = ExplainSheetDefinition(def, FromTerminal(section),
+                                                        *OpenDefinitions(*source),
+                                                        env.decimalSeparator);
+        if (explain)
+            PrintExplanation(out, def, explanation, source->bytes, source->Name());
+        else
+            PrintDefinition(out, def);
+        out.flush();
+        return out ? kDone : kFailed;
+    }
+    if (check->parsed()) {
+        auto source = ChooseDefinitions(definitions, env, err);
+        if (!source) return kFailed;
+        std::optional<std::string> name;
+        if (checkedSection) name = FromTerminal(*checkedSection);
+        const auto findings = CheckDefinitions(source->bytes, {name, env.decimalSeparator});
+        PrintFindings(out, findings, source->bytes, source->Name());
+        out.flush();
+        if (!out) return kFailed;
+        return findings.empty() ? kDone : kFailed;
     }
     if (sections->parsed()) {
         auto source = ChooseDefinitions(definitions, env, err);

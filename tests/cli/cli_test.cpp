@@ -287,3 +287,77 @@ TEST_F(CliTest, HugeGridIsRefused) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CliTest, CheckReportsFindingsInTheCompilerStyle) {
+    const std::string defs = WriteDefinitions(
+        "[Kv-Norr-1:500]\r\nXo=100000\r\nXd=5OO\r\nXnn=3\r\n[Base]\r\nLayL=L\r\n");
+    struct TCase {
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> lines; // expected lines of standard output, in order
+    };
+    const TCase cases[] = {
+        {{"check", "--definitions", defs},
+         1,
+         {defs + ": in section [Kv-Norr-1:500]:",
+          defs + ":3: warning: Xd=5OO is not a number: the default \"0\" is used",
+          defs + ":4: warning: unknown key Xnn: no part of the program reads it; did you mean Xn?"}},
+        {{"check", "--definitions", defs, "--section", "Base"}, 0, {}},
+        {{"check", "--definitions", defs, "--section", "Kv-Nor-1:500"},
+         1,
+         {defs + ": in section [Kv-Nor-1:500]:",
+          defs + ": warning: section [Kv-Nor-1:500] is not in the file: the result is built from "
+                 "the built-in defaults and the fallback section [Default]; did you mean "
+                 "[Kv-Norr-1:500]?"}},
+        {{"check"}, 0, {}}, // the example definitions
+        {{"check", "--definitions", defs, "--bogus"}, 2, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const TRun run = Run(c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        std::string expected;
+        for (const std::string& line : c.lines)
+            expected += line + "\n";
+        if (c.status != 2) {
+            EXPECT_EQ(run.out, expected);
+        }
+    }
+}
+
+TEST_F(CliTest, GeneratorsWarnBeforeProducingTheSameBytes) {
+    const std::string defs = WriteDefinitions("[T]\r\nXn=2\r\nXnn=3\r\n");
+    const TRun run = Run({"nrurval", "--section", "T", "--definitions", defs, "--stdout"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.err.find(defs + ":3: warning: unknown key Xnn"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("T11,T21,\r\n"), std::string::npos);
+}
+
+TEST_F(CliTest, ResolveExplainsWhereValuesComeFrom) {
+    const std::string defs =
+        WriteDefinitions("[T]\r\nDefault=Base\r\nXo=100000\r\nRot=90\r\n[Base]\r\nXd=500\r\n");
+    const TRun run = Run({"resolve", "--explain", "--section", "T", "--definitions", defs});
+    EXPECT_EQ(run.status, 0);
+    for (const std::string& line : {
+             "Default=Base    <- [T], " + defs + ":2\n",
+             "Xo=100000    <- [T], " + defs + ":3\n",
+             "Xd=500    <- [Base] (fallback section), " + defs + ":6\n",
+             std::string("Yd=0    <- built-in default\n"),
+             std::string("RotC=90    <- derived: resolved Rot\n"),
+             std::string("TextB=200    <- derived: Xd x 0.4, rounded to the nearest integer\n"),
+             std::string("Xl=1    <- default label sequence (the text was shorter than its count)\n"),
+         })
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+}
+
+TEST_F(CliTest, ResolveWritesNumbersPlainly) {
+    const std::string defs = WriteDefinitions("[T]\r\nXo=100000\r\nYo=0.1\r\nUCS-PS-Skala=1e20\r\n");
+    const TRun run = Run({"resolve", "--section", "T", "--definitions", defs});
+    EXPECT_NE(run.out.find("Xo=100000\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Yo=0.1\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("UCS_PS_Skala=1e+20\n"), std::string::npos) << run.out;
+}
+
+} // namespace
