@@ -285,6 +285,12 @@ LRESULT TF::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         }
+        if (GetParent(control) == CBuse && sectionColour_ == TTextColour::Red) {
+            // The section box's text field: red while its section is not in the file.
+            SetTextColor(dc, RGB(255, 0, 0));
+            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        }
         if (control == Eroot) {
             SetTextColor(dc, folderColour_ == TTextColour::Red ? RGB(255, 0, 0)
                                                                : GetSysColor(COLOR_WINDOWTEXT));
@@ -293,6 +299,10 @@ LRESULT TF::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     }
+
+    case kSectionPicked:
+        if (built_) model_.SectionTextChanged();
+        return 0;
 
     case WM_CLOSE:
         // Unsaved edits of the editor are saved first; the window stays when they cannot be.
@@ -330,7 +340,13 @@ void TF::OnCommand(TControl control, WORD code) {
             ChkDirExistChange();
         return;
     case TControlKind::ComboBox:
-        if (code == CBN_SETFOCUS) model_.FocusEntered(control);
+        if (code == CBN_SETFOCUS)
+            model_.FocusEntered(control);
+        else if (code == CBN_EDITCHANGE)
+            model_.SectionTextChanged();
+        else if (code == CBN_SELCHANGE)
+            // The box takes the picked item's text only after this notification.
+            PostMessageW(handle_, kSectionPicked, 0, 0);
         return;
     case TControlKind::Label:
         if (code == STN_CLICKED && control == TControl::Lhelp) LhelpClick();
@@ -422,6 +438,22 @@ std::string TF::FolderText() const {
 void TF::SetFolderText(std::string_view text) {
     // The edit box reports the change (EN_CHANGE), which runs ChkDirExistChange.
     SetText(Eroot, text);
+}
+
+void TF::SetSectionMark(TTextColour colour, std::string_view hint) {
+    sectionColour_ = colour;
+    RedrawWindow(CBuse, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    // The reason is the box's hint while it is red; otherwise the box has none.
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = handle_;
+    tool.uId = reinterpret_cast<UINT_PTR>(CBuse);
+    SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (hint.empty()) return;
+    std::wstring wideHint = Cp1252ToWide(hint);
+    tool.lpszText = wideHint.data();
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void TF::SetFolderColour(TTextColour colour) {

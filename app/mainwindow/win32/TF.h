@@ -75,6 +75,7 @@ public:
     void SetFolderColour(TTextColour colour) override;
     void SetOutputText(std::string_view text) override;
     void SetBusy(bool busy) override;
+    void SetSectionMark(TTextColour colour, std::string_view hint) override;
     void SetCaption(TControl control, std::string_view caption, std::string_view hint) override;
     void SetWindowCaption(std::string_view caption) override;
     TWindowPosition WindowPosition() const override;
@@ -106,4 +107,7 @@ private:
     bool built_ = false;
     int dpi_ = 96;
     HCURSOR cursorBeforeBusy_ = nullptr;
+    TTextColour sectionColour_ = TTextColour::WindowText;
+    // Posted to itself when an item of the section list was picked.
+    static constexpr UINT kSectionPicked = WM_APP + 1;
 };
