@@ -8,6 +8,7 @@ fails=0
 check() { # description, expected status, actual status
     if [ "$2" != "$3" ]; then echo "FAIL: $1 (status $3, expected $2)"; fails=$((fails + 1)); fi
 }
+fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 
 printf '[Demo]\r\nXo=0\r\nYo=0\r\nXd=10\r\nYd=10\r\nXn=1\r\nYn=1\r\n' >"$dir/defs.ini"
 "$prog" grid --section Demo --definitions "$dir/defs.ini" --out "$dir" --at 2008-03-14T09:05:07 >"$dir/out.txt" 2>"$dir/err.txt"
@@ -40,6 +41,22 @@ done
 
 "$prog" grid >/dev/null 2>&1
 check "grid without --section" 2 $?
+
+# A grid of 20 million cells: the save selection and the cell list make their labels one
+# at a time, so their memory stays near the size of their output (the cell list is about
+# 209 MB, the save script a few hundred bytes). Address sanitizer builds reserve far more
+# address space than any limit would allow, so they skip this.
+printf '[Big]\r\nXn=20000000\r\nYn=1\r\nNrUrval=B11\r\n' >"$dir/big.ini"
+if ! ldd "$prog" 2>/dev/null | grep -q libasan; then
+    mkdir "$dir/big"
+    for kind in save nrurval; do
+        (ulimit -v 400000 && "$prog" $kind --section Big --definitions "$dir/big.ini" --out "$dir/big" >/dev/null 2>"$dir/err.txt")
+        check "$kind of 20 million cells within 400 MB" 0 $?
+    done
+    [ "$(grep -c 'RUTA' "$dir"/big/Big_Save_*.scr)" = 1 ] || fail "the save script of Big does not hold its one cell"
+    rm -rf "$dir/big"
+fi
+
 "$prog" --version | grep -q "0.14" || { echo "FAIL: --version"; fails=$((fails + 1)); }
 
 [ $fails -eq 0 ] && echo "cli_process: all checks passed"
