@@ -219,6 +219,15 @@ std::string FolderText(const std::string& outOption) {
     return folder;
 }
 
+// Whether everything printed has reached standard output (not so on a full disk or a
+// closed pipe); says so on standard error when not.
+bool Printed(std::ostream& out, std::ostream& err) {
+    out.flush();
+    if (out) return true;
+    err << "Cannot write to standard output.\n";
+    return false;
+}
+
 struct TGenerateOptions {
     std::string section;
     std::string definitions;
@@ -280,12 +289,11 @@ int Generate(TKind kind, const TGenerateOptions& options, std::ostream& out, std
         }
         if (options.toStdout) {
             out.write(output->text.data(), static_cast<std::streamsize>(output->text.size()));
-            out.flush();
-            return out ? kDone : kFailed;
+            return Printed(out, err) ? kDone : kFailed;
         }
         WriteOutput(*output, [](const std::string&) {});
         out << ToTerminal(output->path) << '\n';
-        return kDone;
+        return Printed(out, err) ? kDone : kFailed;
     } catch (const TScriptError& e) {
         err << ToTerminal(WithFullStop(e.what())) << '\n';
         return kFailed;
@@ -374,7 +382,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         TSheetDefinition def;
         LoadSheetDefinition(def, FromTerminal(section), ini, env.decimalSeparator);
         PrintDefinition(out, def);
-        return kDone;
+        return Printed(out, err) ? kDone : kFailed;
     }
     if (sections->parsed()) {
         auto source = ChooseDefinitions(definitions, env, err);
@@ -382,7 +390,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         TIniFile ini = source->useExamples ? TIniFile::FromText(ExampleDefinitions())
                                            : TIniFile(source->path);
         for (const std::string& name : ini.ReadSections()) out << ToTerminal(name) << '\n';
-        return kDone;
+        return Printed(out, err) ? kDone : kFailed;
     }
     for (const auto& g : generators)
         if (g.command->parsed()) return Generate(g.kind, options, out, err, env);

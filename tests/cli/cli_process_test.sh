@@ -42,6 +42,15 @@ done
 "$prog" grid >/dev/null 2>&1
 check "grid without --section" 2 $?
 
+# Standard output that cannot be written (a full disk) is a failure with a message.
+for args in "sections" "resolve --section Demo" "grid --section Demo --out $dir" \
+            "grid --section Demo --stdout"; do
+    # shellcheck disable=SC2086
+    "$prog" $args --definitions "$dir/defs.ini" >/dev/full 2>"$dir/err.txt"
+    check "$args into a full standard output" 1 $?
+    grep -q "Cannot write to standard output" "$dir/err.txt" || fail "$args: $(cat "$dir/err.txt")"
+done
+
 # A grid of 20 million cells: the save selection and the cell list make their labels one
 # at a time, so their memory stays near the size of their output (the cell list is about
 # 209 MB, the save script a few hundred bytes). Address sanitizer builds reserve far more

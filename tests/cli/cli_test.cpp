@@ -39,12 +39,18 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     TRun Run(std::vector<std::string> args) {
+        std::ostringstream out;
+        return Run(std::move(args), out);
+    }
+    // With `out` as standard output, whose text TRun::out holds when it is a string stream.
+    TRun Run(std::vector<std::string> args, std::ostream& out) {
         args.insert(args.begin(), "morvelin");
         std::vector<const char*> argv;
         for (const auto& a : args) argv.push_back(a.c_str());
-        std::ostringstream out, err;
+        std::ostringstream err;
         int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err, env_);
-        return {status, out.str(), err.str()};
+        const auto* captured = dynamic_cast<std::ostringstream*>(&out);
+        return {status, captured ? captured->str() : std::string(), err.str()};
     }
 
     std::string WriteDefinitions(const std::string& text) {
@@ -170,6 +176,26 @@ TEST_F(CliTest, UsageErrorsGiveStatusTwo) {
         EXPECT_EQ(run.status, 2) << args[0] << " " << (args.size() > 1 ? args.back() : "");
         EXPECT_FALSE(run.err.empty());
     }
+}
+
+// Standard output that cannot take what is printed (a full disk, a closed pipe) is a
+// failure, not a success.
+TEST_F(CliTest, UnwritableStandardOutputFails) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"sections"},
+        {"resolve", "--section", "R-Test-1:200"},
+        {"grid", "--section", "R-Test-1:200", "--out", dir_.string()},
+        {"grid", "--section", "R-Test-1:200", "--stdout"},
+    };
+    for (const auto& args : cases) {
+        std::ostringstream broken;
+        broken.setstate(std::ios::badbit);
+        TRun run = Run(args, broken);
+        EXPECT_EQ(run.status, 1) << args[0];
+        EXPECT_NE(run.err.find("Cannot write to standard output."), std::string::npos) << run.err;
+    }
+    // The file itself was written.
+    EXPECT_TRUE(fs::exists(dir_ / "R-Test-1200_Blad_080314090507.scr"));
 }
 
 TEST_F(CliTest, HelpAndVersion) {
