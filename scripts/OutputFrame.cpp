@@ -17,6 +17,14 @@ void AppendTwoDigits(std::string& text, int value) {
     text += static_cast<char>('0' + value % 10);
 }
 
+// The user cannot change these texts, so a control character in them is shown, not
+// refused.
+std::string WithoutControlCharacters(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 32) c = '?';
+    return text;
+}
+
 } // namespace
 
 void TLineList::Add(std::string_view item) {
@@ -78,9 +86,23 @@ std::string TimeStamp(const TDateTime& at) {
     return stamp;
 }
 
+std::string ControlCharacterMessage(std::string_view what, std::string_view text) {
+    for (const char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 32)
+            return std::string(what) + " holds a control character (code " + std::to_string(code) +
+                   "), which could put a command of its own into the script; it is refused.";
+    }
+    return {};
+}
+
 std::string ScriptFileName(std::string_view folder, std::string_view section,
                            std::string_view kindWord, std::string_view extension,
                            const TDateTime& at) {
+    for (const auto& [what, text] :
+         {std::pair{"The section name", section}, std::pair{"The output folder", folder}})
+        if (std::string message = ControlCharacterMessage(what, text); !message.empty())
+            throw TScriptError(message);
     std::string path(folder);
     path += FilterChars(section, FileNameChars());
     path += kindWord;
@@ -91,8 +113,9 @@ std::string ScriptFileName(std::string_view folder, std::string_view section,
 
 void AddVersionAndUserLines(TLineList& list, const TRequest& request) {
     list.AddJoined("; ", request.fileDescription, " v", request.fileVersion);
-    list.AddJoined("; ", DateTimeText(request.now, request.dateTimeFormat), " / ",
-                   request.userName);
+    list.AddJoined("; ",
+                   WithoutControlCharacters(DateTimeText(request.now, request.dateTimeFormat)),
+                   " / ", WithoutControlCharacters(request.userName));
 }
 
 namespace {

@@ -96,11 +96,21 @@ void CheckLineCount(std::uint64_t lines);
 std::string TimeStamp(const TDateTime& at);
 
 // folder + FilterChars(section, FileNameChars()) + kindWord + TimeStamp(at) + extension.
+// Throws TScriptError (ControlCharacterMessage) when the section or the folder holds a
+// control character: both reach the header lines.
 std::string ScriptFileName(std::string_view folder, std::string_view section,
                            std::string_view kindWord, std::string_view extension,
                            const TDateTime& at);
 
-// "; " + fileDescription + " v" + fileVersion, and "; " + date-time + " / " + user.
+// Outside text that reaches a script line must hold no control character (code below
+// 32): a CR or LF there would start a line of its own, which the CAD program runs as a
+// command. The message for such a text, `what` naming it ("The section name"); empty
+// when the text holds none.
+std::string ControlCharacterMessage(std::string_view what, std::string_view text);
+
+// "; " + fileDescription + " v" + fileVersion, and "; " + date-time + " / " + user. The
+// date-time text and the user name come from the system; a control character in them
+// is written as "?".
 void AddVersionAndUserLines(TLineList& list, const TRequest& request);
 
 // "Cannot create file "<path>". <reason>", the message of a file that cannot be written.

@@ -228,6 +228,13 @@ bool Printed(std::ostream& out, std::ostream& err) {
     return false;
 }
 
+// Refuses, as bad usage, outside text that would reach the script's header lines with a
+// control character in it.
+CLI::Validator NoControlCharacter(const char* what) {
+    return CLI::Validator(
+        [what](const std::string& text) { return ControlCharacterMessage(what, text); }, "");
+}
+
 struct TGenerateOptions {
     std::string section;
     std::string definitions;
@@ -353,10 +360,13 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     };
     for (auto& g : generators) {
         g.command = app.add_subcommand(g.name, g.help);
-        g.command->add_option("--section", options.section, "Section name")->required();
+        g.command->add_option("--section", options.section, "Section name")
+            ->required()
+            ->check(NoControlCharacter("The section name"));
         g.command->add_option("--definitions", options.definitions,
                               "Definition file (default: beside the program)");
-        g.command->add_option("--out", options.out, "Output folder (default: the current folder)");
+        g.command->add_option("--out", options.out, "Output folder (default: the current folder)")
+            ->check(NoControlCharacter("The output folder"));
         g.command->add_option("--at", options.at,
                               "Local time of the request, such as 2008-03-14T09:05:07");
         g.command->add_flag("--stdout", options.toStdout,

@@ -178,6 +178,28 @@ TEST_F(CliTest, UsageErrorsGiveStatusTwo) {
     }
 }
 
+// Text that would reach a script's header lines with a line break in it is refused before
+// anything is read or written.
+TEST_F(CliTest, ControlCharactersInSectionOrFolderAreBadUsage) {
+    struct {
+        std::vector<std::string> args;
+        std::string message;
+    } const cases[] = {
+        {{"grid", "--section", "R\r\nERASE ALL\r\n"}, "The section name holds a control character (code 13)"},
+        {{"save", "--section", "R\tTab"}, "The section name holds a control character (code 9)"},
+        {{"nrurval", "--section", "R-Test-1:200", "--out", "a\nERASE ALL\n"},
+         "The output folder holds a control character (code 10)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        if (args.size() == 3) args.insert(args.end(), {"--out", dir_.string()});
+        TRun run = Run(args);
+        EXPECT_EQ(run.status, 2) << args[2];
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
 // Standard output that cannot take what is printed (a full disk, a closed pipe) is a
 // failure, not a success.
 TEST_F(CliTest, UnwritableStandardOutputFails) {

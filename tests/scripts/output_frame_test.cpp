@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "script_test_support.h"
+#include "definitions/SheetDefinition.h"
+#include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
 
 using namespace script_test;
@@ -38,6 +40,45 @@ TEST(ScriptFileNameTest, FolderFilteredSectionKindStampAndExtension) {
     for (const TFileNameCase& c : cases)
         EXPECT_EQ(ScriptFileName(c.folder, c.section, c.kind, c.extension, c.at), c.path)
             << "section [" << c.section << "]";
+}
+
+// A line break in the section name or the folder would put a line of its own into the
+// header, which the CAD program runs as a command.
+TEST(ScriptFileNameTest, ControlCharactersAreRefused) {
+    const TDateTime at{2008, 3, 14, 9, 5, 7};
+    struct TCase {
+        std::string folder, section, message;
+    };
+    const std::vector<TCase> cases = {
+        {"c:\\temp\\", "R\r\nERASE ALL\r\n",
+         "The section name holds a control character (code 13), which could put a command of "
+         "its own into the script; it is refused."},
+        {"", "\nR", "The section name holds a control character (code 10)"},
+        {"", "A\tB", "The section name holds a control character (code 9)"},
+        {"", std::string("A\0", 2), "The section name holds a control character (code 0)"},
+        {"", "A\x1f", "The section name holds a control character (code 31)"},
+        {"c:\\x\nERASE ALL\n", "R", "The output folder holds a control character (code 10)"},
+    };
+    for (const TCase& c : cases) {
+        const std::string message =
+            ScriptErrorOf([&] { ScriptFileName(c.folder, c.section, "_Blad_", ".scr", at); });
+        EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+    }
+    // Blanks, DEL and letters above 127 are not control characters.
+    EXPECT_EQ(ScriptFileName("", " V\xE4g\x7f 2 ", "_Blad_", ".scr", at), "Vg2_Blad_080314090507.scr");
+}
+
+// Every generator refuses such a section name, whatever the section holds.
+TEST(ScriptFileNameTest, EveryGeneratorRefusesAControlCharacter) {
+    TTempFolder folder;
+    const TRequest request =
+        ExampleRequest("R\r\nERASE ALL\r\n", folder.Write("defs.ini", "[R]\r\nXn=1\r\nYn=1\r\n"));
+    TSheetDefinition def;
+    const std::string expected = "The section name holds a control character (code 13)";
+    EXPECT_EQ(ScriptErrorOf([&] { MakeGridScript(request, def); }).rfind(expected, 0), 0u);
+    EXPECT_EQ(ScriptErrorOf([&] { MakeCrossScript(request, def); }).rfind(expected, 0), 0u);
+    EXPECT_EQ(ScriptErrorOf([&] { MakeSaveScript(request, def); }).rfind(expected, 0), 0u);
+    EXPECT_EQ(ScriptErrorOf([&] { MakeNrUrvalText(request, def); }).rfind(expected, 0), 0u);
 }
 
 TEST(LineListTest, ItemsEndWithCrLfAndEmbeddedPairsBreakLines) {
@@ -77,6 +118,13 @@ TEST(OutputFrameTest, VersionAndUserLines) {
     TLineList midnight;
     AddVersionAndUserLines(midnight, request);
     EXPECT_EQ(Lines(midnight.Text())[1], "; 2008-03-14 / ");
+
+    // Texts from the system cannot break the line either.
+    request.userName = "a\r\nERASE ALL";
+    request.dateTimeFormat.shortDate = "yyyy\nMM";
+    TLineList broken;
+    AddVersionAndUserLines(broken, request);
+    EXPECT_EQ(Lines(broken.Text())[1], "; 2008?03 / a??ERASE ALL");
 }
 
 TEST(OutputFrameTest, Messages) {
