@@ -104,6 +104,7 @@ std::string ScriptFileName(std::string_view folder, std::string_view section,
         if (std::string message = ControlCharacterMessage(what, text); !message.empty())
             throw TScriptError(message);
     std::string path(folder);
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += PathSeparator();
     path += FilterChars(section, FileNameChars());
     path += kindWord;
     path += TimeStamp(at);

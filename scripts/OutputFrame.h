@@ -95,9 +95,12 @@ void CheckLineCount(std::uint64_t lines);
 // "yymmddhhnnss": the local time as output file names carry it.
 std::string TimeStamp(const TDateTime& at);
 
-// folder + FilterChars(section, FileNameChars()) + kindWord + TimeStamp(at) + extension.
-// Throws TScriptError (ControlCharacterMessage) when the section or the folder holds a
-// control character: both reach the header lines.
+// folder + separator + FilterChars(section, FileNameChars()) + kindWord + TimeStamp(at) +
+// extension. The separator (the platform's) is put in only when the folder text is not
+// empty and does not already end in "/" or a backslash, so that a folder restored
+// without its separator keeps the file inside it. Throws TScriptError
+// (ControlCharacterMessage) when the section or the folder holds a control character:
+// both reach the header lines.
 std::string ScriptFileName(std::string_view folder, std::string_view section,
                            std::string_view kindWord, std::string_view extension,
                            const TDateTime& at);

@@ -214,8 +214,6 @@ std::string FolderText(const std::string& outOption) {
     } else {
         folder = FromTerminal(outOption);
     }
-    const char last = folder.empty() ? '\0' : folder.back();
-    if (last != PathSeparator() && last != '/') folder += PathSeparator();
     return folder;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "script_test_support.h"
+#include "app/uLib/Platform.h"
 #include "definitions/SheetDefinition.h"
 #include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
@@ -22,6 +23,7 @@ struct TFileNameCase {
 
 TEST(ScriptFileNameTest, FolderFilteredSectionKindStampAndExtension) {
     const TDateTime example{2008, 3, 14, 9, 5, 7};
+    const std::string sep(1, PathSeparator());
     const std::vector<TFileNameCase> cases = {
         {"c:\\temp\\", "R-Test-1:200", "_Blad_", ".scr", example,
          "c:\\temp\\R-Test-1200_Blad_080314090507.scr"},
@@ -31,8 +33,13 @@ TEST(ScriptFileNameTest, FolderFilteredSectionKindStampAndExtension) {
          "c:\\temp\\PlanA1_Save_080314090507.scr"},
         {"c:\\temp\\", "V\xE4g 2", "_NrUrval_", ".txt", example,
          "c:\\temp\\Vg2_NrUrval_080314090507.txt"},
-        // The folder text is used as typed: no separator is added.
-        {"c:\\temp", "Demo", "_Blad_", ".scr", example, "c:\\tempDemo_Blad_080314090507.scr"},
+        // A folder without its separator gets one, so the file lands inside it.
+        {"c:\\temp", "Demo", "_Blad_", ".scr", example,
+         "c:\\temp" + sep + "Demo_Blad_080314090507.scr"},
+        {"jobs/out", "Kv-Norr-1500", "_NrUrval_", ".txt", example,
+         "jobs/out" + sep + "Kv-Norr-1500_NrUrval_080314090507.txt"},
+        {"jobs/out/", "Demo", "_Blad_", ".scr", example, "jobs/out/Demo_Blad_080314090507.scr"},
+        // An empty folder stays a bare name: the current folder.
         {"", "Demo", "_Blad_", ".scr", example, "Demo_Blad_080314090507.scr"},
         {"", "A", "_Blad_", ".scr", TDateTime{2000, 12, 31, 23, 59, 58}, "A_Blad_001231235958.scr"},
         {"", "A", "_Blad_", ".scr", TDateTime{1999, 1, 2, 0, 0, 0}, "A_Blad_990102000000.scr"},
