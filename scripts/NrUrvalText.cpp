@@ -45,7 +45,7 @@ TScriptOutput MakeNrUrvalText(const TRequest& request, TSheetDefinition& def) {
     list.Reserve(AddCounts(bytes, 4096 + request.section.size() + 2 * output.path.size()));
     AddVersionAndUserLines(list, request);
     list.AddJoined("; NrUrval from [", request.section, "]");
-    list.AddJoined("; Textfile saved: ", output.path);
+    AddPathLine(list, output, "; Textfile saved: ");
     // Labels are made one at a time, straight into the text.
     ForEachCellLabel(def, def.PrefixC, xn, yn,
                      [&](std::int64_t, std::int64_t, std::string_view label) {

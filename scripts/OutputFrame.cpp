@@ -119,6 +119,11 @@ void AddVersionAndUserLines(TLineList& list, const TRequest& request) {
                    " / ", WithoutControlCharacters(request.userName));
 }
 
+void AddPathLine(TLineList& list, TScriptOutput& output, std::string_view lead) {
+    output.pathAt = list.Text().size() + lead.size();
+    list.AddJoined(lead, output.path);
+}
+
 namespace {
 
 std::string FileMessage(std::string_view verb, std::string_view path, std::string_view reason) {
@@ -147,12 +152,42 @@ std::string WithFullStop(std::string_view message) {
     return result;
 }
 
-void WriteOutput(const TScriptOutput& output,
-                 const std::function<void(const std::string& text)>& show) {
-    if (show) show(output.text);
-    std::string reason;
-    const std::string nativePath = NativePath(output.path);
-    if (!WriteFileAtomic(nativePath, output.text, reason)) {
+namespace {
+
+// The path with "-n" before the extension of its file name.
+std::string NumberedPath(std::string_view path, unsigned n) {
+    const std::size_t nameStart = path.find_last_of("/\\") + 1; // 0 without a folder
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || dot < nameStart) dot = path.size();
+    std::string numbered(path.substr(0, dot));
+    numbered += '-';
+    numbered += std::to_string(n);
+    numbered += path.substr(dot);
+    return numbered;
+}
+
+} // namespace
+
+std::string WriteOutput(const TScriptOutput& output,
+                        const std::function<void(const std::string& text)>& show) {
+    std::string renamed; // the text that names another path than the generator's
+    for (unsigned n = 1;; ++n) {
+        const std::string path = n == 1 ? output.path : NumberedPath(output.path, n);
+        const std::string nativePath = NativePath(path);
+        // Look before writing, so that the text is made and shown once in the usual case;
+        // the write itself still refuses a name taken since.
+        if (n < MaxNameCounter && PathTaken(nativePath)) continue;
+        const std::string* text = &output.text;
+        if (n > 1 && output.pathAt <= output.text.size()) {
+            renamed = output.text;
+            renamed.replace(output.pathAt, output.path.size(), path);
+            text = &renamed;
+        }
+        if (show) show(*text);
+        std::string reason;
+        const TNewFile result = WriteNewFile(nativePath, *text, reason);
+        if (result == TNewFile::Written) return path;
+        if (result == TNewFile::NameTaken && n < MaxNameCounter) continue;
         // The message names the full path, also when the folder text was relative.
         throw TScriptError(CannotCreateFileMessage(Cp1252Path(ExpandPath(nativePath)), reason));
     }

@@ -84,7 +84,7 @@ TScriptOutput MakeSaveScript(const TRequest& request, TSheetDefinition& def) {
 
     AddVersionAndUserLines(list, request);
     list.AddJoined("; Script created from [", request.section, "]");
-    list.AddJoined("; Script saved: ", output.path);
+    AddPathLine(list, output, "; Script saved: ");
     list.AddJoined("; ", def.NrUrval);
     list.AddJoined("; Definierade block: ", def.BlockKeyplanNr, ", ", def.BlockStamp);
     list.AddJoined("; Definierade UCS MSPACE:", def.UCS, ", PSPACE:", def.UCS_PS);

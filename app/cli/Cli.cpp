@@ -296,8 +296,8 @@ int Generate(TKind kind, const TGenerateOptions& options, std::ostream& out, std
             out.write(output->text.data(), static_cast<std::streamsize>(output->text.size()));
             return Printed(out, err) ? kDone : kFailed;
         }
-        WriteOutput(*output, [](const std::string&) {});
-        out << ToTerminal(output->path) << '\n';
+        const std::string written = WriteOutput(*output, [](const std::string&) {});
+        out << ToTerminal(written) << '\n';
         return Printed(out, err) ? kDone : kFailed;
     } catch (const TScriptError& e) {
         err << ToTerminal(WithFullStop(e.what())) << '\n';

@@ -51,6 +51,17 @@ for args in "sections" "resolve --section Demo" "grid --section Demo --out $dir"
     grep -q "Cannot write to standard output" "$dir/err.txt" || fail "$args: $(cat "$dir/err.txt")"
 done
 
+# A symbolic link at the output's name (planted in a shared folder, say) is never written
+# through: the output takes the next free name, and the link and its target stay.
+mkdir "$dir/links"
+printf 'victim\n' >"$dir/victim"
+ln -s "$dir/victim" "$dir/links/Demo_Blad_080314090507.scr"
+"$prog" grid --section Demo --definitions "$dir/defs.ini" --out "$dir/links" --at 2008-03-14T09:05:07 >"$dir/out.txt" 2>"$dir/err.txt"
+check "grid beside a planted link" 0 $?
+[ "$(cat "$dir/out.txt")" = "$dir/links/Demo_Blad_080314090507-2.scr" ] || fail "printed path: $(cat "$dir/out.txt")"
+[ "$(cat "$dir/victim")" = victim ] || fail "the link's target was overwritten"
+[ -L "$dir/links/Demo_Blad_080314090507.scr" ] || fail "the link was replaced"
+
 # A grid of 20 million cells: the save selection and the cell list make their labels one
 # at a time, so their memory stays near the size of their output (the cell list is about
 # 209 MB, the save script a few hundred bytes). Address sanitizer builds reserve far more

@@ -146,7 +146,9 @@ TEST_F(CliTest, EveryKindWritesItsFile) {
     } const cases[] = {
         {"grid", "R-Test-1200_Blad_080314090507.scr", 612},
         {"save", "R-Test-1200_Save_080314090507.scr", 101},
-        {"plot", "R-Test-1200_Save_080314090507.scr", 137},
+        // The same name within one second: the save script stays, the plot script gets
+        // a counter, and its header names the file it is in.
+        {"plot", "R-Test-1200_Save_080314090507-2.scr", 137},
         {"nrurval", "R-Test-1200_NrUrval_080314090507.txt", 5},
         {"cross", "R-Test-1200_Kryss_080314090507.scr", 0},
     };
@@ -159,6 +161,7 @@ TEST_F(CliTest, EveryKindWritesItsFile) {
         std::string text((std::istreambuf_iterator<char>(in)), {});
         if (c.lines) EXPECT_EQ(Lines(text).size(), c.lines) << c.command;
         else EXPECT_GT(Lines(text).size(), 4u) << c.command;
+        EXPECT_NE(text.find(": " + path.string() + "\r\n"), std::string::npos) << c.command;
     }
 }
 

@@ -180,13 +180,14 @@ TEST(OutputFrameTest, SaturatingCounts) {
 TEST(WriteOutputTest, ShowsThenWritesTheExactBytes) {
     TTempFolder folder;
     const std::string path = folder.FolderText() + "Demo_Blad_080314090507.scr";
-    folder.Write("Demo_Blad_080314090507.scr", "an older file that is longer than the new one\r\n");
     std::vector<std::string> shown;
-    WriteOutput({path, "; a\r\n\r\n-layer M 0 \r\n"}, [&](const std::string& text) {
-        shown.push_back(text);
-        // The text is shown before the file is touched.
-        EXPECT_NE(ReadBytes(path), text);
-    });
+    const std::string written =
+        WriteOutput({path, "; a\r\n\r\n-layer M 0 \r\n"}, [&](const std::string& text) {
+            shown.push_back(text);
+            // The text is shown before the file is there.
+            EXPECT_FALSE(std::filesystem::exists(path));
+        });
+    EXPECT_EQ(written, path);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "; a\r\n\r\n-layer M 0 \r\n");
     EXPECT_EQ(ReadBytes(path), "; a\r\n\r\n-layer M 0 \r\n");
@@ -194,6 +195,52 @@ TEST(WriteOutputTest, ShowsThenWritesTheExactBytes) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// An output with its path in the header, as the generators make it.
+TScriptOutput Framed(const std::string& path) {
+    TScriptOutput output;
+    output.path = path;
+    TLineList list;
+    list.Add("; v");
+    AddPathLine(list, output, "; Script saved: ");
+    list.Add("line 0,0 1,1");
+    output.text = list.TakeText();
+    return output;
+}
+
+// Two outputs in one second, or two sections that filter to the same name: the first
+// file stays, and the second gets the first free counter, named in its own header.
+TEST(WriteOutputTest, ATakenNameGetsACounterThatTheHeaderNames) {
+    TTempFolder folder;
+    const std::string base = folder.FolderText() + "Demo_Save_081231235959";
+    folder.Write("Demo_Save_081231235959.scr", "first\r\n");
+    std::filesystem::create_directory(folder.Path() / "Demo_Save_081231235959-2.scr");
+    std::vector<std::string> shown;
+    const std::string written =
+        WriteOutput(Framed(base + ".scr"), [&](const std::string& text) { shown.push_back(text); });
+    const std::string expected = "; v\r\n; Script saved: " + base + "-3.scr\r\nline 0,0 1,1\r\n";
+    EXPECT_EQ(written, base + "-3.scr");
+    EXPECT_EQ(ReadBytes(base + "-3.scr"), expected);
+    EXPECT_EQ(shown, std::vector<std::string>{expected});
+    EXPECT_EQ(ReadBytes(base + ".scr"), "first\r\n");
+}
+
+// The name is taken after it was found free (another program, another press): the write
+// fails rather than replace, and the output moves on to the next counter.
+TEST(WriteOutputTest, ANameTakenMeanwhileIsNotReplaced) {
+    TTempFolder folder;
+    const std::string base = folder.FolderText() + "Demo_Blad_081231235959";
+    std::vector<std::string> shown;
+    const std::string written = WriteOutput(Framed(base + ".scr"), [&](const std::string& text) {
+        shown.push_back(text);
+        if (shown.size() == 1) folder.Write("Demo_Blad_081231235959.scr", "theirs\r\n");
+    });
+    EXPECT_EQ(written, base + "-2.scr");
+    EXPECT_EQ(ReadBytes(base + ".scr"), "theirs\r\n");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(ReadBytes(base + "-2.scr"), shown[1]);
+    EXPECT_NE(shown[1].find("; Script saved: " + base + "-2.scr\r\n"), std::string::npos);
 }
 
 TEST(WriteOutputTest, MissingFolderShowsTheTextAndNamesThePath) {
