@@ -8,6 +8,7 @@
 
 #include "app/cli/Cli.h"
 #include "app/oAppInfo.h"
+#include "app/uLib/Platform.h"
 #include "app/uLib/ProgramIdentity.h"
 
 #ifdef MORVELIN_WITH_GUI
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
         // --stdout writes the file's exact bytes: no CR before every LF.
         _setmode(_fileno(stdout), _O_BINARY);
 #endif
+        // An interrupted request leaves no half-written temporary file behind.
+        RemoveTemporaryFileOnInterrupt();
         status = RunCli(argc, argv, std::cout, std::cerr, ProgramCliEnvironment());
     }
     ReleaseAppInfo();

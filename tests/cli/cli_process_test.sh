@@ -77,6 +77,40 @@ if ! ldd "$prog" 2>/dev/null | grep -q libasan; then
     rm -rf "$dir/big"
 fi
 
+# An interrupted request removes its temporary file. The program is caught while it writes
+# the large cell list: stopped once its hidden temporary file shows, then interrupted.
+# (Job control, so that the program in the background does not start with SIGINT ignored.)
+set -m
+for signal in TERM INT; do
+    caught=0
+    for attempt in 1 2 3; do
+        rm -rf "$dir/int" && mkdir "$dir/int"
+        "$prog" nrurval --section Big --definitions "$dir/big.ini" --out "$dir/int" >/dev/null 2>&1 &
+        pid=$!
+        temp=""
+        for _ in $(seq 3000); do
+            temp=$(find "$dir/int" -name '.*' -type f | head -1)
+            [ -n "$temp" ] && break
+            kill -0 $pid 2>/dev/null || break
+            sleep 0.01
+        done
+        if [ -n "$temp" ] && kill -STOP $pid 2>/dev/null && [ -e "$temp" ]; then
+            kill -$signal $pid
+            kill -CONT $pid
+            wait $pid
+            status=$?
+            check "nrurval interrupted by SIG$signal" $((128 + $(kill -l $signal))) $status
+            caught=1
+            break
+        fi
+        wait $pid
+    done
+    [ $caught = 1 ] || fail "SIG$signal: the temporary file never showed while the program ran"
+    left=$(find "$dir/int" -name '.*' -type f)
+    [ -z "$left" ] || fail "SIG$signal left $left"
+done
+set +m
+
 "$prog" --version | grep -q "0.14" || { echo "FAIL: --version"; fails=$((fails + 1)); }
 
 [ $fails -eq 0 ] && echo "cli_process: all checks passed"
