@@ -178,7 +178,8 @@ std::string WriteOutput(const TScriptOutput& output,
         // the write itself still refuses a name taken since.
         if (n < MaxNameCounter && PathTaken(nativePath)) continue;
         const std::string* text = &output.text;
-        if (n > 1 && output.pathAt <= output.text.size()) {
+        if (n > 1 && output.pathAt <= output.text.size() &&
+            output.text.compare(output.pathAt, output.path.size(), output.path) == 0) {
             renamed = output.text;
             renamed.replace(output.pathAt, output.path.size(), path);
             text = &renamed;
