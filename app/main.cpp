@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     {
         // --stdout writes the file's exact bytes.
         SetBinaryStandardOutput();
+        // An interrupted request leaves no half-written temporary file behind.
+        RemoveTemporaryFileOnInterrupt();
         status = RunCli(argc, argv, std::cout, std::cerr, ProgramCliEnvironment());
     }
     ReleaseAppInfo();

@@ -1,4 +1,5 @@
-// Generation speed of the grid and cross scripts on large grids, to memory only.
+// Generation speed of the grid and cross scripts on large grids, and of the save script's
+// cell selection and the cell list on a grid of a million cells, to memory only.
 // Counters: lines/s and bytes/s of produced text, the size of one output, and the
 // process's peak resident memory (getrusage), to compare with the output size.
 // Run one benchmark per process (--benchmark_filter) to read its peak memory alone.
@@ -84,13 +85,16 @@ void Report(benchmark::State& state, TSize size) {
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
 }
 
-void BM_GridScript300x300(benchmark::State& state) {
-    const TDefinitionFile file(Definitions(300, 300));
+// Generates the output of `make` for the first section of `definitions` once per
+// iteration and reports its speed and size.
+template <class TMake>
+void Measure(benchmark::State& state, const std::string& definitions, TMake make) {
+    const TDefinitionFile file(definitions);
     const TRequest request = BenchRequest(file.Path());
     TSize size;
     for (auto _ : state) {
         TSheetDefinition def;
-        TScriptOutput output = MakeGridScript(request, def);
+        TScriptOutput output = make(request, def);
         benchmark::DoNotOptimize(output.text.data());
         state.PauseTiming();
         if (size.bytes == 0) size = SizeOf(output.text);
@@ -99,24 +103,40 @@ void BM_GridScript300x300(benchmark::State& state) {
     }
     Report(state, size);
 }
+
+void BM_GridScript300x300(benchmark::State& state) {
+    Measure(state, Definitions(300, 300), MakeGridScript);
+}
 BENCHMARK(BM_GridScript300x300)->Unit(benchmark::kMillisecond);
 
 void BM_CrossScript100x100(benchmark::State& state) {
-    const TDefinitionFile file(Definitions(100, 100));
-    const TRequest request = BenchRequest(file.Path());
-    TSize size;
-    for (auto _ : state) {
-        TSheetDefinition def;
-        std::optional<TScriptOutput> output = MakeCrossScript(request, def);
-        benchmark::DoNotOptimize(output->text.data());
-        state.PauseTiming();
-        if (size.bytes == 0) size = SizeOf(output->text);
-        { const std::string released = std::move(output->text); }
-        state.ResumeTiming();
-    }
-    Report(state, size);
+    Measure(state, Definitions(100, 100),
+            [](const TRequest& request, TSheetDefinition& def) {
+                return *MakeCrossScript(request, def);
+            });
 }
 BENCHMARK(BM_CrossScript100x100)->Unit(benchmark::kMillisecond);
+
+// A million cells in one row, and a selection of about 2,000 characters that names some
+// of them (B11,B21,...): every label is looked up in the selection.
+std::string SelectionDefinitions() {
+    std::string selection;
+    for (int column = 1; selection.size() < 2040; column += 7)
+        selection += "B" + std::to_string(column) + "1,";
+    return "[Big]\r\nXn=1000000\r\nYn=1\r\nNrUrval=" + selection + "\r\n";
+}
+
+void BM_SaveSelection1M(benchmark::State& state) {
+    Measure(state, SelectionDefinitions(), MakeSaveScript);
+    state.counters["cells"] =
+        benchmark::Counter(1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_SaveSelection1M)->Unit(benchmark::kMillisecond);
+
+void BM_CellList1M(benchmark::State& state) {
+    Measure(state, SelectionDefinitions(), MakeNrUrvalText);
+}
+BENCHMARK(BM_CellList1M)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

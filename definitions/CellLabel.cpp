@@ -10,13 +10,13 @@ namespace {
 
 constexpr std::int64_t MaxListItem = std::numeric_limits<std::int32_t>::max();
 
-// The label that stands in for a missing one: the index counted from 1.
-std::string NumberLabel(std::int64_t index) {
+// The label that stands in for a missing one: the index counted from 1, written into
+// `buffer`.
+std::string_view NumberLabel(std::int64_t index, char (&buffer)[24]) {
     // Unsigned, so that the largest index still gets its successor.
     const std::uint64_t number = static_cast<std::uint64_t>(index) + 1;
-    char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-    return std::string(buffer, result.ptr);
+    return std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
 }
 
 std::string AxisPart(const std::string& labels, bool isList, std::int64_t index) {
@@ -29,34 +29,18 @@ std::string AxisPart(const std::string& labels, bool isList, std::int64_t index)
     } else if (static_cast<std::uint64_t>(index) < labels.size()) {
         part.assign(1, labels[static_cast<std::size_t>(index)]);
     }
-    return part.empty() ? NumberLabel(index) : part;
+    if (!part.empty()) return part;
+    char buffer[24];
+    return std::string(NumberLabel(index, buffer));
 }
 
-// AxisPart for 0..count-1 in one pass over the labels.
-std::vector<std::string> AxisParts(const std::string& labels, bool isList, std::int64_t count) {
-    std::vector<std::string> parts;
-    if (count <= 0) return parts;
-    parts.reserve(static_cast<std::size_t>(count));
-    if (isList) {
-        // Split as ExtractListItem does: a delimiter at the very end begins no item.
-        std::size_t pos = 0;
-        while (static_cast<std::int64_t>(parts.size()) < count &&
-               static_cast<std::int64_t>(parts.size()) < MaxListItem && pos < labels.size()) {
-            std::size_t comma = labels.find(',', pos);
-            if (comma == std::string::npos) comma = labels.size();
-            if (comma == pos)
-                parts.push_back(NumberLabel(static_cast<std::int64_t>(parts.size())));
-            else
-                parts.emplace_back(labels, pos, comma - pos);
-            pos = comma + 1;
-        }
-    } else {
-        while (static_cast<std::int64_t>(parts.size()) < count && parts.size() < labels.size())
-            parts.emplace_back(1, labels[parts.size()]);
-    }
-    while (static_cast<std::int64_t>(parts.size()) < count)
-        parts.push_back(NumberLabel(static_cast<std::int64_t>(parts.size())));
-    return parts;
+std::vector<std::string> AxisParts(TAxisLabels parts, std::int64_t count) {
+    std::vector<std::string> texts;
+    if (count <= 0) return texts;
+    texts.reserve(static_cast<std::size_t>(count));
+    while (static_cast<std::int64_t>(texts.size()) < count)
+        texts.emplace_back(parts.Next());
+    return texts;
 }
 
 } // namespace
@@ -67,21 +51,58 @@ std::string CellLabel(const TSheetDefinition& def, std::string_view prefix, std:
                          AxisPart(def.Yl, def.YlIsList, row));
 }
 
+TAxisLabels TAxisLabels::Columns(const TSheetDefinition& def) {
+    return TAxisLabels(def.Xl, def.XlIsList);
+}
+
+TAxisLabels TAxisLabels::Rows(const TSheetDefinition& def) {
+    return TAxisLabels(def.Yl, def.YlIsList);
+}
+
+std::string_view TAxisLabels::Next() {
+    const std::int64_t index = index_++;
+    std::string_view part;
+    if (isList_) {
+        // Split as ExtractListItem does: a delimiter at the very end begins no item, and
+        // items are numbered in 32 bits.
+        if (pos_ < labels_.size() && index < MaxListItem) {
+            std::size_t comma = labels_.find(',', pos_);
+            if (comma == std::string_view::npos) comma = labels_.size();
+            part = labels_.substr(pos_, comma - pos_);
+            pos_ = comma + 1;
+        }
+    } else if (static_cast<std::uint64_t>(index) < labels_.size()) {
+        part = labels_.substr(static_cast<std::size_t>(index), 1);
+    }
+    return part.empty() ? NumberLabel(index, number_) : part;
+}
+
+void TAxisLabels::Restart() {
+    index_ = 0;
+    pos_ = 0;
+}
+
 std::vector<std::string> ColumnLabels(const TSheetDefinition& def, std::int64_t count) {
-    return AxisParts(def.Xl, def.XlIsList, count);
+    return AxisParts(TAxisLabels::Columns(def), count);
 }
 
 std::vector<std::string> RowLabels(const TSheetDefinition& def, std::int64_t count) {
-    return AxisParts(def.Yl, def.YlIsList, count);
+    return AxisParts(TAxisLabels::Rows(def), count);
 }
 
 std::string JoinCellLabel(const TSheetDefinition& def, std::string_view prefix,
                           std::string_view columnPart, std::string_view rowPart) {
-    const bool columnFirst = def.Labels == "XY";
     std::string label;
+    AssignCellLabel(label, def, prefix, columnPart, rowPart);
+    return label;
+}
+
+void AssignCellLabel(std::string& label, const TSheetDefinition& def, std::string_view prefix,
+                     std::string_view columnPart, std::string_view rowPart) {
+    const bool columnFirst = def.Labels == "XY";
+    label.clear();
     label.reserve(prefix.size() + columnPart.size() + rowPart.size());
     label += prefix;
     label += columnFirst ? columnPart : rowPart;
     label += columnFirst ? rowPart : columnPart;
-    return label;
 }

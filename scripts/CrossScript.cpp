@@ -195,7 +195,7 @@ std::optional<TScriptOutput> MakeCrossScript(const TRequest& request, TSheetDefi
     }
 
     AddVersionAndUserLines(list, request);
-    list.AddJoined("; Skript sparat i filen: ", output.path);
+    AddPathLine(list, output, "; Skript sparat i filen: ");
     list.Add("; Koordinatkryss");
 
     if (crosses) {

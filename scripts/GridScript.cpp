@@ -172,7 +172,7 @@ TScriptOutput MakeGridScript(const TRequest& request, TSheetDefinition& def) {
 
     AddVersionAndUserLines(list, request);
     list.AddJoined("; Script created from [", request.section, "]");
-    list.AddJoined("; Script saved: ", output.path);
+    AddPathLine(list, output, "; Script saved: ");
     list.Add("-osnap off");
 
     auto addBlockStart = [&list](std::string_view title, std::string_view layer) {

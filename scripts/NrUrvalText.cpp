@@ -2,13 +2,24 @@
 // into NrUrval.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "definitions/CellLabel.h"
 #include "definitions/SheetDefinition.h"
 #include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
 #include "scripts/OutputKinds.h"
+
+namespace {
+
+// The length of all parts that `parts` gives for the indices 0..count-1.
+std::uint64_t PartBytes(TAxisLabels parts, std::int64_t count) {
+    std::uint64_t bytes = 0;
+    for (std::int64_t i = 0; i < count; ++i)
+        bytes += parts.Next().size();
+    return bytes;
+}
+
+} // namespace
 
 TScriptOutput MakeNrUrvalText(const TRequest& request, TSheetDefinition& def) {
     TScriptOutput output;
@@ -20,16 +31,11 @@ TScriptOutput MakeNrUrvalText(const TRequest& request, TSheetDefinition& def) {
     // The file has five lines whatever the grid, but its last line holds a label per cell.
     if (cells > MaxOutputLines) throw TScriptError(TooManyCellsMessage(cells));
 
-    std::vector<std::string> columns, rows;
     std::uint64_t bytes = 0;
     if (cells > 0) {
-        columns = ColumnLabels(def, xn);
-        rows = RowLabels(def, yn);
-        std::uint64_t columnBytes = 0, rowBytes = 0;
-        for (const std::string& c : columns)
-            columnBytes += c.size();
-        for (const std::string& r : rows)
-            rowBytes += r.size();
+        // Every column part stands in yn labels, every row part in xn.
+        const std::uint64_t columnBytes = PartBytes(TAxisLabels::Columns(def), xn);
+        const std::uint64_t rowBytes = PartBytes(TAxisLabels::Rows(def), yn);
         bytes = AddCounts(AddCounts(MulCounts(cells, def.PrefixC.size() + 1),
                                     MulCounts(static_cast<std::uint64_t>(yn), columnBytes)),
                           MulCounts(static_cast<std::uint64_t>(xn), rowBytes));
@@ -40,13 +46,13 @@ TScriptOutput MakeNrUrvalText(const TRequest& request, TSheetDefinition& def) {
     list.Reserve(AddCounts(bytes, 4096 + request.section.size() + 2 * output.path.size()));
     AddVersionAndUserLines(list, request);
     list.AddJoined("; NrUrval from [", request.section, "]");
-    list.AddJoined("; Textfile saved: ", output.path);
-    for (const std::string& column : columns) {
-        for (const std::string& row : rows) {
-            list.AddPiece(JoinCellLabel(def, def.PrefixC, column, row));
-            list.AddPiece(",");
-        }
-    }
+    AddPathLine(list, output, "; Textfile saved: ");
+    // Labels are made one at a time, straight into the text.
+    ForEachCellLabel(def, def.PrefixC, xn, yn,
+                     [&](std::int64_t, std::int64_t, std::string_view label) {
+                         list.AddPiece(label);
+                         list.AddPiece(",");
+                     });
     list.EndItem();
     output.text = list.TakeText();
     return output;

@@ -17,6 +17,14 @@ void AppendTwoDigits(std::string& text, int value) {
     text += static_cast<char>('0' + value % 10);
 }
 
+// The user cannot change these texts, so a control character in them is shown, not
+// refused.
+std::string WithoutControlCharacters(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 32) c = '?';
+    return text;
+}
+
 } // namespace
 
 void TLineList::Add(std::string_view item) {
@@ -78,10 +86,25 @@ std::string TimeStamp(const TDateTime& at) {
     return stamp;
 }
 
+std::string ControlCharacterMessage(std::string_view what, std::string_view text) {
+    for (const char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 32)
+            return std::string(what) + " holds a control character (code " + std::to_string(code) +
+                   "), which could put a command of its own into the script; it is refused.";
+    }
+    return {};
+}
+
 std::string ScriptFileName(std::string_view folder, std::string_view section,
                            std::string_view kindWord, std::string_view extension,
                            const TDateTime& at) {
+    for (const auto& [what, text] :
+         {std::pair{"The section name", section}, std::pair{"The output folder", folder}})
+        if (std::string message = ControlCharacterMessage(what, text); !message.empty())
+            throw TScriptError(message);
     std::string path(folder);
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += PathSeparator();
     path += FilterChars(section, FileNameChars());
     path += kindWord;
     path += TimeStamp(at);
@@ -91,8 +114,14 @@ std::string ScriptFileName(std::string_view folder, std::string_view section,
 
 void AddVersionAndUserLines(TLineList& list, const TRequest& request) {
     list.AddJoined("; ", request.fileDescription, " v", request.fileVersion);
-    list.AddJoined("; ", DateTimeText(request.now, request.dateTimeFormat), " / ",
-                   request.userName);
+    list.AddJoined("; ",
+                   WithoutControlCharacters(DateTimeText(request.now, request.dateTimeFormat)),
+                   " / ", WithoutControlCharacters(request.userName));
+}
+
+void AddPathLine(TLineList& list, TScriptOutput& output, std::string_view lead) {
+    output.pathAt = list.Text().size() + lead.size();
+    list.AddJoined(lead, output.path);
 }
 
 namespace {
@@ -123,12 +152,43 @@ std::string WithFullStop(std::string_view message) {
     return result;
 }
 
-void WriteOutput(const TScriptOutput& output,
-                 const std::function<void(const std::string& text)>& show) {
-    if (show) show(output.text);
-    std::string reason;
-    const std::string nativePath = NativePath(output.path);
-    if (!WriteFileAtomic(nativePath, output.text, reason)) {
+namespace {
+
+// The path with "-n" before the extension of its file name.
+std::string NumberedPath(std::string_view path, unsigned n) {
+    const std::size_t nameStart = path.find_last_of("/\\") + 1; // 0 without a folder
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || dot < nameStart) dot = path.size();
+    std::string numbered(path.substr(0, dot));
+    numbered += '-';
+    numbered += std::to_string(n);
+    numbered += path.substr(dot);
+    return numbered;
+}
+
+} // namespace
+
+std::string WriteOutput(const TScriptOutput& output,
+                        const std::function<void(const std::string& text)>& show) {
+    std::string renamed; // the text that names another path than the generator's
+    for (unsigned n = 1;; ++n) {
+        const std::string path = n == 1 ? output.path : NumberedPath(output.path, n);
+        const std::string nativePath = NativePath(path);
+        // Look before writing, so that the text is made and shown once in the usual case;
+        // the write itself still refuses a name taken since.
+        if (n < MaxNameCounter && PathTaken(nativePath)) continue;
+        const std::string* text = &output.text;
+        if (n > 1 && output.pathAt <= output.text.size() &&
+            output.text.compare(output.pathAt, output.path.size(), output.path) == 0) {
+            renamed = output.text;
+            renamed.replace(output.pathAt, output.path.size(), path);
+            text = &renamed;
+        }
+        if (show) show(*text);
+        std::string reason;
+        const TNewFile result = WriteNewFile(nativePath, *text, reason);
+        if (result == TNewFile::Written) return path;
+        if (result == TNewFile::NameTaken && n < MaxNameCounter) continue;
         // The message names the full path, also when the folder text was relative.
         throw TScriptError(CannotCreateFileMessage(Cp1252Path(ExpandPath(nativePath)), reason));
     }

@@ -21,6 +21,8 @@ public:
 struct TScriptOutput {
     std::string path;
     std::string text;
+    // Where the header line of AddPathLine names the path; npos when the text does not.
+    std::size_t pathAt = std::string::npos;
 };
 
 // Builds output text line by line. An appended item may itself hold CR LF pairs.
@@ -81,13 +83,29 @@ void CheckLineCount(std::uint64_t lines);
 // "yymmddhhnnss": the local time as output file names carry it.
 std::string TimeStamp(const TDateTime& at);
 
-// folder + FilterChars(section, FileNameChars()) + kindWord + TimeStamp(at) + extension.
+// folder + separator + FilterChars(section, FileNameChars()) + kindWord + TimeStamp(at) +
+// extension. The separator (the platform's) is put in only when the folder text is not
+// empty and does not already end in "/" or a backslash, so that a folder restored
+// without its separator keeps the file inside it. Throws TScriptError
+// (ControlCharacterMessage) when the section or the folder holds a control character:
+// both reach the header lines.
 std::string ScriptFileName(std::string_view folder, std::string_view section,
                            std::string_view kindWord, std::string_view extension,
                            const TDateTime& at);
 
-// "; " + fileDescription + " v" + fileVersion, and "; " + date-time + " / " + user.
+// Outside text that reaches a script line must hold no control character (code below
+// 32): a CR or LF there would start a line of its own, which the CAD program runs as a
+// command. The message for such a text, `what` naming it ("The section name"); empty
+// when the text holds none.
+std::string ControlCharacterMessage(std::string_view what, std::string_view text);
+
+// "; " + fileDescription + " v" + fileVersion, and "; " + date-time + " / " + user. The
+// date-time text and the user name come from the system; a control character in them
+// is written as "?".
 void AddVersionAndUserLines(TLineList& list, const TRequest& request);
+// lead + output.path, remembering in output.pathAt where the path stands, so that
+// WriteOutput can name the file it actually writes.
+void AddPathLine(TLineList& list, TScriptOutput& output, std::string_view lead);
 
 // "Cannot create file "<path>". <reason>", the message of a file that cannot be written.
 std::string CannotCreateFileMessage(std::string_view path, std::string_view reason);
@@ -98,9 +116,17 @@ std::string CannotOpenFileMessage(std::string_view path, std::string_view reason
 std::string WithFullStop(std::string_view message);
 
 // Shows the text first (so the user sees it even when writing fails), then writes it
-// atomically to the path. Throws TScriptError "Cannot create file "%s". %s" on failure.
-void WriteOutput(const TScriptOutput& output,
-                 const std::function<void(const std::string& text)>& show);
+// atomically as a new file and returns the path written (Windows-1252). An existing file
+// is never replaced and a symbolic link never followed: when the name is taken, the
+// file gets the first free counter before its extension ("..._Save_081231235959-2.scr")
+// and the header's path line (AddPathLine) names that file, in the text shown too. The
+// final step of the write fails rather than replace, so a name taken meanwhile moves on
+// to the next counter (the text is then shown again). Throws TScriptError
+// "Cannot create file "%s". %s" on failure.
+std::string WriteOutput(const TScriptOutput& output,
+                        const std::function<void(const std::string& text)>& show);
+// The most counters WriteOutput tries, "-2" to "-9999".
+inline constexpr unsigned MaxNameCounter = 9999;
 
 template <class... Pieces> void TLineList::AddJoined(const Pieces&... pieces) {
     const std::size_t size = (std::string_view(pieces).size() + ... + 0) + 2;

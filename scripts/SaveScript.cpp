@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/uLib/Conversions.h"
 #include "definitions/CellLabel.h"
 #include "definitions/SheetDefinition.h"
+#include "scripts/CellSelection.h"
 #include "scripts/FormatPattern.h"
 #include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
@@ -22,13 +22,16 @@ std::string N(double v) {
 
 // Centre of cell k along one axis. The product is taken in 64 bits, so it keeps its true
 // value for every pair of 32-bit factors.
-double Centre(double origin, std::int32_t size, std::size_t k) {
-    return origin + static_cast<double>(static_cast<std::int64_t>(k) * size) +
-           static_cast<double>(size) / 2;
+double Centre(double origin, std::int32_t size, std::int64_t k) {
+    return origin + static_cast<double>(k * size) + static_cast<double>(size) / 2;
 }
 
-bool Chosen(std::string_view selection, std::string_view label) {
-    return selection.empty() || selection.find(label) != std::string_view::npos;
+// The longest part that `parts` gives for the indices 0..count-1.
+std::size_t LongestPart(TAxisLabels parts, std::int64_t count) {
+    std::size_t longest = 0;
+    for (std::int64_t i = 0; i < count; ++i)
+        longest = std::max(longest, parts.Next().size());
+    return longest;
 }
 
 } // namespace
@@ -49,35 +52,26 @@ TScriptOutput MakeSaveScript(const TRequest& request, TSheetDefinition& def) {
     const bool allChosenFit = AddCounts(11, MulCounts(cells, perCell)) <= MaxOutputLines;
     if (def.NrUrval.empty()) CheckLineCount(AddCounts(11, MulCounts(cells, perCell)));
 
-    // Only the labels are kept per column and row; the coordinates are written for the
-    // chosen cells alone.
-    std::vector<std::string> columns, rows;
-    if (cells > 0) {
-        columns = ColumnLabels(def, xn);
-        rows = RowLabels(def, yn);
-    }
-    auto label = [&](const std::string& column, const std::string& row) {
-        return JoinCellLabel(def, def.PrefixC, column, row);
-    };
-
+    // Labels are made one cell at a time and looked up in an index of the selection, so
+    // the work is the cells plus the selection and the memory that of the output.
+    const TCellSelection selection(def.NrUrval);
     std::uint64_t chosen = cells;
     if (!allChosenFit) {
         // A selection may still pick few enough cells of a large grid: count them.
         chosen = 0;
-        for (const std::string& column : columns)
-            for (const std::string& row : rows)
-                if (Chosen(def.NrUrval, label(column, row))) ++chosen;
+        ForEachCellLabel(def, def.PrefixC, xn, yn,
+                         [&](std::int64_t, std::int64_t, std::string_view label) {
+                             if (selection.Chosen(label)) ++chosen;
+                         });
         CheckLineCount(AddCounts(11, MulCounts(chosen, perCell)));
     }
 
     TLineList list;
     {
-        std::size_t labels = def.PrefixC.size(), longestColumn = 0, longestRow = 0;
-        for (const std::string& column : columns)
-            longestColumn = std::max(longestColumn, column.size());
-        for (const std::string& row : rows)
-            longestRow = std::max(longestRow, row.size());
-        labels += longestColumn + longestRow;
+        std::size_t labels = def.PrefixC.size();
+        if (cells > 0)
+            labels += LongestPart(TAxisLabels::Columns(def), xn) +
+                      LongestPart(TAxisLabels::Rows(def), yn);
         const std::uint64_t named = labels + std::max(def.NrFormat.size(), def.DwgFormat.size());
         const std::uint64_t perChosen =
             160 + 4 * 24 + 4 * labels + 2 * named + def.UCS.size() + def.UCS_PS.size() +
@@ -91,7 +85,7 @@ TScriptOutput MakeSaveScript(const TRequest& request, TSheetDefinition& def) {
 
     AddVersionAndUserLines(list, request);
     list.AddJoined("; Script created from [", request.section, "]");
-    list.AddJoined("; Script saved: ", output.path);
+    AddPathLine(list, output, "; Script saved: ");
     list.AddJoined("; ", def.NrUrval);
     list.AddJoined("; Definierade block: ", def.BlockKeyplanNr, ", ", def.BlockStamp);
     list.AddJoined("; Definierade UCS MSPACE:", def.UCS, ", PSPACE:", def.UCS_PS);
@@ -99,13 +93,14 @@ TScriptOutput MakeSaveScript(const TRequest& request, TSheetDefinition& def) {
     list.Add("TILEMODE 0");
     list.Add("FILEDIA 0");
 
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            const std::string l = label(columns[c], rows[r]);
-            if (!Chosen(def.NrUrval, l)) continue;
+    ForEachCellLabel(
+        def, def.PrefixC, xn, yn, [&](std::int64_t c, std::int64_t r, std::string_view l) {
+            if (!selection.Chosen(l)) return;
             const double x = Centre(def.Xo, def.Xd, c), y = Centre(def.Yo, def.Yd, r);
-            const std::string number = def.NrFormat.empty() ? l : FormatWithText(def.NrFormat, l);
-            const std::string name = def.DwgFormat.empty() ? l : FormatWithText(def.DwgFormat, l);
+            const std::string number =
+                def.NrFormat.empty() ? std::string(l) : FormatWithText(def.NrFormat, l);
+            const std::string name =
+                def.DwgFormat.empty() ? std::string(l) : FormatWithText(def.DwgFormat, l);
             list.Add(";");
             list.AddJoined("; RUTA: ", l);
             list.Add("UNDO Mark");
@@ -128,8 +123,7 @@ TScriptOutput MakeSaveScript(const TRequest& request, TSheetDefinition& def) {
                 list.Add("N Y");
             }
             list.Add("UNDO Back");
-        }
-    }
+        });
 
     list.Add("FILEDIA 1");
     output.text = list.TakeText();

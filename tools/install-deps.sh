@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev libgl-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   g++-mingw-w64-x86-64 wine64
+  clang libclang-rt-dev
   xvfb xauth xdotool imagemagick fonts-dejavu-core python3-xlib
 )
 missing=()

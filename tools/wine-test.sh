@@ -98,6 +98,38 @@ winexe grid --section "$section" --out "$winfolder\\missing\\" --at $at >/dev/nu
 grep -q 'Cannot create file' "$work/err" || fail "missing folder: $(cat "$work/err")"
 [ ! -e "$work/files/missing" ] || fail "missing folder was created"
 
+# Ctrl+C while a large file is being written: the temporary file goes with the program.
+# wine turns SIGINT into the console's Ctrl+C. The program is caught mid-write: stopped
+# once its temporary file shows, then interrupted.
+mkdir -p "$work/interrupted"
+printf '[Big]\r\nXn=20000000\r\nYn=1\r\n' >"$work/win/big.ini"
+caught=0
+set -m # so that the program in the background does not start with SIGINT ignored
+for attempt in 1 2 3; do
+  rm -f "$work/interrupted"/*
+  (cd "$work/win" && exec "$wine" ./morvelin.exe nrurval --section Big --definitions big.ini \
+     --out "$("$wine" winepath -w "$work/interrupted" 2>/dev/null | tr -d '\r')" >/dev/null 2>&1) &
+  pid=$!
+  temp=""
+  for _ in $(seq 6000); do
+    temp=$(find "$work/interrupted" -name '~mvl*.tmp' | head -1)
+    [ -n "$temp" ] && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.01
+  done
+  if [ -n "$temp" ] && kill -STOP $pid 2>/dev/null && [ -e "$temp" ]; then
+    kill -INT $pid
+    kill -CONT $pid
+    wait $pid || true
+    caught=1
+    break
+  fi
+  wait $pid || true
+done
+set +m
+[ $caught = 1 ] || fail "Ctrl+C: the temporary file never showed while the program ran"
+[ -z "$(find "$work/interrupted" -name '~mvl*.tmp')" ] || fail "Ctrl+C left $(ls -A "$work/interrupted")"
+
 # The version strings come from the resource of morvelin.exe.
 winexe --version | tr -d '\r' >"$work/version.win" || fail "--version failed"
 printf 'Morvelin 0.14\nAutoCAD script producer 0.14.0.10\n' >"$work/version.expected"

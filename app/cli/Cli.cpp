@@ -115,9 +115,23 @@ std::string FolderText(const std::string& outOption) {
     } else {
         folder = FromTerminal(outOption);
     }
-    const char last = folder.empty() ? '\0' : folder.back();
-    if (last != PathSeparator() && last != '/') folder += PathSeparator();
     return folder;
+}
+
+// Whether everything printed has reached standard output (not so on a full disk or a
+// closed pipe); says so on standard error when not.
+bool Printed(std::ostream& out, std::ostream& err) {
+    out.flush();
+    if (out) return true;
+    err << "Cannot write to standard output.\n";
+    return false;
+}
+
+// Refuses, as bad usage, outside text that would reach the script's header lines with a
+// control character in it.
+CLI::Validator NoControlCharacter(const char* what) {
+    return CLI::Validator(
+        [what](const std::string& text) { return ControlCharacterMessage(what, text); }, "");
 }
 
 struct TGenerateOptions {
@@ -161,12 +175,11 @@ int Generate(const TOutputKind& kind, const TGenerateOptions& options, std::ostr
         }
         if (options.toStdout) {
             out.write(output->text.data(), static_cast<std::streamsize>(output->text.size()));
-            out.flush();
-            return out ? kDone : kFailed;
+            return Printed(out, err) ? kDone : kFailed;
         }
-        WriteOutput(*output, [](const std::string&) {});
-        out << ToTerminal(output->path) << '\n';
-        return kDone;
+        const std::string written = WriteOutput(*output, [](const std::string&) {});
+        out << ToTerminal(written) << '\n';
+        return Printed(out, err) ? kDone : kFailed;
     } catch (const TScriptError& e) {
         err << ToTerminal(WithFullStop(e.what())) << '\n';
         return kFailed;
@@ -226,10 +239,13 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     for (const TOutputKind& kind : OutputKinds()) {
         CLI::App* command =
             app.add_subcommand(std::string(kind.cliName), std::string(kind.description));
-        command->add_option("--section", options.section, "Section name")->required();
+        command->add_option("--section", options.section, "Section name")
+            ->required()
+            ->check(NoControlCharacter("The section name"));
         command->add_option("--definitions", options.definitions,
                             "Definition file (default: beside the program)");
-        command->add_option("--out", options.out, "Output folder (default: the current folder)");
+        command->add_option("--out", options.out, "Output folder (default: the current folder)")
+            ->check(NoControlCharacter("The output folder"));
         command->add_option("--at", options.at,
                             "Local time of the request, such as 2008-03-14T09:05:07");
         command->add_flag("--stdout", options.toStdout,
@@ -259,8 +275,7 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
             PrintExplanation(out, def, explanation, source->bytes, source->Name());
         else
             PrintDefinition(out, def);
-        out.flush();
-        return out ? kDone : kFailed;
+        return Printed(out, err) ? kDone : kFailed;
     }
     if (check->parsed()) {
         auto source = ChooseDefinitions(definitions, env, err);
@@ -269,8 +284,7 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         if (checkedSection) name = FromTerminal(*checkedSection);
         const auto findings = CheckDefinitions(source->bytes, {name, env.decimalSeparator});
         PrintFindings(out, findings, source->bytes, source->Name());
-        out.flush();
-        if (!out) return kFailed;
+        if (!Printed(out, err)) return kFailed;
         return findings.empty() ? kDone : kFailed;
     }
     if (sections->parsed()) {
@@ -278,7 +292,7 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         if (!source) return kFailed;
         for (const std::string& name : OpenDefinitions(*source)->ReadSections())
             out << ToTerminal(name) << '\n';
-        return kDone;
+        return Printed(out, err) ? kDone : kFailed;
     }
     for (const auto& [command, kind] : generators)
         if (command->parsed()) return Generate(*kind, options, out, err, env);

@@ -236,7 +236,11 @@ void TWindowModel::RunRequest(TOutputKindId kind) {
         // The memo shares the file's bytes: outputs run to hundreds of megabytes.
         const auto made = std::make_shared<const TScriptOutput>(std::move(*output));
         const std::shared_ptr<const std::string> text(made, &made->text);
-        WriteOutput(*made, [this, &text](const std::string&) { view_.SetOutput(text); });
+        WriteOutput(*made, [this, &text](const std::string& shown) {
+            // Another text only when a taken name made the header name another file.
+            view_.SetOutput(&shown == text.get() ? text
+                                                 : std::make_shared<const std::string>(shown));
+        });
     } catch (const std::bad_alloc&) {
         ReportError("Out of memory");
     } catch (const std::exception& e) {

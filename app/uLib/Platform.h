@@ -46,9 +46,35 @@ TFileRead ReadRegularFile(std::string_view nativePath, std::uint64_t maxBytes,
 // Replaces the file at `nativePath` with `contents` atomically: a temporary file in the
 // same folder, then a rename. On failure the old file is untouched, no temporary file
 // is left, and `reason` holds the system's text. On POSIX the new file keeps the access
-// mode of the file it replaces, a file the user may not write is refused rather than
-// replaced, and a symbolic link stays while the file it names is replaced.
+// mode of the file it replaces, and a file the user may not write is refused rather than
+// replaced. A symbolic link at the name (on POSIX) is written through, the link staying
+// and the file it names being replaced, only when the link belongs to the user or to the
+// superuser; a link of anyone else, who could have planted it in a shared folder to
+// have the user overwrite a file of the link's choosing, is refused.
 bool WriteFileAtomic(std::string_view nativePath, std::string_view contents, std::string& reason);
+
+// What WriteNewFile did.
+enum class TNewFile { Written, NameTaken, Failed };
+// Writes `contents` as a new file at `nativePath`, atomically: a temporary file in the
+// same folder, then a final step that fails rather than replace anything at the name.
+// Whatever holds the name already (a file, a folder, a symbolic link, even one that names
+// nothing) is neither replaced nor followed: NameTaken, nothing written. On Failed,
+// `reason` holds the system's text (as it does on NameTaken); nothing is left behind
+// either way. The new file has the usual mode of a new file.
+TNewFile WriteNewFile(std::string_view nativePath, std::string_view contents,
+                      std::string& reason);
+// True when something holds the name: a file, a folder, or a symbolic link, even one that
+// names nothing. False also when the folder cannot be searched.
+bool PathTaken(std::string_view nativePath);
+
+// From this call on, an interrupt (Ctrl+C, SIGINT, SIGTERM and SIGHUP; on Windows also
+// Ctrl+Break and closing the console window) first removes the temporary file that
+// WriteFileAtomic or WriteNewFile is writing at that moment, then ends the program as the
+// interrupt would have. An interrupt that was being ignored stays ignored. For a program
+// with one writing thread (the command line). Without it, and after a crash, an
+// interrupted write leaves its temporary file beside the target: ".NAME.XXXXXX" on POSIX,
+// "~mvlPID_N.tmp" on Windows.
+void RemoveTemporaryFileOnInterrupt();
 
 // The user's regional settings, read without changing the program's own locale;
 // the C locale's values ("." and MM/dd/yy HH:mm:ss) when they cannot be had.

@@ -15,6 +15,7 @@
 #include <limits.h>
 #include <locale.h>
 #include <pwd.h>
+#include <signal.h>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -95,6 +96,129 @@ int ReadToEnd(int fd, std::uint64_t expected, std::uint64_t limit, std::string& 
     }
     contents = std::move(data);
     return 0;
+}
+
+mode_t NewFileMode() {
+    return 0666 & ~CurrentUmask();
+}
+
+// The folder (with its trailing slash; empty for a bare name) and the file name of a path.
+void SplitPath(const std::string& path, std::string& folder, std::string& name) {
+    const std::size_t slash = path.rfind('/');
+    folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Makes a rename durable; a failure here no longer endangers the data.
+void SyncFolder(const std::string& folder) {
+    const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+}
+
+// Follows the symbolic links at the end of `path` one at a time, as long as each belongs
+// to the user or to the superuser; `path` ends up naming what is to be replaced.
+bool FollowOwnLinks(std::string& path, std::string& reason) {
+    const uid_t user = geteuid();
+    for (int hops = 0;; ++hops) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+        if (hops == 40) {
+            reason = ErrorText(ELOOP);
+            return false;
+        }
+        if (info.st_uid != user && info.st_uid != 0) {
+            reason = "It is a symbolic link of another user, which is not written through.";
+            return false;
+        }
+        std::vector<char> buffer(static_cast<std::size_t>(info.st_size) + 2);
+        const ssize_t length = readlink(path.c_str(), buffer.data(), buffer.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= buffer.size()) {
+            reason = ErrorText(length < 0 ? errno : ELOOP); // changed while being read
+            return false;
+        }
+        std::string next(buffer.data(), static_cast<std::size_t>(length));
+        if (next.empty() || next.front() != '/') {
+            std::string folder, name;
+            SplitPath(path, folder, name);
+            next = folder + next;
+        }
+        path = next;
+    }
+}
+
+// The temporary file being written, for the interrupt handler. Set and cleared only while
+// the interrupts are blocked, so that the handler never sees half a name.
+char g_temporary[PATH_MAX];
+volatile sig_atomic_t g_temporarySet = 0;
+
+constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
+
+sigset_t InterruptSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int interrupt : kInterrupts)
+        sigaddset(&set, interrupt);
+    return set;
+}
+
+// Holds the interrupts back for the life of the object.
+class TInterruptsBlocked {
+public:
+    TInterruptsBlocked() {
+        const sigset_t set = InterruptSet();
+        pthread_sigmask(SIG_BLOCK, &set, &old_);
+    }
+    ~TInterruptsBlocked() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+    TInterruptsBlocked(const TInterruptsBlocked&) = delete;
+    TInterruptsBlocked& operator=(const TInterruptsBlocked&) = delete;
+
+private:
+    sigset_t old_;
+};
+
+void RemoveTemporaryAndStop(int interrupt) {
+    if (g_temporarySet) unlink(g_temporary);
+    // Again with the default action, which ends the program once the handler returns.
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigaction(interrupt, &standard, nullptr);
+    raise(interrupt);
+}
+
+// The interrupt handler no longer needs to remove the temporary file: it has its final
+// name, or it is removed here. Called with the interrupts blocked.
+void ForgetTemporary(const std::string& temp, bool remove) {
+    if (remove) unlink(temp.c_str());
+    g_temporarySet = 0;
+}
+
+// Creates a hidden temporary file beside folder + name (cut short enough for the file
+// system even when the name is long), known to the interrupt handler, and writes
+// `contents` into it with `mode`. 0 with `temp` set, or the error, nothing left behind.
+int WriteTemporary(const std::string& folder, const std::string& name, std::string_view contents,
+                   mode_t mode, std::string& temp) {
+    temp = folder + "." + name.substr(0, 200) + ".XXXXXX";
+    int fd = -1;
+    {
+        TInterruptsBlocked blocked;
+        fd = mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0) return errno;
+        if (temp.size() < sizeof g_temporary) {
+            std::memcpy(g_temporary, temp.c_str(), temp.size() + 1);
+            g_temporarySet = 1;
+        }
+    }
+    int error = 0;
+    if (!WriteAll(fd, contents) || fsync(fd) != 0 || fchmod(fd, mode) != 0) error = errno;
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        TInterruptsBlocked blocked;
+        ForgetTemporary(temp, true);
+    }
+    return error;
 }
 
 } // namespace
@@ -262,18 +386,9 @@ TFileRead ReadRegularFile(std::string_view nativePath, std::uint64_t maxBytes,
 
 bool WriteFileAtomic(std::string_view nativePath, std::string_view contents, std::string& reason) {
     std::string target(nativePath);
-    // Writing through a symbolic link keeps the link and replaces the file it names.
-    struct stat linkInfo {};
-    if (lstat(target.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
-        if (char* resolved = realpath(target.c_str(), nullptr)) {
-            target = resolved;
-            std::free(resolved);
-        }
-    }
-    const std::size_t slash = target.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (!FollowOwnLinks(target, reason)) return false;
+    std::string folder, name;
+    SplitPath(target, folder, name);
     if (name.empty()) {
         reason = ErrorText(EISDIR);
         return false;
@@ -282,7 +397,7 @@ bool WriteFileAtomic(std::string_view nativePath, std::string_view contents, std
     // The new file takes the mode of the file it replaces, else the usual mode of a
     // new file. A file the user may not write stays as it is, as it would if it were
     // opened for writing.
-    mode_t mode = 0666 & ~CurrentUmask();
+    mode_t mode = NewFileMode();
     struct stat old {};
     if (stat(target.c_str(), &old) == 0) {
         if (S_ISDIR(old.st_mode)) {
@@ -296,29 +411,66 @@ bool WriteFileAtomic(std::string_view nativePath, std::string_view contents, std
         mode = old.st_mode & 07777;
     }
 
-    // Hidden, and short enough for the file system even when the name itself is long.
-    std::string temp = folder + "." + name.substr(0, 200) + ".XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        reason = ErrorText(errno);
-        return false;
+    std::string temp;
+    int error = WriteTemporary(folder, name, contents, mode, temp);
+    if (error == 0) {
+        TInterruptsBlocked blocked;
+        if (rename(temp.c_str(), target.c_str()) != 0) error = errno;
+        ForgetTemporary(temp, error != 0);
     }
-    int error = 0;
-    if (!WriteAll(fd, contents) || fsync(fd) != 0 || fchmod(fd, mode) != 0) error = errno;
-    if (close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
-        unlink(temp.c_str());
         reason = ErrorText(error);
         return false;
     }
-    // Make the rename itself durable; a failure here no longer endangers the data.
-    const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
+    SyncFolder(folder);
     return true;
+}
+
+TNewFile WriteNewFile(std::string_view nativePath, std::string_view contents, std::string& reason) {
+    const std::string target(nativePath);
+    std::string folder, name;
+    SplitPath(target, folder, name);
+    if (name.empty()) {
+        reason = ErrorText(EISDIR);
+        return TNewFile::Failed;
+    }
+    std::string temp;
+    int error = WriteTemporary(folder, name, contents, NewFileMode(), temp);
+    if (error == 0) {
+        TInterruptsBlocked blocked;
+        // Both ways of giving the name fail when anything holds it, and neither follows a
+        // symbolic link there. A hard link serves file systems without the rename flag.
+        if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+            error = errno;
+            if (error == EINVAL || error == ENOSYS || error == ENOTSUP)
+                error = link(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+        }
+        // After a hard link the temporary name goes too.
+        ForgetTemporary(temp, true);
+    }
+    if (error != 0) {
+        reason = ErrorText(error);
+        return error == EEXIST ? TNewFile::NameTaken : TNewFile::Failed;
+    }
+    SyncFolder(folder);
+    return TNewFile::Written;
+}
+
+bool PathTaken(std::string_view nativePath) {
+    struct stat info {};
+    return !nativePath.empty() && lstat(std::string(nativePath).c_str(), &info) == 0;
+}
+
+void RemoveTemporaryFileOnInterrupt() {
+    for (const int interrupt : kInterrupts) {
+        struct sigaction old {};
+        if (sigaction(interrupt, nullptr, &old) != 0) continue;
+        if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = RemoveTemporaryAndStop;
+        action.sa_mask = InterruptSet();
+        sigaction(interrupt, &action, nullptr);
+    }
 }
 
 char UserDecimalSeparator() {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "app/uLib/Platform.h"
@@ -101,6 +102,61 @@ bool IsMissing(DWORD error) {
 std::string FolderOf(const std::string& path) {
     const auto end = path.find_last_of("\\/:");
     return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+}
+
+// The temporary file being written, for the console handler, which runs on a thread of
+// its own: set and cleared under the lock, which the handler takes too.
+SRWLOCK g_temporaryLock = SRWLOCK_INIT;
+std::string g_temporary;
+bool g_temporarySet = false;
+
+BOOL WINAPI RemoveTemporaryOnInterrupt(DWORD) {
+    AcquireSRWLockExclusive(&g_temporaryLock);
+    // The writer has it open with FILE_SHARE_DELETE: it goes when the program ends.
+    if (g_temporarySet) DeleteFileA(g_temporary.c_str());
+    g_temporarySet = false;
+    ReleaseSRWLockExclusive(&g_temporaryLock);
+    return FALSE; // on to the next handler, in the end the system's, which ends the program
+}
+
+// The console handler no longer needs to remove the temporary file: it has its final
+// name, or it is removed here.
+void ForgetTemporary(const std::string& temp, bool remove) {
+    AcquireSRWLockExclusive(&g_temporaryLock);
+    if (remove) DeleteFileA(temp.c_str());
+    g_temporarySet = false;
+    ReleaseSRWLockExclusive(&g_temporaryLock);
+}
+
+// Creates a fresh temporary file in `folder` (so that the final move stays inside one
+// volume), known to the console handler, and writes `contents` into it. 0 with `temp`
+// set, or the system's error code with nothing left behind.
+DWORD WriteTemporary(const std::string& folder, std::string_view contents, std::string& temp) {
+    static unsigned counter = 0;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    DWORD error = 0;
+    AcquireSRWLockExclusive(&g_temporaryLock);
+    for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
+        char name[64];
+        std::snprintf(name, sizeof name, "~mvl%lx_%x.tmp",
+                      static_cast<unsigned long>(GetCurrentProcessId()), counter++);
+        temp = folder + name;
+        handle = CreateFileA(temp.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE && (error = GetLastError()) != ERROR_FILE_EXISTS) break;
+    }
+    if (handle != INVALID_HANDLE_VALUE) {
+        g_temporary = temp;
+        g_temporarySet = true;
+    }
+    ReleaseSRWLockExclusive(&g_temporaryLock);
+    if (handle == INVALID_HANDLE_VALUE) return error;
+
+    THandle file(handle);
+    error = WriteAll(file.Get(), contents) && FlushFileBuffers(file.Get()) ? 0 : GetLastError();
+    if (!file.Close() && error == 0) error = GetLastError();
+    if (error != 0) ForgetTemporary(temp, true);
+    return error;
 }
 
 } // namespace
@@ -209,43 +265,45 @@ TFileRead ReadRegularFile(std::string_view nativePath, std::uint64_t maxBytes,
 
 bool WriteFileAtomic(std::string_view nativePath, std::string_view contents, std::string& reason) {
     const std::string target(nativePath);
-    const std::string folder = FolderOf(target);
-
-    // A fresh name beside the target, so that the final move stays inside one volume.
-    static unsigned counter = 0;
     std::string temp;
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
-        char name[64];
-        std::snprintf(name, sizeof name, "~mvl%lx_%x.tmp",
-                      static_cast<unsigned long>(GetCurrentProcessId()), counter++);
-        temp = folder + name;
-        handle = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+    DWORD error = WriteTemporary(FolderOf(target), contents, temp);
+    if (error == 0) {
+        if (!MoveFileExA(temp.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            error = GetLastError();
+        ForgetTemporary(temp, error != 0);
     }
-    if (handle == INVALID_HANDLE_VALUE) {
-        reason = SystemReason(GetLastError());
-        return false;
-    }
+    if (error != 0) reason = SystemReason(error);
+    return error == 0;
+}
 
-    THandle file(handle);
-    bool ok = WriteAll(file.Get(), contents) && FlushFileBuffers(file.Get());
-    DWORD error = ok ? 0 : GetLastError();
-    if (!file.Close() && ok) {
-        ok = false;
-        error = GetLastError();
+TNewFile WriteNewFile(std::string_view nativePath, std::string_view contents,
+                      std::string& reason) {
+    const std::string target(nativePath);
+    std::string temp;
+    DWORD error = WriteTemporary(FolderOf(target), contents, temp);
+    bool taken = false;
+    if (error == 0) {
+        // Without MOVEFILE_REPLACE_EXISTING the move fails when anything holds the name.
+        if (!MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            error = GetLastError();
+            taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ||
+                    PathTaken(target);
+        }
+        ForgetTemporary(temp, error != 0);
     }
-    if (ok && !MoveFileExA(temp.c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ok = false;
-        error = GetLastError();
-    }
-    if (!ok) {
-        DeleteFileA(temp.c_str());
-        reason = SystemReason(error);
-    }
-    return ok;
+    if (error == 0) return TNewFile::Written;
+    reason = SystemReason(error);
+    return taken ? TNewFile::NameTaken : TNewFile::Failed;
+}
+
+bool PathTaken(std::string_view nativePath) {
+    return !nativePath.empty() &&
+           GetFileAttributesA(std::string(nativePath).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void RemoveTemporaryFileOnInterrupt() {
+    SetConsoleCtrlHandler(RemoveTemporaryOnInterrupt, TRUE);
 }
 
 char UserDecimalSeparator() {

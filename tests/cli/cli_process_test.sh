@@ -8,6 +8,7 @@ fails=0
 check() { # description, expected status, actual status
     if [ "$2" != "$3" ]; then echo "FAIL: $1 (status $3, expected $2)"; fails=$((fails + 1)); fi
 }
+fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 
 printf '[Demo]\r\nXo=0\r\nYo=0\r\nXd=10\r\nYd=10\r\nXn=1\r\nYn=1\r\n' >"$dir/defs.ini"
 "$prog" grid --section Demo --definitions "$dir/defs.ini" --out "$dir" --at 2008-03-14T09:05:07 >"$dir/out.txt" 2>"$dir/err.txt"
@@ -67,6 +68,76 @@ done
 
 "$prog" grid >/dev/null 2>&1
 check "grid without --section" 2 $?
+
+# Standard output that cannot be written (a full disk) is a failure with a message.
+for args in "sections" "resolve --section Demo" "grid --section Demo --out $dir" \
+            "grid --section Demo --stdout"; do
+    # shellcheck disable=SC2086
+    "$prog" $args --definitions "$dir/defs.ini" >/dev/full 2>"$dir/err.txt"
+    check "$args into a full standard output" 1 $?
+    grep -q "Cannot write to standard output" "$dir/err.txt" || fail "$args: $(cat "$dir/err.txt")"
+done
+
+# A symbolic link at the output's name (planted in a shared folder, say) is never written
+# through: the output takes the next free name, and the link and its target stay.
+mkdir "$dir/links"
+printf 'victim\n' >"$dir/victim"
+ln -s "$dir/victim" "$dir/links/Demo_Blad_080314090507.scr"
+"$prog" grid --section Demo --definitions "$dir/defs.ini" --out "$dir/links" --at 2008-03-14T09:05:07 >"$dir/out.txt" 2>"$dir/err.txt"
+check "grid beside a planted link" 0 $?
+[ "$(cat "$dir/out.txt")" = "$dir/links/Demo_Blad_080314090507-2.scr" ] || fail "printed path: $(cat "$dir/out.txt")"
+[ "$(cat "$dir/victim")" = victim ] || fail "the link's target was overwritten"
+[ -L "$dir/links/Demo_Blad_080314090507.scr" ] || fail "the link was replaced"
+
+# A grid of 20 million cells: the save selection and the cell list make their labels one
+# at a time, so their memory stays near the size of their output (the cell list is about
+# 209 MB, the save script a few hundred bytes). Address sanitizer builds reserve far more
+# address space than any limit would allow, so they skip this.
+printf '[Big]\r\nXn=20000000\r\nYn=1\r\nNrUrval=B11\r\n' >"$dir/big.ini"
+if ! ldd "$prog" 2>/dev/null | grep -q libasan; then
+    mkdir "$dir/big"
+    for kind in save nrurval; do
+        (ulimit -v 400000 && "$prog" $kind --section Big --definitions "$dir/big.ini" --out "$dir/big" >/dev/null 2>"$dir/err.txt")
+        check "$kind of 20 million cells within 400 MB" 0 $?
+    done
+    [ "$(grep -c 'RUTA' "$dir"/big/Big_Save_*.scr)" = 1 ] || fail "the save script of Big does not hold its one cell"
+    rm -rf "$dir/big"
+fi
+
+# An interrupted request removes its temporary file. The program is caught while it writes
+# the large cell list: stopped once its hidden temporary file shows, then interrupted.
+# (Job control, so that the program in the background does not start with SIGINT ignored.)
+set -m
+for signal in TERM INT; do
+    caught=0
+    for attempt in 1 2 3; do
+        rm -rf "$dir/int" && mkdir "$dir/int"
+        "$prog" nrurval --section Big --definitions "$dir/big.ini" --out "$dir/int" >/dev/null 2>&1 &
+        pid=$!
+        temp=""
+        for _ in $(seq 3000); do
+            temp=$(find "$dir/int" -name '.*' -type f | head -1)
+            [ -n "$temp" ] && break
+            kill -0 $pid 2>/dev/null || break
+            sleep 0.01
+        done
+        if [ -n "$temp" ] && kill -STOP $pid 2>/dev/null && [ -e "$temp" ]; then
+            kill -$signal $pid
+            kill -CONT $pid
+            wait $pid
+            status=$?
+            check "nrurval interrupted by SIG$signal" $((128 + $(kill -l $signal))) $status
+            caught=1
+            break
+        fi
+        wait $pid
+    done
+    [ $caught = 1 ] || fail "SIG$signal: the temporary file never showed while the program ran"
+    left=$(find "$dir/int" -name '.*' -type f)
+    [ -z "$left" ] || fail "SIG$signal left $left"
+done
+set +m
+
 "$prog" --version | grep -q "0.14" || { echo "FAIL: --version"; fails=$((fails + 1)); }
 
 [ $fails -eq 0 ] && echo "cli_process: all checks passed"

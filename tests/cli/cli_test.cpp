@@ -40,12 +40,18 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     TRun Run(std::vector<std::string> args) {
+        std::ostringstream out;
+        return Run(std::move(args), out);
+    }
+    // With `out` as standard output, whose text TRun::out holds when it is a string stream.
+    TRun Run(std::vector<std::string> args, std::ostream& out) {
         args.insert(args.begin(), "morvelin");
         std::vector<const char*> argv;
         for (const auto& a : args) argv.push_back(a.c_str());
-        std::ostringstream out, err;
+        std::ostringstream err;
         int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err, env_);
-        return {status, out.str(), err.str()};
+        const auto* captured = dynamic_cast<std::ostringstream*>(&out);
+        return {status, captured ? captured->str() : std::string(), err.str()};
     }
 
     std::string WriteDefinitions(const std::string& text) {
@@ -141,7 +147,9 @@ TEST_F(CliTest, EveryKindWritesItsFile) {
     } const cases[] = {
         {"grid", "R-Test-1200_Blad_080314090507.scr", 612},
         {"save", "R-Test-1200_Save_080314090507.scr", 101},
-        {"plot", "R-Test-1200_Save_080314090507.scr", 137},
+        // The same name within one second: the save script stays, the plot script gets
+        // a counter, and its header names the file it is in.
+        {"plot", "R-Test-1200_Save_080314090507-2.scr", 137},
         {"nrurval", "R-Test-1200_NrUrval_080314090507.txt", 5},
         {"cross", "R-Test-1200_Kryss_080314090507.scr", 0},
     };
@@ -154,6 +162,7 @@ TEST_F(CliTest, EveryKindWritesItsFile) {
         std::string text((std::istreambuf_iterator<char>(in)), {});
         if (c.lines) EXPECT_EQ(Lines(text).size(), c.lines) << c.command;
         else EXPECT_GT(Lines(text).size(), 4u) << c.command;
+        EXPECT_NE(text.find(": " + path.string() + "\r\n"), std::string::npos) << c.command;
     }
 }
 
@@ -171,6 +180,48 @@ TEST_F(CliTest, UsageErrorsGiveStatusTwo) {
         EXPECT_EQ(run.status, 2) << args[0] << " " << (args.size() > 1 ? args.back() : "");
         EXPECT_FALSE(run.err.empty());
     }
+}
+
+// Text that would reach a script's header lines with a line break in it is refused before
+// anything is read or written.
+TEST_F(CliTest, ControlCharactersInSectionOrFolderAreBadUsage) {
+    struct {
+        std::vector<std::string> args;
+        std::string message;
+    } const cases[] = {
+        {{"grid", "--section", "R\r\nERASE ALL\r\n"}, "The section name holds a control character (code 13)"},
+        {{"save", "--section", "R\tTab"}, "The section name holds a control character (code 9)"},
+        {{"nrurval", "--section", "R-Test-1:200", "--out", "a\nERASE ALL\n"},
+         "The output folder holds a control character (code 10)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        if (args.size() == 3) args.insert(args.end(), {"--out", dir_.string()});
+        TRun run = Run(args);
+        EXPECT_EQ(run.status, 2) << args[2];
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+// Standard output that cannot take what is printed (a full disk, a closed pipe) is a
+// failure, not a success.
+TEST_F(CliTest, UnwritableStandardOutputFails) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"sections"},
+        {"resolve", "--section", "R-Test-1:200"},
+        {"grid", "--section", "R-Test-1:200", "--out", dir_.string()},
+        {"grid", "--section", "R-Test-1:200", "--stdout"},
+    };
+    for (const auto& args : cases) {
+        std::ostringstream broken;
+        broken.setstate(std::ios::badbit);
+        TRun run = Run(args, broken);
+        EXPECT_EQ(run.status, 1) << args[0];
+        EXPECT_NE(run.err.find("Cannot write to standard output."), std::string::npos) << run.err;
+    }
+    // The file itself was written.
+    EXPECT_TRUE(fs::exists(dir_ / "R-Test-1200_Blad_080314090507.scr"));
 }
 
 TEST_F(CliTest, HelpAndVersion) {

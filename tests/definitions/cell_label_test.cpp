@@ -102,6 +102,31 @@ TEST(AxisLabelsTest, AgreeWithCellLabel) {
     }
 }
 
+// Every cell in walking order, column by column, with the label CellLabel gives; the row
+// parts start again for every column.
+TEST(AxisLabelsTest, EveryCellInOrderWithItsLabel) {
+    const std::vector<TSheetDefinition> defs = {
+        Labels("", false, "", false),
+        Labels("A1,,A3", true, "987", false, "YX"),
+        Labels("AB", false, "x,y,", true),
+    };
+    for (const TSheetDefinition& def : defs) {
+        std::vector<std::string> expected, walked;
+        for (std::int64_t c = 0; c < 4; ++c)
+            for (std::int64_t r = 0; r < 5; ++r)
+                expected.push_back(std::to_string(c) + "," + std::to_string(r) + " " +
+                                   CellLabel(def, "P", c, r));
+        ForEachCellLabel(def, "P", 4, 5, [&](std::int64_t c, std::int64_t r, std::string_view l) {
+            walked.push_back(std::to_string(c) + "," + std::to_string(r) + " " + std::string(l));
+        });
+        EXPECT_EQ(walked, expected) << def.Xl << " / " << def.Yl;
+    }
+    int visits = 0;
+    ForEachCellLabel(defs[0], "P", 3, 0, [&](auto...) { ++visits; });
+    ForEachCellLabel(defs[0], "P", -1, 3, [&](auto...) { ++visits; });
+    EXPECT_EQ(visits, 0);
+}
+
 TEST(AxisLabelsTest, EmptyForNoCount) {
     const TSheetDefinition def = Labels("ABC", false, "A,B", true);
     EXPECT_TRUE(ColumnLabels(def, 0).empty());

@@ -868,26 +868,31 @@ private slots:
     }
 
     // Each save button sets the flag before its request; the flag outlives other requests.
+    // Within one second the second file gets a counter: nothing is replaced, and the
+    // memo's path line names the file written.
     void savePlotFlag() {
         auto window = OpenWindow();
         TF& w = *window;
         w.CBuse->setEditText(u"R-Test-1:200"_s);
         w.Eroot->setText(OutFolder());
-        const QString path = OutFolder() + u"R-Test-1200_Save_080314090507.scr"_s;
+        const QString path = OutFolder() + u"R-Test-1200_Save_080314090507"_s;
         QVERIFY(!w.Model().PlotAfterSave);
 
         QTest::mouseClick(w.Bsave, Qt::LeftButton);
         QVERIFY(!w.Model().PlotAfterSave);
-        const qsizetype saveLines = FileLines(ReadBytes(path)).size();
+        const qsizetype saveLines = FileLines(ReadBytes(path + u".scr"_s)).size();
         QTest::mouseClick(w.Bplot, Qt::LeftButton);
         QVERIFY(w.Model().PlotAfterSave);
-        const qsizetype plotLines = FileLines(ReadBytes(path)).size();
-        QVERIFY2(plotLines > saveLines, qPrintable(u"%1 %2"_s.arg(saveLines).arg(plotLines)));
+        const QByteArray plot = ReadBytes(path + u"-2.scr"_s);
+        QVERIFY2(FileLines(plot).size() > saveLines,
+                 qPrintable(u"%1 %2"_s.arg(saveLines).arg(FileLines(plot).size())));
+        QCOMPARE(MemoLines(*w.Mutdata), FileLines(plot));
+        QCOMPARE(MemoLines(*w.Mutdata).value(3), u"; Script saved: "_s + path + u"-2.scr"_s);
         QTest::mouseClick(w.Bblad, Qt::LeftButton);
         QVERIFY(w.Model().PlotAfterSave);
         QTest::mouseClick(w.Bsave, Qt::LeftButton);
         QVERIFY(!w.Model().PlotAfterSave);
-        QCOMPARE(FileLines(ReadBytes(path)).size(), saveLines);
+        QCOMPARE(FileLines(ReadBytes(path + u"-3.scr"_s)).size(), saveLines);
         QVERIFY(reports_.empty());
     }
 

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "script_test_support.h"
+#include "app/uLib/Platform.h"
+#include "definitions/SheetDefinition.h"
+#include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
 
 using namespace script_test;
@@ -20,6 +23,7 @@ struct TFileNameCase {
 
 TEST(ScriptFileNameTest, FolderFilteredSectionKindStampAndExtension) {
     const TDateTime example{2008, 3, 14, 9, 5, 7};
+    const std::string sep(1, PathSeparator());
     const std::vector<TFileNameCase> cases = {
         {"c:\\temp\\", "R-Test-1:200", "_Blad_", ".scr", example,
          "c:\\temp\\R-Test-1200_Blad_080314090507.scr"},
@@ -29,8 +33,13 @@ TEST(ScriptFileNameTest, FolderFilteredSectionKindStampAndExtension) {
          "c:\\temp\\PlanA1_Save_080314090507.scr"},
         {"c:\\temp\\", "V\xE4g 2", "_NrUrval_", ".txt", example,
          "c:\\temp\\Vg2_NrUrval_080314090507.txt"},
-        // The folder text is used as typed: no separator is added.
-        {"c:\\temp", "Demo", "_Blad_", ".scr", example, "c:\\tempDemo_Blad_080314090507.scr"},
+        // A folder without its separator gets one, so the file lands inside it.
+        {"c:\\temp", "Demo", "_Blad_", ".scr", example,
+         "c:\\temp" + sep + "Demo_Blad_080314090507.scr"},
+        {"jobs/out", "Kv-Norr-1500", "_NrUrval_", ".txt", example,
+         "jobs/out" + sep + "Kv-Norr-1500_NrUrval_080314090507.txt"},
+        {"jobs/out/", "Demo", "_Blad_", ".scr", example, "jobs/out/Demo_Blad_080314090507.scr"},
+        // An empty folder stays a bare name: the current folder.
         {"", "Demo", "_Blad_", ".scr", example, "Demo_Blad_080314090507.scr"},
         {"", "A", "_Blad_", ".scr", TDateTime{2000, 12, 31, 23, 59, 58}, "A_Blad_001231235958.scr"},
         {"", "A", "_Blad_", ".scr", TDateTime{1999, 1, 2, 0, 0, 0}, "A_Blad_990102000000.scr"},
@@ -38,6 +47,45 @@ TEST(ScriptFileNameTest, FolderFilteredSectionKindStampAndExtension) {
     for (const TFileNameCase& c : cases)
         EXPECT_EQ(ScriptFileName(c.folder, c.section, c.kind, c.extension, c.at), c.path)
             << "section [" << c.section << "]";
+}
+
+// A line break in the section name or the folder would put a line of its own into the
+// header, which the CAD program runs as a command.
+TEST(ScriptFileNameTest, ControlCharactersAreRefused) {
+    const TDateTime at{2008, 3, 14, 9, 5, 7};
+    struct TCase {
+        std::string folder, section, message;
+    };
+    const std::vector<TCase> cases = {
+        {"c:\\temp\\", "R\r\nERASE ALL\r\n",
+         "The section name holds a control character (code 13), which could put a command of "
+         "its own into the script; it is refused."},
+        {"", "\nR", "The section name holds a control character (code 10)"},
+        {"", "A\tB", "The section name holds a control character (code 9)"},
+        {"", std::string("A\0", 2), "The section name holds a control character (code 0)"},
+        {"", "A\x1f", "The section name holds a control character (code 31)"},
+        {"c:\\x\nERASE ALL\n", "R", "The output folder holds a control character (code 10)"},
+    };
+    for (const TCase& c : cases) {
+        const std::string message =
+            ScriptErrorOf([&] { ScriptFileName(c.folder, c.section, "_Blad_", ".scr", at); });
+        EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+    }
+    // Blanks, DEL and letters above 127 are not control characters.
+    EXPECT_EQ(ScriptFileName("", " V\xE4g\x7f 2 ", "_Blad_", ".scr", at), "Vg2_Blad_080314090507.scr");
+}
+
+// Every generator refuses such a section name, whatever the section holds.
+TEST(ScriptFileNameTest, EveryGeneratorRefusesAControlCharacter) {
+    TTempFolder folder;
+    const TRequest request =
+        ExampleRequest("R\r\nERASE ALL\r\n", folder.Write("defs.ini", "[R]\r\nXn=1\r\nYn=1\r\n"));
+    TSheetDefinition def;
+    const std::string expected = "The section name holds a control character (code 13)";
+    EXPECT_EQ(ScriptErrorOf([&] { MakeGridScript(request, def); }).rfind(expected, 0), 0u);
+    EXPECT_EQ(ScriptErrorOf([&] { MakeCrossScript(request, def); }).rfind(expected, 0), 0u);
+    EXPECT_EQ(ScriptErrorOf([&] { MakeSaveScript(request, def); }).rfind(expected, 0), 0u);
+    EXPECT_EQ(ScriptErrorOf([&] { MakeNrUrvalText(request, def); }).rfind(expected, 0), 0u);
 }
 
 TEST(LineListTest, ItemsEndWithCrLfAndEmbeddedPairsBreakLines) {
@@ -77,6 +125,13 @@ TEST(OutputFrameTest, VersionAndUserLines) {
     TLineList midnight;
     AddVersionAndUserLines(midnight, request);
     EXPECT_EQ(Lines(midnight.Text())[1], "; 2008-03-14 / ");
+
+    // Texts from the system cannot break the line either.
+    request.userName = "a\r\nERASE ALL";
+    request.dateTimeFormat.shortDate = "yyyy\nMM";
+    TLineList broken;
+    AddVersionAndUserLines(broken, request);
+    EXPECT_EQ(Lines(broken.Text())[1], "; 2008?03 / a??ERASE ALL");
 }
 
 TEST(OutputFrameTest, Messages) {
@@ -125,13 +180,14 @@ TEST(OutputFrameTest, SaturatingCounts) {
 TEST(WriteOutputTest, ShowsThenWritesTheExactBytes) {
     TTempFolder folder;
     const std::string path = folder.FolderText() + "Demo_Blad_080314090507.scr";
-    folder.Write("Demo_Blad_080314090507.scr", "an older file that is longer than the new one\r\n");
     std::vector<std::string> shown;
-    WriteOutput({path, "; a\r\n\r\n-layer M 0 \r\n"}, [&](const std::string& text) {
-        shown.push_back(text);
-        // The text is shown before the file is touched.
-        EXPECT_NE(ReadBytes(path), text);
-    });
+    const std::string written =
+        WriteOutput({path, "; a\r\n\r\n-layer M 0 \r\n"}, [&](const std::string& text) {
+            shown.push_back(text);
+            // The text is shown before the file is there.
+            EXPECT_FALSE(std::filesystem::exists(path));
+        });
+    EXPECT_EQ(written, path);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "; a\r\n\r\n-layer M 0 \r\n");
     EXPECT_EQ(ReadBytes(path), "; a\r\n\r\n-layer M 0 \r\n");
@@ -139,6 +195,52 @@ TEST(WriteOutputTest, ShowsThenWritesTheExactBytes) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// An output with its path in the header, as the generators make it.
+TScriptOutput Framed(const std::string& path) {
+    TScriptOutput output;
+    output.path = path;
+    TLineList list;
+    list.Add("; v");
+    AddPathLine(list, output, "; Script saved: ");
+    list.Add("line 0,0 1,1");
+    output.text = list.TakeText();
+    return output;
+}
+
+// Two outputs in one second, or two sections that filter to the same name: the first
+// file stays, and the second gets the first free counter, named in its own header.
+TEST(WriteOutputTest, ATakenNameGetsACounterThatTheHeaderNames) {
+    TTempFolder folder;
+    const std::string base = folder.FolderText() + "Demo_Save_081231235959";
+    folder.Write("Demo_Save_081231235959.scr", "first\r\n");
+    std::filesystem::create_directory(folder.Path() / "Demo_Save_081231235959-2.scr");
+    std::vector<std::string> shown;
+    const std::string written =
+        WriteOutput(Framed(base + ".scr"), [&](const std::string& text) { shown.push_back(text); });
+    const std::string expected = "; v\r\n; Script saved: " + base + "-3.scr\r\nline 0,0 1,1\r\n";
+    EXPECT_EQ(written, base + "-3.scr");
+    EXPECT_EQ(ReadBytes(base + "-3.scr"), expected);
+    EXPECT_EQ(shown, std::vector<std::string>{expected});
+    EXPECT_EQ(ReadBytes(base + ".scr"), "first\r\n");
+}
+
+// The name is taken after it was found free (another program, another press): the write
+// fails rather than replace, and the output moves on to the next counter.
+TEST(WriteOutputTest, ANameTakenMeanwhileIsNotReplaced) {
+    TTempFolder folder;
+    const std::string base = folder.FolderText() + "Demo_Blad_081231235959";
+    std::vector<std::string> shown;
+    const std::string written = WriteOutput(Framed(base + ".scr"), [&](const std::string& text) {
+        shown.push_back(text);
+        if (shown.size() == 1) folder.Write("Demo_Blad_081231235959.scr", "theirs\r\n");
+    });
+    EXPECT_EQ(written, base + "-2.scr");
+    EXPECT_EQ(ReadBytes(base + ".scr"), "theirs\r\n");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(ReadBytes(base + "-2.scr"), shown[1]);
+    EXPECT_NE(shown[1].find("; Script saved: " + base + "-2.scr\r\n"), std::string::npos);
 }
 
 TEST(WriteOutputTest, MissingFolderShowsTheTextAndNamesThePath) {

@@ -1,5 +1,6 @@
 #include "app/uLib/Platform.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -129,6 +130,36 @@ TEST_F(PlatformFiles, ExistenceOfFilesAndFolders) {
     }
 }
 
+TEST_F(PlatformFiles, NewFileIsWrittenOnlyUnderAFreeName) {
+    std::string reason;
+    ASSERT_EQ(WriteNewFile(Path("out.scr"), kBytes, reason), TNewFile::Written) << reason;
+    EXPECT_EQ(Contents(Path("out.scr")), kBytes);
+    // A taken name, by a file or a folder: nothing is replaced and nothing is left.
+    fs::create_directory(dir_ / "folder.scr");
+    for (const char* name : {"out.scr", "folder.scr"}) {
+        EXPECT_EQ(WriteNewFile(Path(name), "new", reason), TNewFile::NameTaken) << name;
+        EXPECT_FALSE(reason.empty());
+    }
+    EXPECT_EQ(Contents(Path("out.scr")), kBytes);
+    std::vector<std::string> entries = Entries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"folder.scr", "out.scr"}));
+
+    EXPECT_EQ(WriteNewFile(Path("missing/out.scr"), "new", reason), TNewFile::Failed);
+    ExpectNotFoundReason(reason);
+}
+
+TEST_F(PlatformFiles, PathTakenByAnyEntry) {
+    std::string reason;
+    ASSERT_TRUE(WriteFileAtomic(Path("file.scr"), "x", reason));
+    fs::create_directory(dir_ / "folder");
+    EXPECT_TRUE(PathTaken(Path("file.scr")));
+    EXPECT_TRUE(PathTaken(Path("folder")));
+    EXPECT_FALSE(PathTaken(Path("free.scr")));
+    EXPECT_FALSE(PathTaken(Path("missing/free.scr")));
+    EXPECT_FALSE(PathTaken(""));
+}
+
 TEST(Platform, UserNameFitsTheWindowsLimit) {
     EXPECT_LE(CurrentUserName().size(), 255u);
 }
@@ -148,12 +179,15 @@ TEST_F(PlatformFiles, ReplacedFileKeepsItsMode) {
 TEST_F(PlatformFiles, NewFileFollowsTheUmask) {
     const mode_t old = umask(027);
     std::string reason;
-    const bool written = WriteFileAtomic(Path("new.scr"), "x", reason);
+    const bool written = WriteFileAtomic(Path("new.ini"), "x", reason) &&
+                         WriteNewFile(Path("new.scr"), "x", reason) == TNewFile::Written;
     umask(old);
     ASSERT_TRUE(written) << reason;
-    struct stat info {};
-    ASSERT_EQ(stat(Path("new.scr").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    for (const char* name : {"new.ini", "new.scr"}) {
+        struct stat info {};
+        ASSERT_EQ(stat(Path(name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0640u) << name;
+    }
 }
 
 TEST_F(PlatformFiles, ReadOnlyFileIsNotReplaced) {
@@ -181,6 +215,48 @@ TEST_F(PlatformFiles, WritingThroughALinkKeepsTheLink) {
     ASSERT_TRUE(WriteFileAtomic(Path("link.ini"), "new", reason)) << reason;
     EXPECT_TRUE(fs::is_symlink(dir_ / "link.ini"));
     EXPECT_EQ(Contents(Path("real.ini")), "new");
+    // Relative, and through a chain of the user's own links.
+    fs::create_symlink("link.ini", dir_ / "chain.ini");
+    ASSERT_TRUE(WriteFileAtomic(Path("chain.ini"), "newer", reason)) << reason;
+    EXPECT_EQ(Contents(Path("real.ini")), "newer");
+    EXPECT_EQ(Entries().size(), 3u);
+}
+
+// A link at an output's name (planted by another user in a shared folder, say) is never
+// followed: the name counts as taken, whether the link names a file or nothing.
+TEST_F(PlatformFiles, NewFileNeverFollowsALink) {
+    std::string reason;
+    ASSERT_TRUE(WriteFileAtomic(Path("victim.ini"), "mine", reason));
+    fs::create_symlink(dir_ / "victim.ini", dir_ / "to-file.scr");
+    fs::create_symlink(dir_ / "created-through-link", dir_ / "dangling.scr");
+    for (const char* name : {"to-file.scr", "dangling.scr"}) {
+        EXPECT_TRUE(PathTaken(Path(name))) << name;
+        EXPECT_EQ(WriteNewFile(Path(name), "new", reason), TNewFile::NameTaken) << name;
+        EXPECT_TRUE(fs::is_symlink(dir_ / name)) << name;
+    }
+    EXPECT_EQ(Contents(Path("victim.ini")), "mine");
+    EXPECT_FALSE(fs::exists(dir_ / "created-through-link"));
+    EXPECT_EQ(Entries().size(), 3u);
+}
+
+// The definition file is written through a link only when the link is the user's own:
+// a link of another user is refused, and both it and the file it names stay as they are.
+TEST_F(PlatformFiles, ALinkOfAnotherUserIsNotWrittenThrough) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give a link to another user";
+    std::string reason;
+    ASSERT_TRUE(WriteFileAtomic(Path("victim"), "theirs", reason));
+    fs::create_symlink(dir_ / "victim", dir_ / "morvelin.ini");
+    ASSERT_EQ(lchown(Path("morvelin.ini").c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(WriteFileAtomic(Path("morvelin.ini"), "new", reason));
+    EXPECT_EQ(reason, "It is a symbolic link of another user, which is not written through.");
+    EXPECT_TRUE(fs::is_symlink(dir_ / "morvelin.ini"));
+    EXPECT_EQ(Contents(Path("victim")), "theirs");
+    EXPECT_EQ(Entries().size(), 2u);
+
+    // A chain of links is checked link by link.
+    fs::create_symlink(dir_ / "morvelin.ini", dir_ / "own.ini");
+    EXPECT_FALSE(WriteFileAtomic(Path("own.ini"), "new", reason));
+    EXPECT_EQ(Contents(Path("victim")), "theirs");
 }
 
 TEST(Platform, ExpandPathMakesFoldersAbsolute) {

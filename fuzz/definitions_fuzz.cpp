@@ -1,0 +1,102 @@
+// The definition reader and the resolution of a section, then all four generators on it
+// when its grid is small. Input: the section name, a line break, the definition text.
+// Properties: nothing but TScriptError escapes, every output is whole lines ended by
+// CR LF, and its header holds the section name and the path unchanged, each on its own
+// line, so no outside text can add a line of its own.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "definitions/IniFile.h"
+#include "definitions/SheetDefinition.h"
+#include "FuzzCheck.h"
+#include "scripts/DefinitionCheck.h"
+#include "scripts/Generators.h"
+#include "scripts/OutputFrame.h"
+
+namespace {
+
+// Few enough lines to run thousands of inputs a second.
+bool SmallGrid(const TSheetDefinition& def) {
+    return def.Xn <= 8 && def.Yn <= 8;
+}
+bool FewCrosses(const TSheetDefinition& def) {
+    return def.Xs == 0 || def.Ys == 0 ||
+           (LastCrossIndex(def.Xo, def.Xd, def.Xs) <= 8 &&
+            LastCrossIndex(def.Yo, def.Yd, def.Ys) <= 8);
+}
+
+bool HasControlCharacter(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 32) return true;
+    return false;
+}
+
+void CheckOutput(const TScriptOutput& output, const std::string& headerLine3,
+                 const std::string& pathLead) {
+    const std::string& text = output.text;
+    FUZZ_CHECK(text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0);
+    // Lines 1 and 2 are the program's and the system's; 3 and 4 (3 for the cross script)
+    // carry the section name and the path, whole.
+    std::size_t pos = 0;
+    for (int line = 0; line < 2; ++line) {
+        pos = text.find("\r\n", pos);
+        FUZZ_CHECK(pos != std::string::npos);
+        pos += 2;
+    }
+    std::string rest = headerLine3.empty() ? "" : headerLine3 + "\r\n";
+    rest += pathLead + output.path + "\r\n";
+    FUZZ_CHECK(text.compare(pos, rest.size(), rest) == 0);
+    FUZZ_CHECK(output.pathAt == pos + rest.size() - 2 - output.path.size());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view input = AsText(data, size);
+    const std::string section(TakeField(input));
+    const std::string text(input);
+
+    const TIniFile ini = TIniFile::FromText(text);
+    (void)ini.ReadSections();
+    TSheetDefinition def;
+    LoadSheetDefinition(def, section, ini, ',');
+    LoadSheetDefinition(def, section, ini, '.');
+    if (!SmallGrid(def)) return 0;
+    // The check reads what the generators read, and must take any text too.
+    (void)CheckDefinitions(text, {section, '.'});
+
+    TRequest request;
+    request.section = section;
+    request.folder = "c:\\temp";
+    request.definitions = std::make_shared<const TIniFile>(ini);
+    request.now = TDateTime{2008, 3, 14, 9, 5, 7};
+    request.userName = "drafter";
+    request.fileDescription = "AutoCAD script producer";
+    request.fileVersion = "0.14.0.10";
+    request.dateTimeFormat = TDateTimeFormat{"yyyy-MM-dd", "HH:mm:ss"};
+    const bool refused = HasControlCharacter(section);
+    const std::string created = "; Script created from [" + section + "]";
+    auto run = [&](auto make, const std::string& line3, const char* pathLead) {
+        TSheetDefinition resolved = def;
+        try {
+            if (const std::optional<TScriptOutput> output = make(request, resolved))
+                CheckOutput(*output, line3, pathLead);
+            FUZZ_CHECK(!refused);
+        } catch (const TScriptError&) {
+        }
+    };
+    run([](const TRequest& r, TSheetDefinition& d) { return std::optional(MakeGridScript(r, d)); },
+        created, "; Script saved: ");
+    if (FewCrosses(def)) run(MakeCrossScript, "", "; Skript sparat i filen: ");
+    for (const bool plot : {false, true}) {
+        request.plotAfterSave = plot;
+        run([](const TRequest& r,
+               TSheetDefinition& d) { return std::optional(MakeSaveScript(r, d)); },
+            created, "; Script saved: ");
+    }
+    run([](const TRequest& r, TSheetDefinition& d) { return std::optional(MakeNrUrvalText(r, d)); },
+        "; NrUrval from [" + section + "]", "; Textfile saved: ");
+    return 0;
+}
