@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev libgl-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   g++-mingw-w64-x86-64 wine64
-  xvfb xauth xdotool imagemagick fonts-dejavu-core
+  xvfb xauth xdotool imagemagick fonts-dejavu-core librsvg2-bin
 )
 missing=()
 for p in "${packages[@]}"; do
