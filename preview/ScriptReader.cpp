@@ -1,6 +1,7 @@
 #include "preview/ScriptReader.h"
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -84,11 +85,34 @@ constexpr std::string_view kPanByDisplacement =
 using TResult = std::optional<std::string_view>;
 constexpr TResult kDone = std::nullopt;
 
+bool StartsWith(std::string_view line, std::string_view word) {
+    return line.size() > word.size() && line[word.size()] == ' ' && Is(line.substr(0, word.size()), word);
+}
+
+// Room for the lines, texts and inserts of a script, counted from the lines that begin
+// with their command, so that a large script is read without moving what was read.
+void Reserve(TScriptModel& model, std::string_view script) {
+    std::size_t lines = 0, texts = 0, inserts = 0;
+    for (std::size_t start = 0; start < script.size();) {
+        const std::string_view rest = script.substr(start, 8);
+        if (StartsWith(rest, "text")) ++texts;
+        else if (StartsWith(rest, "line")) ++lines;
+        else if (Is(rest.substr(0, 7), "-insert")) ++inserts;
+        const void* newline = std::memchr(script.data() + start, '\n', script.size() - start);
+        start = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - script.data()) + 1
+                        : script.size();
+    }
+    model.lines.reserve(lines);
+    model.texts.reserve(texts);
+    model.inserts.reserve(inserts);
+}
+
 class TReader {
 public:
     TReader(std::string_view script, const std::vector<TBlockAttributes>& blocks)
         : answers_(script), blocks_(blocks) {
         model_.layers.emplace_back(); // the layer current at the start
+        Reserve(model_, script);
     }
 
     TScriptModel Read() {
