@@ -122,8 +122,8 @@ void BM_CrossScript100x100(benchmark::State& state) {
 BENCHMARK(BM_CrossScript100x100)->Unit(benchmark::kMillisecond);
 
 // The picture of the 300 x 300 grid script, made once outside the timing: reading the
-// script back and writing the SVG. bytes/s counts the script read; svg_per_script is
-// the picture's size over the script's.
+// script back and writing the SVG. lines/s and bytes/s count the script read;
+// svg_per_script is the picture's size over the script's.
 void BM_PreviewGrid300x300(benchmark::State& state) {
     const TDefinitionFile file(Definitions(300, 300));
     const TRequest request = BenchRequest(file.Path());
@@ -140,6 +140,8 @@ void BM_PreviewGrid300x300(benchmark::State& state) {
         state.ResumeTiming();
     }
     Report(state, SizeOf(script.text));
+    state.counters.erase("output_MB"); // the script is what is read here
+    state.counters["script_MB"] = static_cast<double>(script.text.size()) / (1024.0 * 1024.0);
     state.counters["svg_MB"] = static_cast<double>(svgBytes) / (1024.0 * 1024.0);
     state.counters["svg_per_script"] =
         static_cast<double>(svgBytes) / static_cast<double>(script.text.size());
