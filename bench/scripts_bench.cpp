@@ -1,5 +1,6 @@
 // Generation speed of the grid and cross scripts on large grids, and of the save script's
-// cell selection and the cell list on a grid of a million cells, to memory only.
+// cell selection and the cell list on a grid of a million cells, to memory only; and the
+// speed of the preview of the large grid script.
 // Counters: lines/s and bytes/s of produced text, the size of one output, and the
 // process's peak resident memory (getrusage), to compare with the output size.
 // Run one benchmark per process (--benchmark_filter) to read its peak memory alone.
@@ -17,6 +18,8 @@
 
 #include "definitions/IniFile.h"
 #include "definitions/SheetDefinition.h"
+#include "preview/PreviewOptions.h"
+#include "preview/PreviewSvg.h"
 #include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
 
@@ -137,6 +140,32 @@ void BM_CellList1M(benchmark::State& state) {
     Measure(state, SelectionDefinitions(), MakeNrUrvalText);
 }
 BENCHMARK(BM_CellList1M)->Unit(benchmark::kMillisecond);
+// The picture of the 300 x 300 grid script, made once outside the timing: reading the
+// script back and writing the SVG. lines/s and bytes/s count the script read;
+// svg_per_script is the picture's size over the script's.
+void BM_PreviewGrid300x300(benchmark::State& state) {
+    const TDefinitionFile file(Definitions(300, 300));
+    const TRequest request = BenchRequest(file.Path());
+    TSheetDefinition def;
+    const TScriptOutput script = MakeGridScript(request, def);
+    const TPreviewOptions options = PreviewOptionsFor(TOutputKindId::Grid, def, request.section);
+    std::size_t svgBytes = 0;
+    for (auto _ : state) {
+        std::string svg = PreviewSvg(script.text, options);
+        benchmark::DoNotOptimize(svg.data());
+        state.PauseTiming();
+        svgBytes = svg.size();
+        { const std::string released = std::move(svg); }
+        state.ResumeTiming();
+    }
+    Report(state, SizeOf(script.text));
+    state.counters.erase("output_MB"); // the script is what is read here
+    state.counters["script_MB"] = static_cast<double>(script.text.size()) / (1024.0 * 1024.0);
+    state.counters["svg_MB"] = static_cast<double>(svgBytes) / (1024.0 * 1024.0);
+    state.counters["svg_per_script"] =
+        static_cast<double>(svgBytes) / static_cast<double>(script.text.size());
+}
+BENCHMARK(BM_PreviewGrid300x300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

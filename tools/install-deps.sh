@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   g++-mingw-w64-x86-64 wine64
   clang libclang-rt-dev
-  xvfb xauth xdotool imagemagick fonts-dejavu-core python3-xlib
+  xvfb xauth xdotool imagemagick fonts-dejavu-core python3-xlib librsvg2-bin
 )
 missing=()
 for p in "${packages[@]}"; do

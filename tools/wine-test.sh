@@ -75,6 +75,16 @@ for pair in save:save_rtest.scr plot:save_plot_rtest.scr nrurval:nrurval_rtest.t
     fail "$kind differs from $golden"
 done
 
+# The previews: the same picture from both programs.
+for kind in grid save; do
+  (cd "$work/linux" && ./morvelin preview $kind --section "$section" --stdout) \
+    >"$work/preview-$kind.linux" 2>>"$work/stderr.log" || fail "preview $kind: the Linux program failed"
+  winexe preview $kind --section "$section" --stdout >"$work/preview-$kind.win" 2>>"$work/stderr.log" ||
+    fail "preview $kind: morvelin.exe failed"
+  cmp -s "$work/preview-$kind.linux" "$work/preview-$kind.win" ||
+    fail "preview $kind: the picture differs from the Linux program's"
+done
+
 # A real file through a Windows path: the same bytes as on standard output.
 mkdir -p "$work/files"
 winfolder=$("$wine" winepath -w "$work/files" 2>/dev/null | tr -d '\r')

@@ -25,6 +25,8 @@
 #include "definitions/ExampleDefinitions.h"
 #include "definitions/IniFile.h"
 #include "definitions/SheetDefinition.h"
+#include "preview/PreviewOptions.h"
+#include "preview/PreviewSvg.h"
 #include "scripts/DefinitionCheck.h"
 #include "scripts/OutputFrame.h"
 #include "scripts/OutputKinds.h"
@@ -142,37 +144,53 @@ struct TGenerateOptions {
     bool toStdout = false;
 };
 
-int Generate(const TOutputKind& kind, const TGenerateOptions& options, std::ostream& out,
-             std::ostream& err, const TCliEnvironment& env) {
+// The request of a command that makes a file; nothing, with the message written and
+// `status` set, for a bad --at or definitions that cannot be read.
+std::optional<TRequest> CommandRequest(const TOutputKind& kind, const TGenerateOptions& options,
+                                       std::ostream& err, const TCliEnvironment& env,
+                                       int& status) {
     std::optional<TDateTime> at;
     if (!options.at.empty()) {
         at = ParseAt(options.at);
         if (!at) {
             err << "--at: expected a local time such as 2008-03-14T09:05:07, not \""
                 << options.at << "\"\n";
-            return kUsage;
+            status = kUsage;
+            return std::nullopt;
         }
     }
     auto source = ChooseDefinitions(options.definitions, env, err);
-    if (!source) return kFailed;
+    if (!source) {
+        status = kFailed;
+        return std::nullopt;
+    }
     const TRequestContext context{env.now,           env.userName,       env.fileDescription,
                                   env.fileVersion,   env.dateTimeFormat, env.decimalSeparator};
-    const TRequest request =
-        BuildRequest(context, FromTerminal(options.section), FolderText(options.out),
-                     OpenDefinitions(*source), kind.plots, at);
-
+    const std::string section = FromTerminal(options.section);
     // The section's findings first: the produced bytes and the status stay as they are.
-    PrintFindings(err, CheckDefinitions(source->bytes, {request.section, env.decimalSeparator}),
+    PrintFindings(err, CheckDefinitions(source->bytes, {section, env.decimalSeparator}),
                   source->bytes, source->Name());
+    return BuildRequest(context, section, FolderText(options.out), OpenDefinitions(*source),
+                        kind.plots, at);
+}
+
+int NothingProduced(const TRequest& request, std::ostream& err) {
+    err << "Nothing produced: the cross spacing Xs or Ys of section ["
+        << ToTerminal(request.section) << "] is 0.\n";
+    return kNothingProduced;
+}
+
+int Generate(const TOutputKind& kind, const TGenerateOptions& options, std::ostream& out,
+             std::ostream& err, const TCliEnvironment& env) {
+    int status = kDone;
+    const std::optional<TRequest> made = CommandRequest(kind, options, err, env, status);
+    if (!made) return status;
+    const TRequest& request = *made;
 
     try {
         TSheetDefinition def;
         const std::optional<TScriptOutput> output = kind.generate(request, def);
-        if (!output) {
-            err << "Nothing produced: the cross spacing Xs or Ys of section ["
-                << ToTerminal(request.section) << "] is 0.\n";
-            return kNothingProduced;
-        }
+        if (!output) return NothingProduced(request, err);
         if (options.toStdout) {
             out.write(output->text.data(), static_cast<std::streamsize>(output->text.size()));
             return Printed(out, err) ? kDone : kFailed;
@@ -180,6 +198,76 @@ int Generate(const TOutputKind& kind, const TGenerateOptions& options, std::ostr
         const std::string written = WriteOutput(*output, [](const std::string&) {});
         out << ToTerminal(written) << '\n';
         return Printed(out, err) ? kDone : kFailed;
+    } catch (const TScriptError& e) {
+        err << ToTerminal(WithFullStop(e.what())) << '\n';
+        return kFailed;
+    }
+}
+
+// preview KIND: the script made as KIND's own command makes it (into the current
+// folder, which only its header names), read back and drawn as an SVG picture.
+struct TPreviewArguments {
+    std::string kind;
+    TGenerateOptions options; // --out: the picture's file, or a folder for its default name
+};
+
+CLI::App* AddPreviewCommand(CLI::App& app, TPreviewArguments& args) {
+    std::vector<std::string> kinds;
+    for (const TOutputKind& kind : OutputKinds())
+        if (kind.id != TOutputKindId::NrUrval) kinds.emplace_back(kind.cliName);
+    CLI::App* command = app.add_subcommand(
+        "preview", "Draw a script as an SVG picture: preview grid|cross|save|plot --section NAME");
+    command->add_option("kind", args.kind, "The script to draw: grid, cross, save or plot")
+        ->required()
+        ->check(CLI::IsMember(kinds));
+    command->add_option("--section", args.options.section, "Section name")->required();
+    command->add_option("--definitions", args.options.definitions,
+                        "Definition file (default: beside the program)");
+    CLI::Option* outOption = command->add_option(
+        "--out", args.options.out,
+        "Picture file (.svg), or a folder for the script's name with .svg (default: the "
+        "current folder)");
+    command->add_option("--at", args.options.at,
+                        "Local time of the request, such as 2008-03-14T09:05:07");
+    command->add_flag("--stdout", args.options.toStdout,
+                      "Write the picture to standard output instead of a file")
+        ->excludes(outOption);
+    return command;
+}
+
+int Preview(const TPreviewArguments& args, std::ostream& out, std::ostream& err,
+            const TCliEnvironment& env) {
+    const TOutputKind* kind = nullptr;
+    for (const TOutputKind& k : OutputKinds())
+        if (k.cliName == args.kind) kind = &k;
+    if (!kind) return kUsage; // the option's check lets only the four kinds through
+    TGenerateOptions scriptOptions = args.options;
+    scriptOptions.out.clear();
+    int status = kDone;
+    const std::optional<TRequest> request = CommandRequest(*kind, scriptOptions, err, env, status);
+    if (!request) return status;
+    try {
+        TSheetDefinition def;
+        const std::optional<TScriptOutput> script = kind->generate(*request, def);
+        if (!script) return NothingProduced(*request, err);
+        TScriptOutput picture;
+        picture.text = PreviewSvg(script->text, PreviewOptionsFor(kind->id, def, request->section));
+        if (args.options.toStdout) {
+            out.write(picture.text.data(), static_cast<std::streamsize>(picture.text.size()));
+            out.flush();
+            return out ? kDone : kFailed;
+        }
+        const std::string& given = args.options.out;
+        const char last = given.empty() ? '\0' : given.back();
+        const bool intoFolder = given.empty() || last == '/' || last == PathSeparator() ||
+                                DirectoryExists(given);
+        picture.path = intoFolder ? ScriptFileName(given.empty() ? request->folder : FolderText(given),
+                                                   request->section, kind->kindWord, ".svg",
+                                                   request->now)
+                                  : FromTerminal(given);
+        WriteOutput(picture, [](const std::string&) {});
+        out << ToTerminal(picture.path) << '\n';
+        return kDone;
     } catch (const TScriptError& e) {
         err << ToTerminal(WithFullStop(e.what())) << '\n';
         return kFailed;
@@ -253,6 +341,9 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         generators.emplace_back(command, &kind);
     }
 
+    TPreviewArguments previewArgs;
+    CLI::App* preview = AddPreviewCommand(app, previewArgs);
+
     if (argc <= 1) {
         out << app.help();
         return kDone;
@@ -294,6 +385,7 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
             out << ToTerminal(name) << '\n';
         return Printed(out, err) ? kDone : kFailed;
     }
+    if (preview->parsed()) return Preview(previewArgs, out, err, env);
     for (const auto& [command, kind] : generators)
         if (command->parsed()) return Generate(*kind, options, out, err, env);
     return kUsage;

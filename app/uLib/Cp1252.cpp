@@ -76,13 +76,15 @@ std::optional<char32_t> NextUtf8(std::string_view utf8, std::size_t& i) {
 
 } // namespace
 
+void AppendCp1252AsUtf8(std::string& out, unsigned char byte) {
+    AppendUtf8(out, byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : char32_t{byte});
+}
+
 std::string Cp1252ToUtf8(std::string_view cp1252) {
     std::string out;
     out.reserve(cp1252.size());
-    for (char c : cp1252) {
-        const auto b = static_cast<unsigned char>(c);
-        AppendUtf8(out, b >= 0x80 && b <= 0x9F ? kHighControls[b - 0x80] : char32_t{b});
-    }
+    for (char c : cp1252)
+        AppendCp1252AsUtf8(out, static_cast<unsigned char>(c));
     return out;
 }
 

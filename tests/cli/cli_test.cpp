@@ -337,6 +337,61 @@ TEST_F(CliTest, HugeGridIsRefused) {
     EXPECT_FALSE(fs::exists(dir_ / "H_Blad_080314090507.scr"));
 }
 
+TEST_F(CliTest, PreviewWritesThePictureOfTheScript) {
+    auto read = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    // Into a folder: the script's name with .svg; the script itself is not written.
+    TRun folder = Run({"preview", "plot", "--section", "R-Test-1:200", "--out", dir_.string()});
+    ASSERT_EQ(folder.status, 0) << folder.err;
+    const fs::path named = dir_ / "R-Test-1200_Save_080314090507.svg";
+    EXPECT_EQ(folder.out, named.string() + "\n");
+    const std::string svg = read(named);
+    EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<svg ", 0), 0u);
+    EXPECT_NE(svg.find(">save and plot script (_Save_)</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">6 view centres, 6 drawings saved, 6 plotted</text>"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+
+    // Into a file named, and the same bytes to standard output.
+    const fs::path file = dir_ / "grid.svg";
+    TRun named2 = Run({"preview", "grid", "--section", "R-Test-1:200", "--out", file.string()});
+    ASSERT_EQ(named2.status, 0) << named2.err;
+    EXPECT_EQ(named2.out, file.string() + "\n");
+    TRun out = Run({"preview", "grid", "--section", "R-Test-1:200", "--stdout"});
+    ASSERT_EQ(out.status, 0) << out.err;
+    EXPECT_EQ(out.out, read(file));
+}
+
+TEST_F(CliTest, PreviewFailuresAndUsage) {
+    const std::vector<std::vector<std::string>> usage = {
+        {"preview", "--section", "A"},                       // no kind
+        {"preview", "nrurval", "--section", "A"},            // not a script
+        {"preview", "grid"},                                 // --section missing
+        {"preview", "grid", "--section", "A", "--stdout", "--out", "x.svg"},
+        {"preview", "grid", "--section", "A", "--at", "yesterday"},
+    };
+    for (const auto& args : usage) {
+        TRun run = Run(args);
+        EXPECT_EQ(run.status, 2) << args[1] << " " << args.back();
+        EXPECT_FALSE(run.err.empty());
+    }
+    auto defs = WriteDefinitions("[Z]\r\nXs=0\r\n");
+    TRun nothing = Run({"preview", "cross", "--section", "Z", "--definitions", defs, "--out",
+                        dir_.string()});
+    EXPECT_EQ(nothing.status, 3);
+    EXPECT_NE(nothing.err.find("Xs or Ys"), std::string::npos);
+
+    const fs::path missing = dir_ / "nowhere" / "p.svg";
+    TRun noFolder = Run({"preview", "grid", "--section", "R-Test-1:200", "--out", missing.string()});
+    EXPECT_EQ(noFolder.status, 1);
+    EXPECT_NE(noFolder.err.find("Cannot create file \"" + missing.string() + "\"."),
+              std::string::npos)
+        << noFolder.err;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
+        << "only the definition file";
+}
+
 } // namespace
 
 namespace {

@@ -1,0 +1,137 @@
+// Pieces the parts of the preview picture share: boxes in drawing units, the frame of a
+// drawing panel, the cells a walk visits, and the style classes of text heights.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "preview/PreviewSvg.h"
+#include "preview/ScriptModel.h"
+
+// A box in drawing units (y up); empty until something is added.
+struct TBox {
+    double minX = std::numeric_limits<double>::infinity(), minY = minX;
+    double maxX = -minX, maxY = -minX;
+
+    bool Empty() const { return !(minX <= maxX); }
+    void Add(TPoint p, double radius = 0);
+    void Add(const TBox& other);
+    double Width() const { return maxX - minX; }
+    double Height() const { return maxY - minY; }
+};
+
+// The grid's rectangle; empty without a grid of at least one cell.
+TBox GridBox(const std::optional<TPreviewGrid>& grid);
+// x of vertical grid line i (and y of horizontal line j): the product in 64 bits.
+double GridLine(double origin, std::int32_t size, std::int64_t index);
+
+// Insertion points in the order of first use, so that what is drawn per point comes
+// out the same on every run and platform.
+class TPointIndex {
+public:
+    // The index of `p`; the next free one when `p` is new.
+    std::size_t Of(TPoint p);
+    std::size_t Size() const { return index_.size(); }
+
+private:
+    struct TKey {
+        std::uint64_t x, y;
+        bool operator==(const TKey&) const = default;
+    };
+    struct THash {
+        std::size_t operator()(const TKey& k) const;
+    };
+    std::unordered_map<TKey, std::size_t, THash> index_;
+};
+
+// Labels of a block insert: its name, then at most MaxShownAttributes attribute values
+// and "…" for the rest, one line each. Inserts at one point (a cross and its corner
+// block, the stamps of every cell) stack their labels; past MaxStackedLines at a point
+// the rest is only counted.
+inline constexpr std::uint32_t MaxShownAttributes = 8, MaxStackedLines = 16;
+std::uint32_t InsertLabelLines(const TDrawnInsert& insert);
+
+// One drawing panel: where it sits in the picture (pixels) and what it shows.
+struct TPanel {
+    TSpace space = TSpace::Model;
+    std::string_view name; // its CSS class: "ms" model space, "ps" paper space
+    double x = 0, y = 0, width = 0, height = 0; // pixels
+    TBox shown;       // drawing units, margin included
+    double unit = 1;  // drawing units per pixel
+    // Font size of the insert labels in drawing units: 6 pixels, less where inserts
+    // stand closer than their labels need, so that they do not overlap (zoom in to read).
+    double insertEm = 6;
+    // The walk's symbols and labels, and those of left-out cells, shrink with small cells.
+    double walkScale = 1;
+};
+
+// A panel `width` pixels wide (its height follows the box, within the limits) showing
+// `box` with a margin.
+TPanel FitPanel(TSpace space, std::string_view name, const TBox& box, double x, double y,
+                double width, double minHeight, double maxHeight);
+// The same for the items of one space and, in model space, the grid; with room for the
+// insert labels, and the label sizes set.
+TPanel FitDrawingPanel(TSpace space, std::string_view name, const TScriptModel& model,
+                       const std::optional<TPreviewGrid>& grid, double x, double y,
+                       double width, double minHeight, double maxHeight);
+
+// Which cells of the grid the walk's view centres (model space) fall in.
+struct TCellCoverage {
+    bool known = false; // a grid to mark, small enough to mark cell by cell
+    std::uint64_t cells = 0, visited = 0;
+    std::vector<bool> visitedCell; // index column * yn + row
+    std::uint64_t LeftOut() const { return cells - visited; }
+};
+// Grids of more cells are not marked cell by cell.
+inline constexpr std::uint64_t MaxMarkedCells = 20'000'000;
+// Left-out cells are labelled only up to this many.
+inline constexpr std::uint64_t MaxLabelledCells = 10'000;
+TCellCoverage CellCoverage(const TScriptModel& model, const std::optional<TPreviewGrid>& grid);
+
+// One CSS class per distinct text height, "h0", "h1", ...
+class THeightClasses {
+public:
+    explicit THeightClasses(const TScriptModel& model);
+    std::size_t Of(double height) const;
+    void AppendCss(std::string& css) const;
+
+private:
+    std::map<double, std::size_t> classes_;
+};
+
+// Capital height of the preview's monospaced faces, in em: a text of height h is set in
+// a font of size h / CapHeightEm.
+inline constexpr double CapHeightEm = 0.73;
+
+// The colour of a layer (#rrggbb): the layer current at the start dark grey, the others
+// from a palette in the order the script makes them.
+std::string_view LayerColour(std::size_t layer);
+// Walk, grid and left-out colours.
+inline constexpr std::string_view WalkColour = "#d6007a";
+inline constexpr std::string_view GridColour = "#a8a8a8";
+
+// `tenths` / 10 followed by "em", such as ".9em" or "-.3em": exact offsets in lines.
+void AppendEm(std::string& out, long long tenths);
+// A number of items with thousands unseparated: std::to_chars, as every number here.
+void AppendCount(std::string& out, std::uint64_t count);
+
+// The drawing panels (DrawingPanel.cpp).
+void AppendPanelCss(std::string& css, const TPanel& panel);
+void AppendPanel(std::string& out, const TPanel& panel, const TScriptModel& model,
+                 const TPreviewOptions& options, const TCellCoverage& coverage,
+                 const THeightClasses& heights);
+// The box of what the script draws in one space: lines, texts (with room for their
+// content), inserts and view centres.
+TBox DrawnBox(const TScriptModel& model, TSpace space);
+
+// The title block and the legend (Legend.cpp), `width` pixels wide at (x, y); returns
+// their height in pixels.
+double AppendLegend(std::string& out, double x, double y, double width,
+                    const TScriptModel& model, const TPreviewOptions& options,
+                    const TCellCoverage& coverage, const TBox& extent, bool extentFromGrid);

@@ -1,0 +1,48 @@
+#include "preview/PreviewOptions.h"
+
+#include <string>
+
+#include "definitions/CellLabel.h"
+
+namespace {
+
+std::string_view Title(TOutputKindId kind) {
+    switch (kind) {
+    case TOutputKindId::Grid: return "grid script (_Blad_)";
+    case TOutputKindId::Cross: return "cross script (_Kryss_)";
+    case TOutputKindId::Save: return "save script (_Save_)";
+    case TOutputKindId::Plot: return "save and plot script (_Save_)";
+    case TOutputKindId::NrUrval: break;
+    }
+    return "cell list (_NrUrval_)";
+}
+
+} // namespace
+
+TPreviewOptions PreviewOptionsFor(TOutputKindId kind, const TSheetDefinition& def,
+                                  std::string_view section) {
+    TPreviewOptions options;
+    options.title = Title(kind);
+    options.section = section;
+    const bool saves = kind == TOutputKindId::Save || kind == TOutputKindId::Plot;
+    TPreviewGrid grid;
+    grid.xo = def.Xo;
+    grid.yo = def.Yo;
+    grid.xd = def.Xd;
+    grid.yd = def.Yd;
+    grid.xn = def.Xn;
+    grid.yn = def.Yn;
+    grid.markLeftOut = saves;
+    grid.cellLabel = [def](std::int64_t column, std::int64_t row) {
+        return CellLabel(def, def.PrefixC, column, row);
+    };
+    options.grid = std::move(grid);
+    if (kind == TOutputKindId::Cross) {
+        for (const std::string* block : {&def.KK, &def.KKLB, &def.KKLT, &def.KKRB, &def.KKRT})
+            options.blocks.push_back({*block, 2});
+    } else if (saves) {
+        options.blocks.push_back({def.BlockKeyplanNr, 1});
+        options.blocks.push_back({def.BlockStamp, 1});
+    }
+    return options;
+}

@@ -1,0 +1,130 @@
+// The preview picture: the model-space panel on the left; the title block, the legend
+// and, when the script draws there, the paper-space panel on the right.
+#include "preview/PreviewSvg.h"
+
+#include <algorithm>
+
+#include "preview/PictureParts.h"
+#include "preview/SvgText.h"
+#include "scripts/OutputFrame.h"
+
+namespace {
+
+constexpr double kPictureWidth = 1280;
+constexpr double kGap = 10;
+constexpr double kModelWidth = 900, kModelMinHeight = 240, kModelMaxHeight = 1400;
+constexpr double kSideX = kGap + kModelWidth + 20, kSideWidth = kPictureWidth - kSideX - kGap;
+constexpr double kPaperMinHeight = 120, kPaperMaxHeight = 500;
+
+constexpr std::string_view kFixedCss =
+    "text{stroke:none}\r\n"
+    ".ms text,.ps text{font-family:\"DejaVu Sans Mono\",Consolas,\"Courier New\",monospace}\r\n"
+    ".lg text,.ph{font-family:\"DejaVu Sans\",Verdana,Arial,sans-serif;font-size:12px;fill:#222}\r\n"
+    ".lg .tt{font-size:15px;font-weight:bold}\r\n"
+    ".lg .hd,.ph{font-weight:bold}\r\n"
+    ".lg .bad{fill:#b00020}\r\n"
+    ".lg .code{font-family:\"DejaVu Sans Mono\",Consolas,monospace;font-size:11px}\r\n"
+    ".jTL,.jML,.jBL,.jL{text-anchor:start}\r\n"
+    ".jTC,.jMC,.jBC,.jC,.jM{text-anchor:middle}\r\n"
+    ".jTR,.jMR,.jBR,.jR{text-anchor:end}\r\n"
+    "line,polyline,.frame{fill:none}\r\n"
+    ".frame{stroke:#888;stroke-width:1px}\r\n"
+    ".ul,.lgu{stroke:#a8a8a8}\r\n"
+    ".lgu{stroke-dasharray:4 3;stroke-width:1px}\r\n"
+    ".lo{fill:url(#ms-h);stroke:none}\r\n"
+    ".lgh{fill:url(#lg-h);stroke:#888;stroke-width:1px}\r\n"
+    "pattern path{stroke:#9a9a9a;fill:none}\r\n"
+    ".vc{fill:#fff;stroke:none}\r\n"
+    ".ll{fill:#8a8a8a;text-anchor:middle}\r\n"
+    ".walk,.lgw{stroke:#d6007a;fill:#d6007a}\r\n"
+    ".walk use,.lgw{fill:#fff}\r\n"
+    ".lgw{stroke-width:1.5px}\r\n"
+    ".wn{text-anchor:middle}\r\n"
+    ".wd{text-anchor:middle;fill:#222}\r\n"
+    ".bn{font-weight:bold}\r\n";
+
+void AppendCss(std::string& out, const TScriptModel& model, const THeightClasses& heights,
+               const TPanel& modelPanel, const TPanel* paperPanel) {
+    out += "<style>\r\n";
+    out += kFixedCss;
+    AppendPanelCss(out, modelPanel);
+    if (paperPanel) AppendPanelCss(out, *paperPanel);
+    for (std::size_t l = 0; l < model.layers.size(); ++l) {
+        const std::string_view colour = LayerColour(l);
+        out += ".L";
+        AppendCount(out, l);
+        out += "{fill:";
+        out += colour;
+        out += ";stroke:";
+        out += colour;
+        out += "}\r\n";
+    }
+    heights.AppendCss(out);
+    out += "</style>\r\n";
+}
+
+} // namespace
+
+std::string PreviewTooLargeMessage(std::size_t bytes) {
+    return "The script is too large to preview (" + std::to_string(bytes) +
+           " bytes; at most " + std::to_string(MaxPreviewScriptBytes) + ")";
+}
+
+std::string PreviewSvg(std::string_view scriptText, const TPreviewOptions& options) {
+    if (scriptText.size() > MaxPreviewScriptBytes)
+        throw TScriptError(PreviewTooLargeMessage(scriptText.size()));
+    const TScriptModel model = ReadScript(scriptText, options.blocks);
+    const TCellCoverage coverage = CellCoverage(model, options.grid);
+    const THeightClasses heights(model);
+
+    const TBox gridBox = GridBox(options.grid);
+    const TPanel modelPanel = FitDrawingPanel(TSpace::Model, "ms", model, options.grid, kGap, kGap,
+                                              kModelWidth, kModelMinHeight, kModelMaxHeight);
+
+    std::string legend;
+    const double legendHeight =
+        AppendLegend(legend, kSideX, kGap, kSideWidth, model, options, coverage,
+                     gridBox.Empty() ? DrawnBox(model, TSpace::Model) : gridBox,
+                     !gridBox.Empty());
+    double sideBottom = kGap + legendHeight;
+
+    std::optional<TPanel> paperPanel;
+    if (!DrawnBox(model, TSpace::Paper).Empty()) {
+        paperPanel = FitDrawingPanel(TSpace::Paper, "ps", model, options.grid, kSideX,
+                                     sideBottom + 24, kSideWidth, kPaperMinHeight, kPaperMaxHeight);
+        sideBottom = paperPanel->y + paperPanel->height;
+    }
+    const double height = std::max(modelPanel.y + modelPanel.height, sideBottom) + kGap;
+
+    std::string out;
+    out.reserve(scriptText.size() * 2 + legend.size() + 16384);
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\"";
+    AppendNumberAttribute(out, "width", kPictureWidth);
+    AppendNumberAttribute(out, "height", height);
+    out += " viewBox=\"0 0 ";
+    AppendNumber(out, kPictureWidth);
+    out += ' ';
+    AppendNumber(out, height);
+    out += "\">\r\n<title>Morvelin preview: ";
+    AppendXmlText(out, options.title);
+    out += " [";
+    AppendXmlText(out, options.section);
+    out += "]</title>\r\n";
+    AppendCss(out, model, heights, modelPanel, paperPanel ? &*paperPanel : nullptr);
+    out += "<defs><pattern id=\"lg-h\" patternUnits=\"userSpaceOnUse\" width=\"4\" height=\"4\">"
+           "<path d=\"M0 4L4 0\"/></pattern></defs>\r\n"
+           "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\r\n";
+    AppendPanel(out, modelPanel, model, options, coverage, heights);
+    out += legend;
+    if (paperPanel) {
+        out += "<text class=\"ph\"";
+        AppendNumberAttribute(out, "x", kSideX);
+        AppendNumberAttribute(out, "y", paperPanel->y - 8);
+        out += ">Paper space</text>\r\n";
+        AppendPanel(out, *paperPanel, model, options, coverage, heights);
+    }
+    out += "</svg>\r\n";
+    return out;
+}

@@ -1,0 +1,56 @@
+// The preview of a script: its text read back (ScriptReader.h) and drawn as an SVG
+// picture. The one entry point for the command line and both windows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "preview/ScriptReader.h"
+
+// The grid of the definition the script was made from. The script alone does not hold
+// it (the cross and save scripts draw no grid), so the caller may give it.
+struct TPreviewGrid {
+    double xo = 0, yo = 0;
+    std::int32_t xd = 0, yd = 0, xn = 0, yn = 0;
+    // The label of a cell (Windows-1252); may be empty. Used for the cells left out.
+    std::function<std::string(std::int64_t column, std::int64_t row)> cellLabel;
+    // Cells that no view centre of the script's walk falls in are shown as left out
+    // (the save script's selection NrUrval).
+    bool markLeftOut = false;
+};
+
+struct TPreviewOptions {
+    std::string title;   // what the script is, such as "grid script (_Blad_)"; Windows-1252
+    std::string section; // the section it was made from; Windows-1252
+    // Drawn faintly under the script's own items; gives the extent and the cell count of
+    // the title block. Without it the extent is that of the items drawn.
+    std::optional<TPreviewGrid> grid;
+    std::vector<TBlockAttributes> blocks; // attribute values each block asks for
+};
+
+// Largest script accepted, in bytes; its picture runs to about twice that.
+inline constexpr std::size_t MaxPreviewScriptBytes = 100'000'000;
+
+// Reads `scriptText` (Windows-1252, every line ended by CR LF or LF) and returns its
+// picture as UTF-8 SVG text (CR LF line ends), to be written to a file or shown:
+//   - model space fitted to the grid and the items with a margin, drawing units with
+//     y up (the picture's y is the drawing's -y, so every coordinate keeps its exact
+//     value); paper space, when the script draws there, in a panel of its own;
+//   - lines as lines; texts at their insertion points with their height (capital
+//     height), rotation and justification; block inserts as a small square with the
+//     block's name and attribute values; one colour per layer;
+//   - the walk: every pan to a view centre numbered in script order with the drawings
+//     saved there, and, with TPreviewGrid::markLeftOut, the cells left out;
+//   - a title block (title, section, extent, cells, counts) and a legend of the layers
+//     with their counts and of every command not understood.
+// Throws TScriptError with the user's message when the script is larger than
+// MaxPreviewScriptBytes.
+std::string PreviewSvg(std::string_view scriptText, const TPreviewOptions& options);
+
+// The message of a script too large to preview.
+std::string PreviewTooLargeMessage(std::size_t bytes);

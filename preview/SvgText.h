@@ -1,0 +1,23 @@
+// Pieces of SVG text: numbers written exactly, Windows-1252 text as escaped UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The shortest text that reads back as the same double (std::to_chars): no rounding,
+// no locale. Negative zero is written "0"; a value that is not finite (only computed
+// sizes can overflow) is written as the largest finite double of its sign.
+void AppendNumber(std::string& out, double value);
+
+// ` name="value"` with the value by AppendNumber.
+void AppendNumberAttribute(std::string& out, std::string_view name, double value);
+// ` class="cssClass"`; nothing for an empty class.
+void AppendClassAttribute(std::string& out, std::string_view cssClass);
+
+// Windows-1252 text as UTF-8, escaped for XML text and attribute values (& < > " ').
+// Control characters that XML 1.0 does not allow become U+FFFD.
+void AppendXmlText(std::string& out, std::string_view cp1252);
+
+// `cp1252` cut to at most `max` characters, the last of them "…" (byte 85) when cut.
+std::string Shortened(std::string_view cp1252, std::size_t max);

@@ -1,0 +1,303 @@
+// The script reader and the picture together: small scripts in, the SVG elements they
+// must give out; then the example section's four scripts as the generators make them.
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <charconv>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "definitions/ExampleDefinitions.h"
+#include "definitions/IniFile.h"
+#include "definitions/SheetDefinition.h"
+#include "preview/PreviewOptions.h"
+#include "preview/PreviewSvg.h"
+#include "scripts/OutputFrame.h"
+#include "scripts/OutputKinds.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+std::string Svg(const std::string& script, const TPreviewOptions& options = {}) {
+    return PreviewSvg(script, options);
+}
+
+std::string Number(double value) {
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+double Attribute(const std::string& element, const std::string& name) {
+    std::smatch match;
+    const std::regex pattern(" " + name + "=\"([^\"]*)\"");
+    if (!std::regex_search(element, match, pattern)) {
+        ADD_FAILURE() << "no " << name << " in " << element;
+        return 0;
+    }
+    return std::stod(match[1]);
+}
+
+// Where a drawing point lands in the picture, in pixels: through the model panel's
+// position and viewBox, as a viewer places it.
+struct TPixel {
+    double x, y;
+};
+TPixel PixelOf(const std::string& svg, double x, double y) {
+    std::smatch match;
+    if (!std::regex_search(svg, match, std::regex("<svg class=\"ms\"[^>]*>"))) {
+        ADD_FAILURE() << "no model panel";
+        return {};
+    }
+    const std::string panel = match[0];
+    double box[4] = {};
+    std::smatch view;
+    EXPECT_TRUE(std::regex_search(panel, view, std::regex("viewBox=\"(\\S+) (\\S+) (\\S+) (\\S+)\"")));
+    for (int k = 0; k < 4; ++k)
+        box[k] = std::stod(view[k + 1]);
+    const double width = Attribute(panel, "width"), height = Attribute(panel, "height");
+    const double scale = std::min(width / box[2], height / box[3]); // "meet"
+    const double left = Attribute(panel, "x") + (width - box[2] * scale) / 2;
+    const double top = Attribute(panel, "y") + (height - box[3] * scale) / 2;
+    return {left + (x - box[0]) * scale, top + (-y - box[1]) * scale};
+}
+
+TEST(PreviewTest, LinesLandAtTheirDrawingCoordinates) {
+    const std::string svg = Svg("line 0,0 100,100 100,0\r\n\r\n");
+    EXPECT_THAT(svg, HasSubstr("<line x1=\"0\" y1=\"0\" x2=\"100\" y2=\"-100\"/>"));
+    EXPECT_THAT(svg, HasSubstr("<line x1=\"100\" y1=\"-100\" x2=\"100\" y2=\"0\"/>"));
+    // Fitted with a margin of 4 %: the panel is 900 pixels square.
+    EXPECT_THAT(svg, HasSubstr("<svg class=\"ms\" x=\"10\" y=\"10\" width=\"900\" height=\"900\" "
+                               "viewBox=\"-4 -104 108 108\""));
+    const TPixel origin = PixelOf(svg, 0, 0), corner = PixelOf(svg, 100, 100);
+    EXPECT_NEAR(origin.x, 10 + 900 * 4 / 108.0, 1e-9); // y up: the origin at the bottom left
+    EXPECT_NEAR(origin.y, 10 + 900 * 104 / 108.0, 1e-9);
+    EXPECT_NEAR(corner.x, 10 + 900 * 104 / 108.0, 1e-9);
+    EXPECT_NEAR(corner.y, 10 + 900 * 4 / 108.0, 1e-9);
+    EXPECT_THAT(svg, HasSubstr(">(current at the start): 2 lines</text>"));
+}
+
+TEST(PreviewTest, TextsKeepAnchorRotationAndHeight) {
+    struct TCase {
+        const char* line;
+        const char* element;
+    };
+    const TCase cases[] = {
+        {"text J MR 10,20 2.5 90 AB  C",
+         "<text class=\"jMR h0\" x=\"10\" y=\"-20\" dy=\".365em\" transform=\"rotate(-90 10 -20)\">"
+         "AB  C</text>"},
+        {"text J TL -1.5,0 2.5 0 x", "<text class=\"jTL h0\" x=\"-1.5\" y=\"0\" dy=\".73em\">x</text>"},
+        {"text J BC 5,0 2.5 180 KL 5",
+         "<text class=\"jBC h0\" x=\"5\" y=\"0\" dy=\"-.22em\" transform=\"rotate(-180 5 0)\">KL 5</text>"},
+        {"TEXT j mc 5,5 2.5 -45 D11",
+         "<text class=\"jMC h0\" x=\"5\" y=\"-5\" dy=\".365em\" transform=\"rotate(45 5 -5)\">D11</text>"},
+        // Without a justification: left on the baseline.
+        {"text 1,2 2.5 0 plain", "<text class=\"jL h0\" x=\"1\" y=\"-2\">plain</text>"},
+    };
+    for (const TCase& c : cases) {
+        const std::string svg = Svg(std::string(c.line) + "\r\n");
+        EXPECT_THAT(svg, HasSubstr(c.element)) << c.line;
+        // The capital height is the script's height.
+        EXPECT_THAT(svg, HasSubstr(".h0{font-size:" + Number(2.5 / 0.73) + "px}")) << c.line;
+        EXPECT_THAT(svg, HasSubstr("not understood: nothing")) << c.line;
+    }
+    const std::string css = Svg("");
+    EXPECT_THAT(css, HasSubstr(".jTR,.jMR,.jBR,.jR{text-anchor:end}"));
+    EXPECT_THAT(css, HasSubstr(".jTC,.jMC,.jBC,.jC,.jM{text-anchor:middle}"));
+}
+
+TEST(PreviewTest, BlockInsertsShowNameAndAttributes) {
+    TPreviewOptions options;
+    options.blocks = {{"KK", 2}, {"kklb", 2}};
+    const std::string script = "-layer M KRYSS\r\n\r\n"
+                               "-insert KK\r\n110,210 1 1 0 Y=0.210\r\nX=0.110\r\n"
+                               "-layer M HORN\r\n\r\n"
+                               "-INSERT KKLB\r\n110,210 2 2 0 Y=0.210\r\nX=0.110\r\n"
+                               "-layer M 0 \r\n";
+    const std::string svg = Svg(script, options);
+    EXPECT_THAT(svg, HasSubstr("<use xlink:href=\"#ms-b\" x=\"110\" y=\"-210\"/>"));
+    EXPECT_THAT(svg, HasSubstr("<text class=\"ib\" x=\"110\" y=\"-210\" dy=\"-.3em\">"
+                               "<tspan class=\"bn\" dx=\".8em\">KK</tspan>"
+                               "<tspan x=\"110\" dx=\".8em\" dy=\"1.2em\">Y=0.210</tspan>"
+                               "<tspan x=\"110\" dx=\".8em\" dy=\"1.2em\">X=0.110</tspan></text>"));
+    // The corner block at the same point stacks under the cross's three lines.
+    EXPECT_THAT(svg, HasSubstr("<text class=\"ib\" x=\"110\" y=\"-210\" dy=\"3.3em\">"
+                               "<tspan class=\"bn\" dx=\".8em\">KKLB</tspan>"));
+    EXPECT_THAT(svg, HasSubstr(">KRYSS: 1 block</text>"));
+    EXPECT_THAT(svg, HasSubstr(">HORN: 1 block</text>"));
+    EXPECT_THAT(svg, HasSubstr(">0: nothing drawn</text>"));
+    EXPECT_THAT(svg, HasSubstr("not understood: nothing"));
+
+    // A block the options do not know asks for no attribute: the values are then
+    // commands of their own, and listed as not understood.
+    const std::string unknown = Svg("-insert KK\r\n1,2 1 1 0\r\nX=0.110\r\n");
+    EXPECT_THAT(unknown, HasSubstr("<tspan class=\"bn\" dx=\".8em\">KK</tspan></text>"));
+    EXPECT_THAT(unknown, HasSubstr("line 3: command not known to the preview"));
+}
+
+TEST(PreviewTest, WhatTheReaderDoesNotKnowIsListedNeverDrawn) {
+    struct TCase {
+        const char* script;
+        const char* listed; // the legend's line about it
+        const char* shown;  // the line's text as shown
+    };
+    const TCase cases[] = {
+        {"CIRCLE 0,0 5\r\n", "line 1: command not known to the preview", "CIRCLE 0,0 5"},
+        {"line 0,0 1,1\r\n\r\n\r\n",
+         "line 3: empty line at the command prompt (repeats the last command)", ""},
+        {"line 0,0 @5,0\r\n", "line 1: an answer is not a point x,y", "line 0,0 @5,0"},
+        {"text J MC 1,2 2,5 0 R11\r\n", "line 1: an answer is not a number", "text J MC 1,2 2,5 0 R11"},
+        {"text J MC 1,2  0 R11\r\n",
+         "line 1: no text height (the drawing&apos;s default is not known)", "text J MC 1,2  0 R11"},
+        {"text J F 1,2 3,4 5 R11\r\n", "line 1: justification not known to the preview",
+         "text J F 1,2 3,4 5 R11"},
+        {"text J MC 1,2 0 0 R11\r\n", "line 1: text height not above 0", "text J MC 1,2 0 0 R11"},
+        {"-layer M A X\r\n", "line 1: option not known to the preview", "-layer M A X"},
+        {"-PAN 1,2 3,4\r\n", "line 1: pan by a displacement (only a pan to the view centre is shown)",
+         "-PAN 1,2 3,4"},
+        {"-PLOT Yes\r\n", "line 1: option not known to the preview", "-PLOT Yes"},
+        {"-insert KK\r\n1,2 1\r\n", "line 1: the script ends inside the command", "-insert KK"},
+    };
+    for (const TCase& c : cases) {
+        const std::string svg = Svg(c.script);
+        EXPECT_THAT(svg, HasSubstr("not understood: 1 command")) << c.script;
+        EXPECT_THAT(svg, HasSubstr(std::string(">") + c.listed + "</text>")) << c.script;
+        EXPECT_THAT(svg, HasSubstr(std::string("\">") + c.shown + "</text>")) << c.script;
+        EXPECT_THAT(svg, Not(HasSubstr("<text class=\"j"))) << c.script;
+    }
+    // Alike failures are counted once, with their first line; the rest is still drawn.
+    const std::string svg = Svg("FOO 1\r\nline 0,0 1,1\r\n\r\nfoo 2\r\nFoo 3\r\n");
+    EXPECT_THAT(svg, HasSubstr("not understood: 3 commands"));
+    EXPECT_THAT(svg, HasSubstr(">line 1 and 2 more: command not known to the preview</text>"));
+    EXPECT_THAT(svg, HasSubstr("<line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"-1\"/>"));
+}
+
+TEST(PreviewTest, TextIsDecodedFromWindows1252AndEscaped) {
+    TPreviewOptions options;
+    options.title = "grid script";
+    options.section = "V\xE4g <2>";
+    const std::string svg =
+        Svg("-layer M A&B\r\n\r\ntext 0,0 1 0 \x80 \"<\xF6>\" & 'x'\x01\r\n", options);
+    EXPECT_THAT(svg, HasSubstr(">\xE2\x82\xAC &quot;&lt;\xC3\xB6&gt;&quot; &amp; &apos;x&apos;"
+                               "\xEF\xBF\xBD</text>"));
+    EXPECT_THAT(svg, HasSubstr(">A&amp;B: 1 text</text>"));
+    EXPECT_THAT(svg, HasSubstr("<title>Morvelin preview: grid script [V\xC3\xA4g &lt;2&gt;]</title>"));
+    EXPECT_THAT(svg, HasSubstr("section [V\xC3\xA4g &lt;2&gt;]"));
+}
+
+TEST(PreviewTest, SaveWalkNumbersViewCentresAndMarksCellsLeftOut) {
+    TPreviewOptions options;
+    TPreviewGrid grid;
+    grid.xd = grid.yd = 10;
+    grid.xn = 3;
+    grid.yn = 1;
+    grid.markLeftOut = true;
+    grid.cellLabel = [](std::int64_t c, std::int64_t r) {
+        return std::string(1, static_cast<char>('A' + c)) + std::to_string(r + 1);
+    };
+    options.grid = grid;
+    options.blocks = {{"STAMP", 1}};
+    const std::string cell = "UNDO Mark\r\nMSPACE\r\nUCS R NE\r\n-PAN %c,5 (getvar \"viewctr\")\r\n"
+                             "PSPACE\r\n-INSERT STAMP\r\n354,3.5 1 1 0 %n\r\nUCS World\r\n"
+                             "SAVEAS  D-%n\r\n";
+    auto cellLines = [&cell](const char* x, const char* name) {
+        std::string lines = cell;
+        lines.replace(lines.find("%c"), 2, x);
+        for (std::size_t at; (at = lines.find("%n")) != std::string::npos;)
+            lines.replace(at, 2, name);
+        return lines;
+    };
+    const std::string script = "; header\r\n-OSNAP Off\r\nTILEMODE 0\r\nFILEDIA 0\r\n;\r\n" +
+                               cellLines("25", "C1") + "UNDO Back\r\n" + cellLines("5", "A1") +
+                               "-PLOT No\r\n\r\n\r\n\r\n\r\nN Y\r\nUNDO Back\r\nFILEDIA 1\r\n";
+    const std::string svg = Svg(script, options);
+    EXPECT_THAT(svg, HasSubstr("<polyline class=\"wl\" points=\"25,-5 5,-5\"/>"));
+    EXPECT_THAT(svg, HasSubstr("<use xlink:href=\"#ms-c\" x=\"25\" y=\"-5\"/>\r\n"
+                               "<text class=\"wn\" x=\"25\" y=\"-5\" dy=\".365em\">1</text>\r\n"
+                               "<text class=\"wd\" x=\"25\" y=\"-5\" dy=\"2.4em\">D-C1</text>"));
+    // The second centre plotted.
+    EXPECT_THAT(svg, HasSubstr("<use xlink:href=\"#ms-cp\" x=\"5\" y=\"-5\"/>\r\n"
+                               "<text class=\"wn\" x=\"5\" y=\"-5\" dy=\".365em\">2</text>"));
+    // B1 left out: the grid hatched, the visited cells cleared, B1 labelled.
+    EXPECT_THAT(svg, HasSubstr("<rect class=\"lo\" x=\"0\" y=\"-10\" width=\"30\" height=\"10\"/>"));
+    EXPECT_THAT(svg, HasSubstr("<rect class=\"vc\" x=\"0\" y=\"-10\" width=\"10\" height=\"10\"/>"));
+    EXPECT_THAT(svg, HasSubstr("<rect class=\"vc\" x=\"20\" y=\"-10\" width=\"10\" height=\"10\"/>"));
+    EXPECT_THAT(svg, Not(HasSubstr("<rect class=\"vc\" x=\"10\"")));
+    EXPECT_THAT(svg, HasSubstr("<text class=\"ll\" x=\"15\" y=\"-5\" dy=\".365em\">B1</text>"));
+    EXPECT_THAT(svg, HasSubstr(">2 view centres, 2 drawings saved, 1 plotted</text>"));
+    EXPECT_THAT(svg, HasSubstr(">cells visited 2, left out 1</text>"));
+    EXPECT_THAT(svg, HasSubstr(">cells 3 \xC3\x97 1 = 3</text>"));
+    EXPECT_THAT(svg, HasSubstr("not understood: nothing"));
+    // The stamps went to paper space, stacked at their one point.
+    EXPECT_THAT(svg, HasSubstr(">Paper space</text>"));
+    EXPECT_THAT(svg, HasSubstr("<use xlink:href=\"#ps-b\" x=\"354\" y=\"-3.5\"/>"));
+    EXPECT_THAT(svg, HasSubstr("dy=\"2.1em\"><tspan class=\"bn\" dx=\".8em\">STAMP</tspan>"
+                               "<tspan x=\"354\" dx=\".8em\" dy=\"1.2em\">A1</tspan>"));
+}
+
+TEST(PreviewTest, TitleBlockGivesTheGridsExtentOrTheItems) {
+    TPreviewOptions options;
+    TPreviewGrid grid;
+    grid.xo = 1650;
+    grid.yo = -2550.5;
+    grid.xd = 120;
+    grid.yd = 100;
+    grid.xn = 7;
+    grid.yn = 9;
+    options.grid = grid;
+    const std::string withGrid = Svg("", options);
+    EXPECT_THAT(withGrid, HasSubstr(">x 1650 to 2490, y -2550.5 to -1650.5</text>"));
+    EXPECT_THAT(withGrid, HasSubstr(">extent 840 \xC3\x97 900 drawing units (grid)</text>"));
+    EXPECT_THAT(withGrid, HasSubstr(">cells 7 \xC3\x97 9 = 63</text>"));
+    EXPECT_THAT(withGrid, HasSubstr("<line x1=\"1650\" y1=\"2550.5\" x2=\"1650\" y2=\"1650.5\"/>"));
+    EXPECT_THAT(withGrid, HasSubstr(">0 lines, 0 texts, 0 blocks</text>"));
+
+    const std::string items = Svg("line -5,1 5,3\r\n\r\n");
+    EXPECT_THAT(items, HasSubstr(">x -5 to 5, y 1 to 3</text>"));
+    EXPECT_THAT(items, HasSubstr(">extent 10 \xC3\x97 2 drawing units (items)</text>"));
+    EXPECT_THAT(Svg(""), HasSubstr(">extent: nothing drawn</text>"));
+}
+
+// The example section's scripts, made by the generators, are read back in full.
+TEST(PreviewTest, ExampleSectionScriptsAreUnderstoodInFull) {
+    struct TCase {
+        TOutputKindId kind;
+        std::vector<std::string> lines;
+    };
+    const TCase cases[] = {
+        {TOutputKindId::Grid,
+         {"grid script (_Blad_)", "18 lines, 552 texts, 0 blocks", "AFR03: 18 lines",
+          "AFR05T-C: 63 texts", "AFR05T-B: 63 texts", "AFR05T-K: 142 texts",
+          "AFR05T-H: 252 texts", "AFR05T-R: 32 texts", "cells 7 \xC3\x97 9 = 63"}},
+        {TOutputKindId::Cross,
+         {"cross script (_Kryss_)", "0 lines, 0 texts, 3024 blocks", "AFR11: 1890 blocks",
+          "0: 1134 blocks"}},
+        {TOutputKindId::Save,
+         {"save script (_Save_)", "6 view centres, 6 drawings saved, 0 plotted",
+          "cells visited 6, left out 57", "(current at the start): 12 blocks"}},
+        {TOutputKindId::Plot,
+         {"save and plot script (_Save_)", "6 view centres, 6 drawings saved, 6 plotted",
+          "cells visited 6, left out 57"}},
+    };
+    TRequest request;
+    request.section = "R-Test-1:200";
+    request.folder = "c:\\temp\\";
+    request.definitions = std::make_shared<const TIniFile>(TIniFile::FromText(ExampleDefinitions()));
+    for (const TCase& c : cases) {
+        request.plotAfterSave = OutputKind(c.kind).plots;
+        TSheetDefinition def;
+        const auto script = OutputKind(c.kind).generate(request, def);
+        ASSERT_TRUE(script);
+        const std::string svg = PreviewSvg(script->text, PreviewOptionsFor(c.kind, def, request.section));
+        EXPECT_THAT(svg, HasSubstr(">section [R-Test-1:200]</text>"));
+        EXPECT_THAT(svg, HasSubstr(">extent 840 \xC3\x97 900 drawing units (grid)</text>"));
+        EXPECT_THAT(svg, HasSubstr(">not understood: nothing</text>")) << OutputKind(c.kind).cliName;
+        for (const std::string& line : c.lines)
+            EXPECT_THAT(svg, HasSubstr(">" + line + "</text>")) << OutputKind(c.kind).cliName;
+    }
+}
+
+} // namespace
