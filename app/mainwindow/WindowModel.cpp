@@ -13,6 +13,8 @@
 #include "app/uLib/ProgramIdentity.h"
 #include "definitions/DefinitionText.h"
 #include "definitions/IniFile.h"
+#include "preview/PreviewOptions.h"
+#include "preview/PreviewSvg.h"
 #include "scripts/OutputFrame.h"
 
 namespace {
@@ -236,11 +238,31 @@ void TWindowModel::RunRequest(TOutputKindId kind) {
         // The memo shares the file's bytes: outputs run to hundreds of megabytes.
         const auto made = std::make_shared<const TScriptOutput>(std::move(*output));
         const std::shared_ptr<const std::string> text(made, &made->text);
-        WriteOutput(*made, [this, &text](const std::string& shown) {
+        WriteOutput(*made, [&](const std::string& shown) {
             // Another text only when a taken name made the header name another file.
-            view_.SetOutput(&shown == text.get() ? text
-                                                 : std::make_shared<const std::string>(shown));
+            const auto memo =
+                &shown == text.get() ? text : std::make_shared<const std::string>(shown);
+            view_.SetOutput(memo);
+            last_ = TLastOutput{kind, memo, SheetDefinition, request.section};
         });
+    } catch (const std::bad_alloc&) {
+        ReportError("Out of memory");
+    } catch (const std::exception& e) {
+        ReportError(e.what());
+    }
+}
+
+void TWindowModel::PreviewLastOutput() {
+    if (!last_ || last_->kind == TOutputKindId::NrUrval) {
+        view_.ShowMessage(TMessageKind::Information,
+                          "There is no script to preview yet: make one with RUTN\xC4T, KRYSS, "
+                          "SAVE or SAVE/PLOT, then ask for its preview.");
+        return;
+    }
+    try {
+        const std::string svg = PreviewSvg(
+            *last_->text, PreviewOptionsFor(last_->kind, last_->definition, last_->section));
+        view_.ShowPreview(svg, "F\xF6rhandsgranska / Preview [" + last_->section + "]");
     } catch (const std::bad_alloc&) {
         ReportError("Out of memory");
     } catch (const std::exception& e) {

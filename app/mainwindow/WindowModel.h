@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -76,6 +77,10 @@ public:
     // definition file has no such section.
     void SectionTextChanged();
 
+    // Shows the picture of the last script produced (its context menu or a double click
+    // in the output memo).
+    void PreviewLastOutput();
+
     // Runs one of the five requests as its button does.
     void RunRequest(TOutputKindId kind);
 
@@ -106,4 +111,12 @@ private:
     // The editor's text as last loaded or saved: closing saves it only when it differs.
     std::string savedEditorText_;
     std::optional<std::string> closeRefusedFor_;
+    // The last file produced, for its preview.
+    struct TLastOutput {
+        TOutputKindId kind;
+        std::shared_ptr<const std::string> text;
+        TSheetDefinition definition;
+        std::string section;
+    };
+    std::optional<TLastOutput> last_;
 };

@@ -65,6 +65,10 @@ public:
     // The findings of the definition check, for the editor to mark their lines.
     virtual void SetEditorFindings(const std::vector<TFinding>&) {}
 
+    // Shows the picture of a script (an SVG document, UTF-8) in a view of its own that can
+    // be zoomed and panned; `title` is Windows-1252.
+    virtual void ShowPreview(const std::string& /*svg*/, std::string_view /*title*/) {}
+
     // Sets a label's or button's caption ("&" marks the access key) and hint.
     virtual void SetCaption(TControl control, std::string_view caption,
                             std::string_view hint) = 0;

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,6 +32,7 @@
 #include "app/mainwindow/qt/ClickLabel.h"
 #include "app/mainwindow/qt/EditorText.h"
 #include "app/mainwindow/qt/OutputMemo.h"
+#include "app/mainwindow/qt/PreviewView.h"
 #include "app/mainwindow/qt/TF.h"
 #include "app/oAppInfo.h"
 #include "app/uLib/Cp1252.h"
@@ -893,6 +895,22 @@ private slots:
         QTest::mouseClick(w.Bsave, Qt::LeftButton);
         QVERIFY(!w.Model().PlotAfterSave);
         QCOMPARE(FileLines(ReadBytes(path + u"-3.scr"_s)).size(), saveLines);
+        QVERIFY(reports_.empty());
+    }
+
+    // A double click in the output memo opens the picture of the script shown.
+    void previewWindow() {
+        auto window = OpenWindow();
+        TF& w = *window;
+        w.CBuse->setEditText(u"R-Test-1:200"_s);
+        w.Eroot->setText(OutFolder());
+        QTest::mouseClick(w.Bblad, Qt::LeftButton);
+        QVERIFY(reports_.empty());
+        QTest::mouseDClick(w.Mutdata->viewport(), Qt::LeftButton);
+        QVERIFY(w.Preview());
+        QVERIFY(w.Preview()->isVisible());
+        QCOMPARE(w.Preview()->scene()->items().size(), 1);
+        QVERIFY(w.Preview()->windowTitle().contains(u"R-Test-1:200"_s));
         QVERIFY(reports_.empty());
     }
 

@@ -72,6 +72,10 @@ public:
         sectionHint = hint;
     }
     void SetEditorFindings(const std::vector<TFinding>& list) override { findings = list; }
+    std::vector<std::pair<std::string, std::string>> previews; // (svg, title)
+    void ShowPreview(const std::string& svg, std::string_view title) override {
+        previews.emplace_back(svg, std::string(title));
+    }
 };
 
 // Settings in a map; a value holds an integer or a text, so a wrong type can be stored.
@@ -519,6 +523,33 @@ TEST_F(WindowModelTest, ClosingWhenTheEditsCannotBeSaved) {
     EXPECT_TRUE(model.FormCloseQuery()) << "closing again closes: the user has been told";
     view_.editor += "[Newer]\r\n";
     EXPECT_FALSE(model.FormCloseQuery()) << "new edits are tried again";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowModelTest, PreviewOfTheLastScript) {
+    TWindowModel& model = Create();
+    model.PreviewLastOutput();
+    ASSERT_EQ(view_.messages.size(), 1u);
+    EXPECT_EQ(view_.messages[0].first, TMessageKind::Information);
+    EXPECT_TRUE(view_.previews.empty());
+
+    view_.section = "R-Test-1:200";
+    view_.folder = OutFolder();
+    model.FocusEntered(TControl::Bblad);
+    model.BbladClick();
+    model.PreviewLastOutput();
+    ASSERT_EQ(view_.previews.size(), 1u);
+    EXPECT_NE(view_.previews[0].first.find("<svg"), std::string::npos);
+    EXPECT_EQ(view_.previews[0].second, "F\xF6rhandsgranska / Preview [R-Test-1:200]");
+
+    // The cell list is no script: nothing to draw.
+    model.BnrurvalClick();
+    model.PreviewLastOutput();
+    EXPECT_EQ(view_.previews.size(), 1u);
+    EXPECT_EQ(view_.messages.size(), 2u);
 }
 
 } // namespace

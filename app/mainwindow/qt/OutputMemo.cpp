@@ -5,12 +5,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include "app/mainwindow/qt/EditorText.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -306,9 +310,16 @@ void TOutputMemo::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TOutputMemo::mouseDoubleClickEvent(QMouseEvent* event) {
-    // A double click selects the line under the mouse.
-    if (event->button() != Qt::LeftButton) return;
-    const TTextPlace place = PlaceAt(event->position().toPoint());
-    anchor_ = {place.line, 0};
-    MoveCaret({place.line, lines_.Line(place.line).size()}, true);
+    if (event->button() == Qt::LeftButton) emit previewRequested();
+}
+
+void TOutputMemo::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.addAction(QString::fromUtf8("F\xc3\xb6rhandsgranska / Preview"), this,
+                   &TOutputMemo::previewRequested);
+    menu.addSeparator();
+    QAction* copy = menu.addAction(u"Copy"_s, this, &TOutputMemo::Copy);
+    copy->setEnabled(anchor_ != caret_);
+    menu.addAction(u"Select All"_s, this, &TOutputMemo::SelectAll);
+    menu.exec(event->globalPos());
 }

@@ -35,7 +35,12 @@ public:
     // The width of the widest line in pixels, which the horizontal scroll reaches.
     int ContentWidth() const { return contentWidth_; }
 
+signals:
+    // The user asked for the picture of the file shown (context menu or double click).
+    void previewRequested();
+
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -14,6 +14,7 @@
 
 #include "app/mainwindow/WindowModel.h"
 #include "app/mainwindow/WindowView.h"
+#include "app/mainwindow/qt/PreviewView.h"
 #include "app/mainwindow/qt/QtSettingsStore.h"
 #include "app/mainwindow/qt/WindowConfig.h"
 
@@ -24,6 +25,7 @@ class QPlainTextEdit;
 class QPushButton;
 class TClickLabel;
 class TOutputMemo;
+
 
 class TF : public QWidget, private TWindowView {
     Q_OBJECT
@@ -72,6 +74,9 @@ public:
     void SaveSettings() { model_.SaveSettings(); }
     void OpenHelpPage() { model_.OpenHelpPage(); }
     void ApplyCaptions() { model_.ApplyCaptions(); }
+    // The picture of the last script produced.
+    void MutdataPreview() { model_.PreviewLastOutput(); }
+    TPreviewView* Preview() const { return preview_; }
 
     bool DefinitionFileUnreadable() const { return model_.DefinitionFileUnreadable(); }
     // The editor's text as the definition file holds it: Windows-1252, CR LF.
@@ -101,6 +106,7 @@ private:
     void SetBusy(bool busy) override;
     void SetSectionMark(TTextColour colour, std::string_view hint) override;
     void SetEditorFindings(const std::vector<TFinding>& findings) override;
+    void ShowPreview(const std::string& svg, std::string_view title) override;
     void SetCaption(TControl control, std::string_view caption, std::string_view hint) override;
     void SetWindowCaption(std::string_view caption) override;
     TWindowPosition WindowPosition() const override;
@@ -114,5 +120,7 @@ private:
     std::array<QWidget*, ControlCount> controls_{};
     // Line (1-based) -> the findings on it, for the editor's tooltips.
     std::map<std::size_t, QString> findingsByLine_;
+    // The preview window, made at the first preview and reused.
+    QPointer<TPreviewView> preview_;
     QMetaObject::Connection focusConnection_;
 };

@@ -17,6 +17,7 @@
 #include "app/mainwindow/qt/ClickLabel.h"
 #include "app/mainwindow/qt/EditorText.h"
 #include "app/mainwindow/qt/OutputMemo.h"
+#include "app/mainwindow/qt/PreviewView.h"
 #include "app/mainwindow/qt/TF.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -47,6 +48,7 @@ void TF::ConnectHandlers() {
     connect(Bsave, &QPushButton::clicked, this, &TF::BsaveClick);
     connect(Bplot, &QPushButton::clicked, this, &TF::BplotClick);
     connect(Bnrurval, &QPushButton::clicked, this, &TF::BnrurvalClick);
+    connect(Mutdata, &TOutputMemo::previewRequested, this, &TF::MutdataPreview);
     // An Alt+letter that is no access key reaches the text boxes as a key press of its own.
     for (QWidget* control : controls_)
         control->installEventFilter(this);
@@ -187,6 +189,18 @@ void TF::SetEditorFindings(const std::vector<TFinding>& findings) {
         marks.append(mark);
     }
     Mindata->setExtraSelections(marks);
+}
+
+void TF::ShowPreview(const std::string& svg, std::string_view title) {
+    if (!preview_) {
+        preview_ = new TPreviewView(this);
+        preview_->setWindowFlags(Qt::Window);
+        preview_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    preview_->setWindowTitle(FromCp1252(title));
+    preview_->ShowSvg(QByteArray::fromStdString(svg));
+    preview_->show();
+    preview_->raise();
 }
 
 void TF::SetBusy(bool busy) {

@@ -544,6 +544,31 @@ void TF::OpenUrl(std::string_view url) {
     ShellExecuteW(handle_, L"open", Cp1252ToWide(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
+void TF::ShowPreview(const std::string& svg, std::string_view) {
+    // The browser is the zoomable, pannable view here: the picture goes to a file of its
+    // own in the temporary folder, named after this process so two windows never meet.
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH) {
+        ShowMessage(TMessageKind::Error, "Cannot find the temporary folder for the preview.");
+        return;
+    }
+    const std::wstring path = std::wstring(folder, length) + L"morvelin-preview-" +
+                              std::to_wstring(GetCurrentProcessId()) + L".svg";
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    DWORD written = 0;
+    const bool ok = file != INVALID_HANDLE_VALUE &&
+                    WriteFile(file, svg.data(), static_cast<DWORD>(svg.size()), &written, nullptr) &&
+                    written == svg.size();
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    if (!ok) {
+        ShowMessage(TMessageKind::Error, "Cannot write the preview to the temporary folder.");
+        return;
+    }
+    ShellExecuteW(handle_, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
 bool TF::RegisterWindowClass() {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;

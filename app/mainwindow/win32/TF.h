@@ -76,6 +76,7 @@ public:
     void SetOutputText(std::string_view text) override;
     void SetBusy(bool busy) override;
     void SetSectionMark(TTextColour colour, std::string_view hint) override;
+    void ShowPreview(const std::string& svg, std::string_view title) override;
     void SetCaption(TControl control, std::string_view caption, std::string_view hint) override;
     void SetWindowCaption(std::string_view caption) override;
     TWindowPosition WindowPosition() const override;
