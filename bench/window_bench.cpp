@@ -18,6 +18,7 @@
 
 #include "app/mainwindow/qt/OutputMemo.h"
 #include "app/mainwindow/qt/TF.h"
+#include "bench/BigSection.h"
 
 namespace {
 
@@ -25,16 +26,6 @@ double PeakResidentMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-std::string Definitions(int cells, int size, int spacing) {
-    return "[Big]\r\nXo=1650\r\nYo=2550\r\nXd=" + std::to_string(size) +
-           "\r\nYd=" + std::to_string(size) + "\r\nXs=" + std::to_string(spacing) +
-           "\r\nYs=" + std::to_string(spacing) + "\r\nXn=" + std::to_string(cells) +
-           "\r\nYn=" + std::to_string(cells) +
-           "\r\nLayB=AFR05T-B\r\nLayC=AFR05T-C\r\nLayH=AFR05T-H\r\nLayK=AFR05T-K\r\n"
-           "LayL=AFR03\r\nLayR=AFR05T-R\r\nLayS=AFR11\r\nPrefixK=KONNEKTIONSLINJE\r\n"
-           "TextB=35\r\nTextC=5\r\nTextH=0.5\r\nTextK=0.7\r\nTextR=24\r\n";
 }
 
 void Press(benchmark::State& state, const std::string& definitions, void (TF::*click)()) {
@@ -72,13 +63,13 @@ void Press(benchmark::State& state, const std::string& definitions, void (TF::*c
 }
 
 void BM_GridButton300x300(benchmark::State& state) {
-    Press(state, Definitions(300, 120, 20), &TF::BbladClick);
+    Press(state, BigSection(300, 120, 20), &TF::BbladClick);
 }
 BENCHMARK(BM_GridButton300x300)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 12.6 million lines: 300 x 300 cells of 100 with a cross every 20.
 void BM_CrossButton300x300(benchmark::State& state) {
-    Press(state, Definitions(300, 100, 20), &TF::BkryssClick);
+    Press(state, BigSection(300, 100, 20), &TF::BkryssClick);
 }
 BENCHMARK(BM_CrossButton300x300)->Unit(benchmark::kMillisecond)->Iterations(1);
 

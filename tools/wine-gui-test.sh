@@ -2,8 +2,9 @@
 # Uses the window of morvelin.exe as a person would, under wine on a private X display
 # (Xvfb), in a private, throw-away wine prefix: clicks and typing at the layout's places
 # with xdotool, closing with the close button's message. Checks the definition file of
-# the first run, the five outputs against the Linux command line, the registry values
-# after closing, what a second start restores, and the error box of a missing folder.
+# the first run, the five outputs against the Linux command line, the output memo's text
+# copied to the clipboard, the registry values after closing, what a second start
+# restores, and the error box of a missing folder.
 # Keeps screenshots in the Windows build folder.
 #   tools/wine-gui-test.sh [WINDOWS_BUILD_DIR] [LINUX_PROGRAM]
 #   (defaults: build-win, build/app/morvelin)
@@ -108,7 +109,7 @@ close_window() {
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 keys() { xdotool key --delay 60 "$@" 2>/dev/null; }
 typed() { xdotool type --delay 30 "$1" 2>/dev/null; }
-editor=(160 200) section_box=(100 404) folder_box=(160 452)
+editor=(160 200) section_box=(100 404) folder_box=(160 452) memo=(360 590)
 declare -A button=([grid]="63 503" [cross]="183 503" [save]="303 503" [plot]="442 503" [nrurval]="642 503")
 declare -A word=([grid]=_Blad_ [cross]=_Kryss_ [save]=_Save_ [plot]=_Save_ [nrurval]=_NrUrval_)
 
@@ -187,6 +188,16 @@ typed "R-Test-1:200"
 for kind in grid cross save plot nrurval; do
   press_and_compare "$kind" "R-Test-1:200"
 done
+# The output memo shows the last file's lines: selected whole with the keyboard and
+# copied, they are the file's text (the X clipboard has it as UTF-8).
+click "${memo[@]}"
+keys ctrl+a ctrl+c
+if "$python" "$top/tools/x-clipboard.py" >"$work/memo.txt"; then
+  cmp -s <(tr -d '\r' <"$work/memo.txt"; echo) <(iconv -f CP1252 -t UTF-8 "$got/nrurval" | tr -d '\r') ||
+    fail "the output memo's copied text differs from the file $got/nrurval"
+else
+  fail "nothing on the clipboard after Ctrl+A, Ctrl+C in the output memo"
+fi
 folder_is_red && fail "an existing folder is shown in red"
 import -window root -crop "722x652+$X+$Y" +repage "$builddir/morvelin-window.png" ||
   fail "no screenshot"

@@ -86,3 +86,41 @@ std::string TOutputLines::Between(TTextPlace a, TTextPlace b, std::string_view l
     text += Line(b.line).substr(0, b.column);
     return text;
 }
+
+TTextPlace TOutputLines::Moved(TTextPlace caret, TCaretMove move, std::size_t page) const {
+    TTextPlace place = Clamp(caret);
+    switch (move) {
+    case TCaretMove::LineUp:
+        if (place.line > 0) --place.line;
+        break;
+    case TCaretMove::LineDown: ++place.line; break;
+    case TCaretMove::PageUp: place.line = place.line > page ? place.line - page : 0; break;
+    case TCaretMove::PageDown: place.line += page; break;
+    case TCaretMove::Left:
+        if (place.column > 0)
+            --place.column;
+        else if (place.line > 0)
+            place = {place.line - 1, Line(place.line - 1).size()};
+        break;
+    case TCaretMove::Right:
+        if (place.column < Line(place.line).size())
+            ++place.column;
+        else if (place.line + 1 < LineCount())
+            place = {place.line + 1, 0};
+        break;
+    case TCaretMove::LineStart: place.column = 0; break;
+    case TCaretMove::LineEnd: place.column = Line(place.line).size(); break;
+    case TCaretMove::TextStart: place = {}; break;
+    case TCaretMove::TextEnd: place = End(); break;
+    }
+    return Clamp(place);
+}
+
+std::optional<TLineSpan> TOutputLines::Selected(std::size_t line, TTextPlace a, TTextPlace b) const {
+    a = Clamp(a);
+    b = Clamp(b);
+    if (b < a) std::swap(a, b);
+    if (a == b || line < a.line || line > b.line) return std::nullopt;
+    return TLineSpan{line == a.line ? a.column : 0, line == b.line ? b.column : Line(line).size(),
+                     line != b.line};
+}

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,28 @@ struct TTextPlace {
     std::size_t line = 0;
     std::size_t column = 0;
     auto operator<=>(const TTextPlace&) const = default;
+};
+
+// How a key moves a memo's caret.
+enum class TCaretMove {
+    LineUp,
+    LineDown,
+    PageUp,
+    PageDown,
+    Left,
+    Right,
+    LineStart,
+    LineEnd,
+    TextStart,
+    TextEnd,
+};
+
+// The columns [from, to) of one line inside a selection; `lineBreak`: the selection goes
+// on past the line's end.
+struct TLineSpan {
+    std::size_t from = 0, to = 0;
+    bool lineBreak = false;
+    bool operator==(const TLineSpan&) const = default;
 };
 
 class TOutputLines {
@@ -41,6 +64,14 @@ public:
     std::string Between(TTextPlace a, TTextPlace b, std::string_view lineBreak) const;
     // The place after the last character.
     TTextPlace End() const;
+
+    // Where the caret goes from `caret` on `move`, with `page` lines to a page. Up and
+    // down keep the column as far as the line reaches; Left and Right cross a line break
+    // as one step.
+    TTextPlace Moved(TTextPlace caret, TCaretMove move, std::size_t page) const;
+    // The part of line `line` in the selection between `a` and `b` (either order); none
+    // when the selection is empty or leaves the line out.
+    std::optional<TLineSpan> Selected(std::size_t line, TTextPlace a, TTextPlace b) const;
 
 private:
     std::shared_ptr<const std::string> text_;

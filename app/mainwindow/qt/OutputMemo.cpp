@@ -48,7 +48,8 @@ QFont TOutputMemo::DrawFont() const {
 void TOutputMemo::MeasureContentWidth() {
     contentWidth_ = 0;
     for (std::size_t line : lines_.LongestLines(kMeasuredLines))
-        contentWidth_ = std::max(contentWidth_, static_cast<int>(Width(lines_.Line(line)) + 1));
+        contentWidth_ =
+            std::max(contentWidth_, static_cast<int>(advances_.Width(lines_.Line(line)) + 1));
 }
 
 void TOutputMemo::MeasureCharacters() {
@@ -56,25 +57,8 @@ void TOutputMemo::MeasureCharacters() {
     for (int byte = 0; byte < 256; ++byte) {
         const char ch = static_cast<char>(byte);
         const QString text = FromCp1252(std::string_view(&ch, 1));
-        advance_[static_cast<std::size_t>(byte)] = metrics.horizontalAdvance(text);
+        advances_.Set(static_cast<unsigned char>(byte), metrics.horizontalAdvance(text));
     }
-}
-
-qreal TOutputMemo::Width(std::string_view text) const {
-    qreal width = 0;
-    for (const char ch : text)
-        width += advance_[static_cast<unsigned char>(ch)];
-    return width;
-}
-
-std::size_t TOutputMemo::ColumnAt(std::string_view line, qreal x) const {
-    qreal left = 0;
-    for (std::size_t column = 0; column < line.size(); ++column) {
-        const qreal right = left + advance_[static_cast<unsigned char>(line[column])];
-        if (x < (left + right) / 2) return column;
-        left = right;
-    }
-    return line.size();
 }
 
 void TOutputMemo::SetText(std::shared_ptr<const std::string> text) {
@@ -135,7 +119,7 @@ void TOutputMemo::UpdateScrollBars() {
 }
 
 int TOutputMemo::XOf(std::size_t line, std::size_t column) const {
-    return Margin() + static_cast<int>(Width(lines_.Line(line).substr(0, column))) -
+    return Margin() + static_cast<int>(advances_.Width(lines_.Line(line).substr(0, column))) -
            horizontalScrollBar()->value();
 }
 
@@ -146,49 +130,38 @@ void TOutputMemo::paintEvent(QPaintEvent*) {
     const int height = LineHeight();
     const std::size_t first = FirstVisibleLine();
     const std::size_t end = std::min(lines_.LineCount(), first + VisibleLineCount() + 1);
-    const TTextPlace from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
     const QPalette& pal = palette();
     const qreal scroll = horizontalScrollBar()->value();
     const qreal viewWidth = viewport()->width();
     for (std::size_t line = first; line < end; ++line) {
         const qreal top = Margin() / 2 + static_cast<qreal>(line - first) * height;
         const std::string_view text = lines_.Line(line);
-        // Only the characters in view are drawn: from the one at the left edge on.
-        std::size_t begin = 0;
-        qreal x = Margin() - scroll;
-        while (begin < text.size() &&
-               x + advance_[static_cast<unsigned char>(text[begin])] < 0) {
-            x += advance_[static_cast<unsigned char>(text[begin])];
-            ++begin;
-        }
-        std::size_t stop = begin;
-        for (qreal right = x; stop < text.size() && right <= viewWidth; ++stop)
-            right += advance_[static_cast<unsigned char>(text[stop])];
+        // Only the characters in view are drawn.
+        const auto run = advances_.InView(text, Margin() - scroll, viewWidth);
         // The selected part of this line, if any, on the highlight colour.
-        std::size_t a = 0, b = 0;
-        const bool selected = from != to && line >= from.line && line <= to.line;
-        if (selected) {
-            a = line == from.line ? from.column : 0;
-            b = line == to.line ? to.column : text.size();
-            const qreal left = Margin() - scroll + Width(text.substr(0, a));
-            qreal right = Margin() - scroll + Width(text.substr(0, b));
-            if (line != to.line) right += metrics.averageCharWidth(); // the line break
+        const auto span = lines_.Selected(line, anchor_, caret_);
+        if (span) {
+            const qreal left = Margin() - scroll + advances_.Width(text.substr(0, span->from));
+            qreal right = Margin() - scroll + advances_.Width(text.substr(0, span->to));
+            if (span->lineBreak) right += metrics.averageCharWidth();
             painter.fillRect(QRectF(left, top, right - left, height), pal.highlight());
         }
         const auto draw = [&](std::size_t from, std::size_t until, const QColor& colour) {
-            from = std::max(from, begin);
-            until = std::min(until, stop);
+            from = std::max(from, run.begin);
+            until = std::min(until, run.end);
             if (from >= until) return;
             painter.setPen(colour);
-            const qreal left = x + Width(text.substr(begin, from - begin));
+            const qreal left = run.left + advances_.Width(text.substr(run.begin, from - run.begin));
             painter.drawText(QPointF(left, top + metrics.ascent()),
                              FromCp1252(text.substr(from, until - from)));
         };
-        draw(0, selected ? a : text.size(), pal.color(QPalette::Text));
-        if (selected) {
-            draw(a, b, pal.color(QPalette::HighlightedText));
-            draw(b, text.size(), pal.color(QPalette::Text));
+        if (!span) {
+            draw(0, text.size(), pal.color(QPalette::Text));
+            continue;
         }
+        draw(0, span->from, pal.color(QPalette::Text));
+        draw(span->from, span->to, pal.color(QPalette::HighlightedText));
+        draw(span->to, text.size(), pal.color(QPalette::Text));
     }
     if (hasFocus() && caret_.line >= first && caret_.line < end) {
         const int top = Margin() / 2 + static_cast<int>(caret_.line - first) * height;
@@ -254,37 +227,22 @@ void TOutputMemo::keyPressEvent(QKeyEvent* event) {
     }
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    TTextPlace place = caret_;
-    const std::size_t page = VisibleLineCount();
+    TCaretMove move;
     switch (event->key()) {
-    case Qt::Key_Up:
-        if (place.line > 0) --place.line;
-        break;
-    case Qt::Key_Down: ++place.line; break;
-    case Qt::Key_PageUp: place.line = place.line > page ? place.line - page : 0; break;
-    case Qt::Key_PageDown: place.line += page; break;
-    case Qt::Key_Left:
-        if (place.column > 0)
-            --place.column;
-        else if (place.line > 0)
-            place = {place.line - 1, lines_.Line(place.line - 1).size()};
-        break;
-    case Qt::Key_Right:
-        if (place.column < lines_.Line(place.line).size())
-            ++place.column;
-        else if (place.line + 1 < lines_.LineCount())
-            place = {place.line + 1, 0};
-        break;
-    case Qt::Key_Home: place = ctrl ? TTextPlace{} : TTextPlace{place.line, 0}; break;
-    case Qt::Key_End:
-        place = ctrl ? lines_.End() : TTextPlace{place.line, lines_.Line(place.line).size()};
-        break;
+    case Qt::Key_Up: move = TCaretMove::LineUp; break;
+    case Qt::Key_Down: move = TCaretMove::LineDown; break;
+    case Qt::Key_PageUp: move = TCaretMove::PageUp; break;
+    case Qt::Key_PageDown: move = TCaretMove::PageDown; break;
+    case Qt::Key_Left: move = TCaretMove::Left; break;
+    case Qt::Key_Right: move = TCaretMove::Right; break;
+    case Qt::Key_Home: move = ctrl ? TCaretMove::TextStart : TCaretMove::LineStart; break;
+    case Qt::Key_End: move = ctrl ? TCaretMove::TextEnd : TCaretMove::LineEnd; break;
     default:
         // Typing changes nothing here; Tab and the rest go on to the window.
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    MoveCaret(place, shift);
+    MoveCaret(lines_.Moved(caret_, move, VisibleLineCount()), shift);
 }
 
 TTextPlace TOutputMemo::PlaceAt(const QPoint& point) const {
@@ -293,7 +251,7 @@ TTextPlace TOutputMemo::PlaceAt(const QPoint& point) const {
     place.line = point.y() < Margin() / 2 ? 0 : FirstVisibleLine() + static_cast<std::size_t>(row);
     place = lines_.Clamp(place);
     const qreal x = point.x() - Margin() + horizontalScrollBar()->value();
-    place.column = ColumnAt(lines_.Line(place.line), x);
+    place.column = advances_.ColumnAt(lines_.Line(place.line), x);
     return place;
 }
 

@@ -4,12 +4,12 @@
 // wheel, selecting with mouse and keyboard, Ctrl+A and copying work as in a text box.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 
 #include <QAbstractScrollArea>
 
+#include "app/mainwindow/CharAdvances.h"
 #include "app/mainwindow/OutputLines.h"
 
 class TOutputMemo : public QAbstractScrollArea {
@@ -56,12 +56,6 @@ private:
     // drawn, so without kerning and shaping.
     QFont DrawFont() const;
     void MeasureCharacters();
-    // The drawn width of the first `columns` characters of a line. Windows-1252 has 256
-    // characters, so their advances are measured once and summed: no line, however
-    // long, is ever laid out whole.
-    qreal Width(std::string_view text) const;
-    // The column of the character that is drawn at `x` from the line's left edge.
-    std::size_t ColumnAt(std::string_view line, qreal x) const;
     void MeasureContentWidth();
     int LineHeight() const;
     int Margin() const;
@@ -71,7 +65,7 @@ private:
     TTextPlace PlaceAt(const QPoint& viewportPoint) const;
     int XOf(std::size_t line, std::size_t column) const;
 
-    std::array<qreal, 256> advance_{};
+    TCharAdvances<qreal> advances_;
     TOutputLines lines_;
     TTextPlace anchor_, caret_;
     int contentWidth_ = 0;

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "app/mainwindow/win32/WideText.h"
 #include "app/uLib/Platform.h"
@@ -47,8 +48,8 @@ const wchar_t* WindowClassOf(TControlKind kind) {
     switch (kind) {
     case TControlKind::Label: return WC_STATICW;
     case TControlKind::Memo:
-    case TControlKind::OutputMemo:
     case TControlKind::Edit: return WC_EDITW;
+    case TControlKind::OutputMemo: return TOutputMemo::ClassName;
     case TControlKind::ComboBox: return WC_COMBOBOXW;
     case TControlKind::Button: return WC_BUTTONW;
     }
@@ -66,8 +67,8 @@ DWORD StyleOf(const TControlLayout& layout) {
         return style | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
                ES_WANTRETURN;
     case TControlKind::OutputMemo:
-        return style | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
-               ES_READONLY;
+        // The vertical bar is always there, the horizontal one when the widest line needs it.
+        return style | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL;
     case TControlKind::Edit: return style | WS_TABSTOP | ES_AUTOHSCROLL;
     case TControlKind::ComboBox: return style | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
     case TControlKind::Button:
@@ -85,9 +86,16 @@ DWORD ExStyleOf(const TControlLayout& layout) {
 
 } // namespace
 
-TF::TF()
-    : settings_(HKEY_CURRENT_USER, ProgramSettingsKey()),
-      model_(*this, settings_, ProgramWindowEnvironment(HelpPageUrl())) {
+TWin32WindowConfig ProgramWin32WindowConfig() {
+    return TWin32WindowConfig{ProgramWindowEnvironment(HelpPageUrl()), ProgramSettingsKey(), {}};
+}
+
+TF::TF() : TF(ProgramWin32WindowConfig()) {}
+
+TF::TF(TWin32WindowConfig config)
+    : settings_(HKEY_CURRENT_USER, std::move(config.settingsKey)),
+      model_(*this, settings_, std::move(config.environment)),
+      report_(std::move(config.report)) {
     HDC screen = GetDC(nullptr);
     dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
@@ -183,9 +191,12 @@ void TF::BuildLayout() {
         HFONT font = fonts_[index] != nullptr ? fonts_[index] : fonts_[ControlCount];
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
-        if (layout.kind == TControlKind::Memo || layout.kind == TControlKind::OutputMemo) {
+        if (layout.kind == TControlKind::Memo) {
             SendMessageW(control, EM_SETLIMITTEXT, 0, 0); // no limit
             SetText(control, InitialText(layout.control));
+        } else if (layout.kind == TControlKind::OutputMemo) {
+            if (TOutputMemo* memo = TOutputMemo::Of(control))
+                memo->SetText(std::make_shared<const std::string>(InitialText(layout.control)));
         } else if (layout.kind == TControlKind::Edit) {
             SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
         } else if (layout.kind == TControlKind::ComboBox) {
@@ -338,6 +349,8 @@ void TF::OnCommand(TControl control, WORD code) {
             model_.FocusEntered(control);
         else if (code == EN_CHANGE && control == TControl::Eroot)
             ChkDirExistChange();
+        else if (code == OutputMemoPreviewRequested && control == TControl::Mutdata)
+            model_.PreviewLastOutput();
         return;
     case TControlKind::ComboBox:
         if (code == CBN_SETFOCUS)
@@ -470,9 +483,15 @@ void TF::SetBusy(bool busy) {
 }
 
 void TF::SetOutputText(std::string_view text) {
-    // The last line's line break would show as an empty line.
-    if (text.ends_with("\r\n")) text.remove_suffix(2);
-    SetText(Mutdata, text);
+    SetOutput(std::make_shared<const std::string>(text));
+}
+
+void TF::SetOutput(std::shared_ptr<const std::string> text) {
+    TOutputMemo* memo = OutputMemo();
+    if (memo == nullptr) return;
+    memo->SetText(std::move(text));
+    // Painted now, before the file is written: the user sees the output at once.
+    UpdateWindow(Mutdata);
 }
 
 void TF::SetCaption(TControl control, std::string_view caption, std::string_view hint) {
@@ -534,6 +553,10 @@ void TF::SetWindowPosition(TWindowPosition position) {
 }
 
 void TF::ShowMessage(TMessageKind kind, std::string_view text) {
+    if (report_) {
+        report_(kind, text);
+        return;
+    }
     // A window being created or destroyed is hidden: the box then stands on its own.
     HWND owner = handle_ != nullptr && IsWindowVisible(handle_) ? handle_ : nullptr;
     MessageBoxW(owner, Cp1252ToWide(text).c_str(), Cp1252ToWide(ApplicationTitle).c_str(),
@@ -578,5 +601,5 @@ bool TF::RegisterWindowClass() {
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     windowClass.lpszClassName = kWindowClass;
-    return RegisterClassExW(&windowClass) != 0;
+    return RegisterClassExW(&windowClass) != 0 && TOutputMemo::RegisterWindowClass();
 }

@@ -9,23 +9,41 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "app/mainwindow/WindowModel.h"
+#include "app/mainwindow/win32/OutputMemo.h"
 #include "app/mainwindow/win32/RegistrySettings.h"
+
+// What the window takes from the machine. The program uses ProgramWin32WindowConfig();
+// tests and benchmarks put the definition file and the settings elsewhere.
+struct TWin32WindowConfig {
+    TWindowEnvironment environment;
+    std::string settingsKey; // under HKEY_CURRENT_USER, Windows-1252
+    // Shows a message in place of the system's message box; none: the message box.
+    std::function<void(TMessageKind kind, std::string_view text)> report;
+};
+
+// The running program's: its own definition file and settings key, message boxes.
+TWin32WindowConfig ProgramWin32WindowConfig();
 
 class TF final : public TWindowView {
 public:
     // Creates the window with its controls and runs FormCreate; the window is not shown.
     TF();
+    explicit TF(TWin32WindowConfig config);
     ~TF() override;
     TF(const TF&) = delete;
     TF& operator=(const TF&) = delete;
 
-    // Once per process, before the first window.
+    // Once per process, before the first window: the window's class and the memo's.
     static bool RegisterWindowClass();
 
     HWND Handle() const { return handle_; }
+    TWindowModel& Model() { return model_; }
+    TOutputMemo* OutputMemo() const { return TOutputMemo::Of(Mutdata); }
 
     // The controls, in the order the window declares them.
     HWND Mbild = nullptr;
@@ -74,6 +92,7 @@ public:
     void SetFolderText(std::string_view text) override;
     void SetFolderColour(TTextColour colour) override;
     void SetOutputText(std::string_view text) override;
+    void SetOutput(std::shared_ptr<const std::string> text) override;
     void SetBusy(bool busy) override;
     void SetSectionMark(TTextColour colour, std::string_view hint) override;
     void ShowPreview(const std::string& svg, std::string_view title) override;
@@ -100,6 +119,7 @@ private:
     HWND handle_ = nullptr;
     TRegistrySettings settings_;
     TWindowModel model_;
+    std::function<void(TMessageKind kind, std::string_view text)> report_;
     // The layout's fonts: the window's and the controls' own, released with the window.
     std::array<HFONT, ControlCount + 1> fonts_{};
     HWND tooltip_ = nullptr;

@@ -1,0 +1,138 @@
+// A button press as the Win32 window handles it, under wine: the request, the file
+// written, the output memo filled and painted once, with the real window on a display.
+// Google Benchmark is built for the host only, so this program times itself the same
+// way: wall-clock and CPU time of the presses, and the process's peak working set.
+//   win_window_bench grid|cross [PRESSES]
+// grid: the grid script of 300 x 300 cells (3 presses unless told); cross: the cross
+// script of 300 x 300 cells of 100 with a cross every 20 (1 press). One kind per process,
+// so that the peak memory is that kind's alone.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "app/mainwindow/win32/TF.h"
+#include "bench/BigSection.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kSettingsKey[] = "Software\\Norvalde\\morvelin-bench";
+
+double PeakWorkingSetMegabytes() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return -1;
+    return static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
+}
+
+double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// User and kernel time of the process so far.
+double CpuSeconds() {
+    FILETIME created, ended, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) return 0;
+    const auto count = [](const FILETIME& time) {
+        return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) |
+                                   time.dwLowDateTime) / 1e7;
+    };
+    return count(kernel) + count(user);
+}
+
+void Pump() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string_view kind = argc > 1 ? argv[1] : "";
+    if (kind != "grid" && kind != "cross") {
+        std::fprintf(stderr, "usage: win_window_bench grid|cross [PRESSES]\n");
+        return 2;
+    }
+    const bool grid = kind == "grid";
+    const int presses = argc > 2 ? std::max(1, std::atoi(argv[2])) : grid ? 3 : 1;
+    const double before = PeakWorkingSetMegabytes();
+
+    wchar_t temp[MAX_PATH + 1];
+    if (GetTempPathW(MAX_PATH + 1, temp) == 0) return 1;
+    const fs::path dir = fs::path(temp) / ("morvelin-bench-" + std::to_string(GetCurrentProcessId()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "morvelin.ini", std::ios::binary)
+        << (grid ? BigSection(300, 120, 20) : BigSection(300, 100, 20));
+
+    int status = 0;
+    if (!TF::RegisterWindowClass()) return 1;
+    {
+        TWin32WindowConfig config;
+        config.environment.definitionFile = (dir / "morvelin.ini").string();
+        config.environment.requestContext.now = [] { return TDateTime{2008, 3, 14, 9, 5, 7}; };
+        config.settingsKey = kSettingsKey;
+        config.report = [&status](TMessageKind, std::string_view text) {
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+            status = 1;
+        };
+        TF window(config);
+        if (window.Handle() == nullptr) {
+            std::fprintf(stderr, "no window: is there a display?\n");
+            return 1;
+        }
+        ShowWindow(window.Handle(), SW_SHOW);
+        UpdateWindow(window.Handle());
+        Pump();
+        window.SetSectionText("Big");
+        window.SetFolderText(dir.string() + "\\");
+        Pump();
+
+        double wall = 0, cpu = 0;
+        for (int i = 0; i < presses && status == 0; ++i) {
+            LARGE_INTEGER start, end;
+            const double cpuStart = CpuSeconds();
+            QueryPerformanceCounter(&start);
+            if (grid)
+                window.BbladClick();
+            else
+                window.BkryssClick();
+            // Whatever the press left to paint, as the message loop would do next.
+            Pump();
+            GdiFlush();
+            QueryPerformanceCounter(&end);
+            wall += Seconds(start, end);
+            cpu += CpuSeconds() - cpuStart;
+            for (const auto& entry : fs::directory_iterator(dir))
+                if (entry.path().extension() != ".ini") fs::remove(entry.path());
+        }
+        const TOutputLines& lines = window.OutputMemo()->Lines();
+        std::printf("%-24s %9s %9s %10s %10s %14s %10s\n", "press (Win32, wine)", "wall ms",
+                    "CPU ms", "lines", "output MB", "peak WS MB", "before MB");
+        std::printf("%-24s %9.0f %9.0f %10zu %10.1f %14.1f %10.1f\n",
+                    grid ? "grid 300 x 300" : "cross 300 x 300 of 100", wall * 1000 / presses,
+                    cpu * 1000 / presses, lines.LineCount(),
+                    static_cast<double>(lines.Text().size()) / (1024.0 * 1024.0),
+                    PeakWorkingSetMegabytes(), before);
+    }
+    RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    return status;
+}
