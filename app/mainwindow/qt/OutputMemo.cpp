@@ -246,9 +246,13 @@ void TOutputMemo::keyPressEvent(QKeyEvent* event) {
 }
 
 TTextPlace TOutputMemo::PlaceAt(const QPoint& point) const {
-    const long long row = (point.y() - Margin() / 2) / LineHeight();
+    // Rows above the view count negative, rounded down: a drag above it selects upwards.
+    const long long offset = point.y() - Margin() / 2;
+    const long long height = LineHeight();
+    const long long row = offset >= 0 ? offset / height : -((-offset + height - 1) / height);
+    const long long line = static_cast<long long>(FirstVisibleLine()) + row;
     TTextPlace place;
-    place.line = point.y() < Margin() / 2 ? 0 : FirstVisibleLine() + static_cast<std::size_t>(row);
+    place.line = line < 0 ? 0 : static_cast<std::size_t>(line);
     place = lines_.Clamp(place);
     const qreal x = point.x() - Margin() + horizontalScrollBar()->value();
     place.column = advances_.ColumnAt(lines_.Line(place.line), x);
