@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   g++-mingw-w64-x86-64 wine64
-  clang libclang-rt-dev
+  clang clang-format libclang-rt-dev
   xvfb xauth xdotool imagemagick fonts-dejavu-core python3-xlib librsvg2-bin
 )
 missing=()
