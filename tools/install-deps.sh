@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   g++-mingw-w64-x86-64 wine64
   xvfb xauth xdotool imagemagick fonts-dejavu-core python3-xlib
+  lintian desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do
