@@ -18,6 +18,8 @@ set(MORVELIN_INTERNAL_NAME "")
 set(MORVELIN_LEGAL_COPYRIGHT "")
 set(MORVELIN_LEGAL_TRADEMARKS "")
 set(MORVELIN_ORIGINAL_FILENAME "")
+# Who answers for the packages (the Debian package's maintainer, with the company's name).
+set(MORVELIN_PACKAGE_CONTACT "morvelin@norvalde.example")
 # The language of the one string table (Swedish); its code page is always 1252 (04E4).
 set(MORVELIN_VERSION_LANGUAGE "041D")
 
