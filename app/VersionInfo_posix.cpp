@@ -3,8 +3,11 @@
 // finding that table in the file's bytes.
 //
 // Layout: start marker, table name, NUL; then key NUL value NUL pairs; an empty key;
-// end marker. All texts are Windows-1252.
+// end marker. All texts are Windows-1252. The table's entries are the program's facts
+// (app/ProgramFacts.cmake), the same as in the Windows version resource.
 #include "app/VersionInfo.h"
+
+#include "app/ProgramFacts.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -25,22 +28,12 @@ constexpr std::size_t kMaxBlockLength = 4096;
 [[gnu::used]] const char kVersionBlock[] =
     "\x7F"
     "MorvelinVersionInfo\x01"
-    "041D04E4\0"
-    "CompanyName\0Norvalde\0"
-    "FileDescription\0AutoCAD script producer\0"
-    "FileVersion\0"
-    "0.14.0.10\0"
-    "InternalName\0\0"
-    "LegalCopyright\0\0"
-    "LegalTrademarks\0\0"
-    "OriginalFilename\0\0"
-    "ProductName\0Morvelin\0"
-    "ProductVersion\0"
-    "0.14\0"
-    "Comments\0Writes AutoCAD scripts for sheet grids, coordinate crosses and saving\0"
+    MORVELIN_VERSION_LANGUAGE "04E4\0"
+    MORVELIN_VERSION_STRINGS
     "\0"
     "\x01"
     "MorvelinVersionEnd\x7F";
+static_assert(sizeof kVersionBlock <= kMaxBlockLength, "the scan reads tables of up to 4096 bytes");
 
 // The markers are read from the embedded block itself, so no second copy of their
 // bytes exists in the program that a scan could find instead of the block.

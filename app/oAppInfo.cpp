@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "app/ProgramFacts.h"
 #include "app/uLib/ProgramIdentity.h"
 #include "app/VersionInfo.h"
 
@@ -33,7 +34,7 @@ void TAppInfo::ReadVersionStrings() {
 
 void InitAppInfo() {
     AppInfo = std::make_unique<TAppInfo>();
-    AppInfo->langId = "041D";
+    AppInfo->langId = MORVELIN_VERSION_LANGUAGE;
     AppInfo->exeName = ProgramFile();
     AppInfo->ReadVersionStrings();
 }

@@ -8,6 +8,7 @@ packages=(
   g++-mingw-w64-x86-64 wine64
   clang clang-format libclang-rt-dev
   xvfb xauth xdotool imagemagick fonts-dejavu-core python3-xlib librsvg2-bin
+  lintian desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -25,11 +25,7 @@ start=$SECONDS
 "$wineserver" -p >/dev/null 2>&1 || true
 echo "wine prefix ready ($((SECONDS - start)) s)" >&2
 
-# Optimised like the Linux build (-O2), without debug information to keep the
-# static test programs small and quick to link.
-"$top/tools/build.sh" "$builddir" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64.cmake" \
-  -DMORVELIN_GUI=ON -DMORVELIN_TESTS=ON -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
+"$top/tools/build-win.sh"
 echo "cross build done ($((SECONDS - start)) s)" >&2
 fails=0
 if ! ctest --test-dir "$top/$builddir" --output-on-failure -j "$(nproc)"; then

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/ProgramFacts.h"
+
 class TSettingsStore {
 public:
     virtual ~TSettingsStore() = default;
@@ -39,6 +41,7 @@ struct TSettingSpec {
 // "Root" (the folder box's text).
 std::span<const TSettingSpec> SettingsTable();
 
-// The store's location: organisation "Norvalde", application ProgramName; the registry
-// key HKEY_CURRENT_USER\Software\Norvalde\<ProgramName> on Windows.
-inline constexpr std::string_view SettingsOrganization = "Norvalde";
+// The store's location: organisation "Norvalde" (the company of the program's facts),
+// application ProgramName; the registry key HKEY_CURRENT_USER\Software\Norvalde\<ProgramName>
+// on Windows.
+inline constexpr std::string_view SettingsOrganization = MORVELIN_COMPANY_NAME;

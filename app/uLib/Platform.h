@@ -16,6 +16,14 @@ std::string ExpandPath(std::string_view path);
 // The folder separator that this platform appends to folders: "\\" on Windows, "/" elsewhere.
 char PathSeparator();
 
+// The folder that keeps the definition file of a program in `programDir` (native paths,
+// with their trailing separator): that folder itself, wherever a user unpacked or built
+// the program. A program installed under /usr/ (by the Debian package), whose folder its
+// users cannot write, keeps one file per user instead: in $XDG_CONFIG_HOME (when absolute,
+// else ~/.config), subfolder `company`, which is created when missing; `programDir` when
+// neither can be had. Windows: always `programDir`.
+std::string DefinitionFolder(std::string_view programDir, std::string_view company);
+
 // Login name of the current user, Windows-1252; empty when it cannot be had.
 std::string CurrentUserName();
 

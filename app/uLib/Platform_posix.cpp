@@ -277,6 +277,23 @@ char PathSeparator() {
     return '/';
 }
 
+std::string DefinitionFolder(std::string_view programDir, std::string_view company) {
+    if (programDir.substr(0, 5) != "/usr/") return std::string(programDir);
+    std::string config;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg != nullptr && xdg[0] == '/')
+        config = xdg;
+    else if (home != nullptr && home[0] == '/')
+        config = std::string(home) + "/.config";
+    else
+        return std::string(programDir);
+    const std::filesystem::path folder = std::filesystem::path(config) / std::string(company);
+    std::error_code ignored; // a folder that cannot be made fails later, when it is written
+    std::filesystem::create_directories(folder, ignored);
+    return folder.string() + '/';
+}
+
 std::string CurrentUserName() {
     std::string name;
     long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);

@@ -182,6 +182,10 @@ char PathSeparator() {
     return '\\';
 }
 
+std::string DefinitionFolder(std::string_view programDir, std::string_view) {
+    return std::string(programDir);
+}
+
 std::string CurrentUserName() {
     char buffer[256];
     DWORD size = sizeof buffer;

@@ -1,12 +1,13 @@
 // The program's own file, folder and name, worked out once at start-up.
 #include "app/uLib/ProgramIdentity.h"
 
+#include "app/ProgramFacts.h"
 #include "app/uLib/Platform.h"
 
 namespace {
 
 struct TIdentity {
-    std::string file, dir, name;
+    std::string file, dir, name, definitionDir;
 };
 
 TIdentity& Identity() {
@@ -31,7 +32,7 @@ const std::string& ProgramName() {
 }
 
 std::string DefinitionFile() {
-    return ProgramDir() + ProgramName() + ".ini";
+    return Identity().definitionDir + ProgramName() + ".ini";
 }
 
 void InitProgramIdentity() {
@@ -41,6 +42,7 @@ void InitProgramIdentity() {
     identity.file = ModuleFileName();
     identity.dir = WithoutLongPathPrefix(ExpandPath(FolderPart(identity.file, separators)));
     identity.name = ProgramNameOf(FileNamePart(identity.file, separators));
+    identity.definitionDir = DefinitionFolder(identity.dir, MORVELIN_COMPANY_NAME);
 }
 
 void ClearProgramIdentity() {

@@ -9,7 +9,8 @@
 const std::string& ProgramFile();
 const std::string& ProgramDir();   // with its trailing separator
 const std::string& ProgramName();
-// ProgramDir() + ProgramName() + ".ini"
+// ProgramDir() + ProgramName() + ".ini"; for a program installed under /usr/ on POSIX,
+// the user's own file instead (DefinitionFolder in Platform.h).
 std::string DefinitionFile();
 
 // Computes the three texts from the platform's report of the running program.

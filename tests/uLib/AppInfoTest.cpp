@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "app/ProgramFacts.h"
 #include "app/uLib/Platform.h"
 #include "app/uLib/ProgramIdentity.h"
 #include "app/VersionInfo.h"
@@ -85,6 +86,27 @@ TEST(TAppInfo, ReadsTheSwedishTableOfThisProgram) {
     info.langId = "041d"; // table names are not case-sensitive
     info.ReadVersionStrings();
     EXPECT_EQ(info.productName(), "Morvelin");
+}
+
+// Both builds read their strings from their own file (the version resource on Windows,
+// the embedded table elsewhere); both must give the facts they were built from, so that
+// the Linux program and the Windows one report the same.
+TEST(TAppInfo, ReadsTheProgramFactsFromItsOwnFile) {
+    TAppInfo info;
+    info.langId = MORVELIN_VERSION_LANGUAGE;
+    info.exeName = ModuleFileName();
+    info.ReadVersionStrings();
+    const TVersionStrings s = Strings(info);
+    EXPECT_EQ(s.companyName, MORVELIN_COMPANY_NAME);
+    EXPECT_EQ(s.fileDescription, MORVELIN_FILE_DESCRIPTION);
+    EXPECT_EQ(s.fileVersion, MORVELIN_FILE_VERSION);
+    EXPECT_EQ(s.internalName, MORVELIN_INTERNAL_NAME);
+    EXPECT_EQ(s.legalCopyright, MORVELIN_LEGAL_COPYRIGHT);
+    EXPECT_EQ(s.legalTradeMarks, MORVELIN_LEGAL_TRADEMARKS);
+    EXPECT_EQ(s.originalFilename, MORVELIN_ORIGINAL_FILENAME);
+    EXPECT_EQ(s.productName, MORVELIN_PRODUCT_NAME);
+    EXPECT_EQ(s.productVersion, MORVELIN_PRODUCT_VERSION);
+    EXPECT_EQ(s.comments, MORVELIN_COMMENTS);
 }
 
 TEST(TAppInfo, AnotherLanguageFindsNoTable) {

@@ -1,0 +1,226 @@
+#!/usr/bin/env bash
+# Tests the packages that tools/package.sh made in dist/:
+#   deb: installs the Debian package on this machine (root, or sudo without a password),
+#        uses the installed program, its manual page, help page and desktop entry, and
+#        removes it again, checking that nothing of it stays;
+#   zip: unpacks the Windows zip into a folder with a blank in its name and, under wine
+#        on a private X display, runs morvelin.exe from there: its command line, then its
+#        window, whose help page must be the unpacked one and which must write its
+#        definition file beside itself.
+#   tools/package-test.sh [deb] [zip]     (default: both)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+kinds=("$@")
+[ ${#kinds[@]} -gt 0 ] || kinds=(deb zip)
+export LC_ALL=C.UTF-8
+linux_prog=$top/build/app/morvelin
+section="R-Test-1:200"
+at=2008-03-14T09:05:07
+
+work=$(mktemp -d)
+cleanups=()
+cleanup() {
+  local i
+  for ((i = ${#cleanups[@]} - 1; i >= 0; i--)); do eval "${cleanups[i]}" || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fails=0
+fail() { echo "FAIL: $*" >&2; fails=$((fails + 1)); }
+the_one() { # the one file of dist/ matching a pattern
+  local found=("$top"/dist/$1)
+  [ ${#found[@]} -eq 1 ] && [ -f "${found[0]}" ] || { echo "package-test: not one $1 in dist/ (run tools/package.sh)" >&2; exit 1; }
+  echo "${found[0]}"
+}
+
+# The Linux program of the build, copied alone into a folder, so that no definition file
+# beside it counts: what the installed program must match.
+mkdir -p "$work/linux"
+cp "$linux_prog" "$work/linux/morvelin"
+expected_version=$("$work/linux/morvelin" --version)
+(cd "$work/linux" && ./morvelin grid --section "$section" --at $at --stdout) >"$work/grid.linux" 2>/dev/null
+
+# "installed", "config-files", ... or "not-installed" (also for a package dpkg never saw).
+package_state() {
+  local state
+  state=$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null) || true
+  echo "${state:-not-installed}"
+}
+
+test_deb() {
+  local deb package sudo=""
+  deb=$(the_one 'morvelin_*.deb')
+  package=$(dpkg-deb -f "$deb" Package)
+  if [ "$(id -u)" -ne 0 ]; then
+    if sudo -n true 2>/dev/null; then sudo="sudo -n"; else
+      echo "package-test: SKIPPED installing $deb: needs root or sudo without a password" >&2
+      return 0
+    fi
+  fi
+  # One installing test at a time on this machine.
+  exec 8>"${TMPDIR:-/tmp}/morvelin-package-test.lock"
+  flock -w 600 8 || { fail "another package test holds the lock"; return 0; }
+  # Never touch a copy the machine has of its own.
+  if [ "$(package_state "$package")" != not-installed ]; then
+    echo "package-test: SKIPPED: package $package is on this machine already; left alone" >&2
+    return 0
+  fi
+  # What the package brings that is not here yet: all of it must go again when it is removed.
+  local path
+  : >"$work/new"
+  while read -r path; do
+    if [ -d "$path" ] && [ ! -L "$path" ]; then continue; fi
+    if [ -e "$path" ] || [ -L "$path" ]; then
+      echo "package-test: SKIPPED: $path exists already; left alone" >&2
+      return 0
+    fi
+    echo "$path" >>"$work/new"
+  done < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./|/|; s|/$||' | grep -v '^$')
+
+  # From here on the package is removed again however the test ends.
+  cleanups+=("$sudo dpkg --purge $package >/dev/null 2>&1")
+  local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -y -qq --no-install-recommends
+    -o DPkg::Lock::Timeout=600)
+  if ! $sudo "${apt[@]}" install "$deb" >"$work/install.log" 2>&1; then
+    cat "$work/install.log" >&2
+    fail "installing $deb"
+    return 0
+  fi
+
+  # The installed program, from the PATH, in a home of its own.
+  local home=$work/home
+  mkdir -p "$home"
+  [ "$(command -v morvelin)" = /usr/bin/morvelin ] || fail "morvelin on the PATH is $(command -v morvelin)"
+  local version
+  version=$(cd "$work" && HOME=$home XDG_CONFIG_HOME= morvelin --version) || fail "morvelin --version failed"
+  [ "$version" = "$expected_version" ] || fail "installed --version: $version"
+  (cd "$work" && HOME=$home XDG_CONFIG_HOME= morvelin grid --section "$section" --at $at --stdout) \
+    >"$work/grid.installed" 2>"$work/grid.err" || fail "installed grid failed: $(cat "$work/grid.err")"
+  # Same folder, time and user: the same bytes as the build's program.
+  (cd "$work" && "$work/linux/morvelin" grid --section "$section" --at $at --stdout) >"$work/grid.linux" 2>/dev/null
+  cmp -s "$work/grid.installed" "$work/grid.linux" || fail "installed grid differs from the build's"
+  grep -q 'example definitions' "$work/grid.err" || fail "no word of the example definitions: $(cat "$work/grid.err")"
+  # Its definitions are the user's own file.
+  mkdir -p "$home/.config/Norvalde"
+  printf '[Mine]\r\nXn=1\r\n' >"$home/.config/Norvalde/morvelin.ini"
+  [ "$(cd / && HOME=$home XDG_CONFIG_HOME= morvelin sections)" = Mine ] ||
+    fail "the installed program does not read ~/.config/Norvalde/morvelin.ini"
+
+  # The help page beside the program, where the window opens it.
+  cmp -s /usr/lib/morvelin/help.html "$top/docs/help.html" || fail "no help page beside /usr/lib/morvelin/morvelin"
+  # The manual page.
+  [ "$(man -w morvelin 2>/dev/null)" = /usr/share/man/man1/morvelin.1.gz ] || fail "man -w morvelin: $(man -w morvelin 2>&1)"
+  MANWIDTH=80 man morvelin 2>/dev/null | grep -q 'morvelin - AutoCAD script producer' || fail "man morvelin shows no page"
+  # The menu entry: a valid desktop entry whose command and icon are installed.
+  local entry=/usr/share/applications/morvelin.desktop
+  desktop-file-validate "$entry" || fail "desktop-file-validate $entry"
+  grep -qx 'Exec=morvelin' "$entry" || fail "$entry: no Exec=morvelin"
+  grep -qx 'Icon=morvelin' "$entry" && [ -s /usr/share/icons/hicolor/scalable/apps/morvelin.svg ] ||
+    fail "$entry: its icon is not installed"
+
+  # Removing leaves nothing behind.
+  if $sudo "${apt[@]}" purge "$package" >"$work/remove.log" 2>&1; then
+    [ "$(package_state "$package")" = not-installed ] || fail "$package is still $(package_state "$package")"
+    while read -r path; do
+      [ ! -e "$path" ] && [ ! -L "$path" ] || fail "$path left behind"
+    done <"$work/new"
+  else
+    cat "$work/remove.log" >&2
+    fail "removing $package"
+  fi
+  echo "deb: $(basename "$deb") installed, used and removed" >&2
+}
+
+# Polls a command until it succeeds: wait_for SECONDS WHAT COMMAND...
+wait_for() {
+  local limit=$1 what=$2
+  shift 2
+  local end=$((SECONDS + limit))
+  until "$@"; do
+    [ $SECONDS -lt $end ] || { fail "timed out after $limit s waiting for $what"; return 1; }
+    sleep 0.3
+  done
+}
+
+test_zip() {
+  local zip unpacked app
+  zip=$(the_one 'morvelin-*-windows-x64.zip')
+  unpacked="$work/un packed"
+  mkdir -p "$unpacked"
+  (cd "$unpacked" && cmake -E tar xf "$zip") || { fail "unpacking $zip"; return 0; }
+  # One folder, named like the zip, holding the three files.
+  app=$unpacked/$(basename "$zip" .zip)
+  [ "$(ls -A "$unpacked")" = "$(basename "$app")" ] || fail "the zip holds more than its folder: $(ls -A "$unpacked")"
+  [ "$(cd "$app" && ls -A | tr '\n' ' ')" = "README.txt help.html morvelin.exe " ] ||
+    fail "the zip's folder holds: $(ls -A "$app" | tr '\n' ' ')"
+  cmp -s "$app/help.html" "$top/docs/help.html" || fail "help.html is not the help page"
+  [ "$(grep -c $'\r$' "$app/README.txt")" -eq "$(wc -l <"$app/README.txt")" ] ||
+    fail "README.txt: not every line ends with CR LF"
+
+  # A private X display first: wine's desktop of the prefix starts on it.
+  Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  cleanups+=("kill $! 2>/dev/null")
+  wait_for 20 "Xvfb" test -s "$work/display" || return 0
+  export DISPLAY=:$(head -1 "$work/display")
+  unset WAYLAND_DISPLAY
+  . "$top/tools/wine-env.sh"
+  wine_prefix_start
+  cleanups+=(wine_prefix_remove)
+  "$wine" wineboot -i >/dev/null 2>&1 || true
+  "$wineserver" -p >/dev/null 2>&1 || true
+  # Started by its path from another folder: it must find its own.
+  winexe() { (cd "$work" && "$wine" "$app/morvelin.exe" "$@"); }
+  local version
+  version=$(winexe --version | tr -d '\r') || fail "morvelin.exe --version failed"
+  [ "$version" = "$expected_version" ] || fail "morvelin.exe --version: $version"
+  winexe grid --section "$section" --at $at --out out/ --stdout >"$work/grid.win" 2>/dev/null ||
+    fail "morvelin.exe grid failed"
+  (cd "$work/linux" && ./morvelin grid --section "$section" --at $at --out out/ --stdout) >"$work/grid.out" 2>/dev/null
+  # Line 2 carries the user's name and date format.
+  cmp -s <(sed 2d "$work/grid.win") <(sed 2d "$work/grid.out") || fail "morvelin.exe grid differs from the Linux program's"
+
+  # The window, used below. A browser of our own records what the help page opens.
+  printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s"\n' "$work/browser.log" >"$work/browser"
+  chmod +x "$work/browser"
+  "$wine" reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$work/browser" /f >/dev/null 2>&1
+  # Web pages open in the browser, as on a Windows desktop (wine registers .html only
+  # with its own HTML engine, which the test prefix leaves out).
+  "$wine" reg add 'HKCR\.html' /ve /d htmlfile /f >/dev/null 2>&1
+  (cd "$work" && exec "$wine" "$app/morvelin.exe") >"$work/window.log" 2>&1 &
+  cleanups+=("kill $! 2>/dev/null")
+  local title window
+  title="$(head -1 <<<"$expected_version" | sed 's/ \([^ ]*\)$/ v\1/')"
+  window_of() { xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1; }
+  if ! wait_for 60 "the window \"$title\"" eval 'test -n "$(window_of)"'; then
+    cat "$work/window.log" >&2
+    return 0
+  fi
+  window=$(window_of)
+  # Leaving the editor for the folder box writes the definition file beside the program.
+  xdotool mousemove --window "$window" 160 452 click 1
+  wait_for 20 "morvelin.ini beside morvelin.exe" test -s "$app/morvelin.ini" || true
+  # The help link opens the help page beside the program.
+  xdotool mousemove --window "$window" 354 16 click 1
+  if wait_for 30 "the help page to be opened" test -s "$work/browser.log"; then
+    local opened
+    opened=$(sed 's/%20/ /g; s|^file://||' "$work/browser.log")  # a file:// address
+    [ "$opened" = "$app/help.html" ] || fail "the help link opened \"$(cat "$work/browser.log")\", not $app/help.html"
+  fi
+  echo "zip: $(basename "$zip") unpacked, run under wine, its window used" >&2
+}
+
+for kind in "${kinds[@]}"; do
+  case $kind in
+  deb) test_deb ;;
+  zip) test_zip ;;
+  *)
+    echo "usage: tools/package-test.sh [deb] [zip]" >&2
+    exit 2
+    ;;
+  esac
+done
+if [ $fails -ne 0 ]; then
+  echo "package-test: $fails check(s) failed" >&2
+  exit 1
+fi
+echo "package-test: all checks passed" >&2

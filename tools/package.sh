@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Makes the packages a user installs, into dist/:
+#   dist/morvelin_<version>_amd64.deb         the Debian package, checked with lintian
+#   dist/morvelin-<version>-windows-x64.zip   one folder: morvelin.exe, help.html, README.txt
+# Builds first what is not up to date: build (Linux) and build-win (the mingw-w64 cross
+# build). What the packages hold: cmake/Packaging.cmake. Their test: tools/package-test.sh.
+#   tools/package.sh [deb] [zip]     (default: both)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+kinds=("$@")
+[ ${#kinds[@]} -gt 0 ] || kinds=(deb zip)
+mkdir -p "$top/dist"
+
+# Runs CPack with GENERATOR in build tree DIR and copies the one package it makes to dist/.
+make_package() {
+  local dir=$1 generator=$2
+  rm -rf "${top:?}/$dir/packages"
+  if ! (cd "$top/$dir" && cpack -G "$generator" >"$top/$dir/cpack.log" 2>&1); then
+    cat "$top/$dir/cpack.log" >&2
+    echo "package: cpack -G $generator failed in $dir" >&2
+    exit 1
+  fi
+  local made=("$top/$dir/packages"/*)
+  [ ${#made[@]} -eq 1 ] && [ -f "${made[0]}" ] || { echo "package: not one package in $dir/packages" >&2; exit 1; }
+  cp "${made[0]}" "$top/dist/"
+  package=$top/dist/$(basename "${made[0]}")
+}
+
+for kind in "${kinds[@]}"; do
+  case $kind in
+  deb)
+    "$top/tools/build.sh" build
+    make_package build DEB
+    # Errors and warnings fail; the informational and pedantic tags are shown.
+    status=0
+    verdict=$(lintian --fail-on error,warning --pedantic --display-info "$package" 2>&1) || status=$?
+    verdict=$(grep -v '^running with root privileges' <<<"$verdict" || true)
+    echo "lintian $(basename "$package"): ${verdict:-no tags}" >&2
+    [ $status -eq 0 ] || { echo "package: lintian finds errors or warnings" >&2; exit 1; }
+    ;;
+  zip)
+    "$top/tools/build-win.sh"
+    make_package build-win ZIP
+    ;;
+  *)
+    echo "usage: tools/package.sh [deb] [zip]" >&2
+    exit 2
+    ;;
+  esac
+  echo "$package"
+done
