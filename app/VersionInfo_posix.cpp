@@ -27,10 +27,7 @@ constexpr std::size_t kMaxBlockLength = 4096;
 // Kept in the program even though only its markers are referenced from code.
 [[gnu::used]] const char kVersionBlock[] =
     "\x7F"
-    "MorvelinVersionInfo\x01"
-    MORVELIN_VERSION_LANGUAGE "04E4\0"
-    MORVELIN_VERSION_STRINGS
-    "\0"
+    "MorvelinVersionInfo\x01" MORVELIN_VERSION_LANGUAGE "04E4\0" MORVELIN_VERSION_STRINGS "\0"
     "\x01"
     "MorvelinVersionEnd\x7F";
 static_assert(sizeof kVersionBlock <= kMaxBlockLength, "the scan reads tables of up to 4096 bytes");

@@ -33,5 +33,6 @@ private:
 
 // The one instance, created by InitAppInfo() after InitProgramIdentity().
 extern std::unique_ptr<TAppInfo> AppInfo;
-void InitAppInfo();    // langId "041D" (the facts' language), exeName = ProgramFile(), ReadVersionStrings()
+void InitAppInfo();    // langId "041D" (the facts' language), exeName = ProgramFile(),
+                       // ReadVersionStrings()
 void ReleaseAppInfo(); // shutdown

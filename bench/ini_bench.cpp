@@ -52,9 +52,8 @@ std::string RealisticSections(int section) {
 
 // Reads the file and looks up one key, as a resolution does at its start.
 void ReadFile(benchmark::State& state, const std::string& bytes, const std::string& section) {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("morvelin-ini-bench-" + std::to_string(getpid()) + ".ini");
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("morvelin-ini-bench-" + std::to_string(getpid()) + ".ini");
     std::ofstream(path, std::ios::binary) << bytes;
     std::size_t peak = 0;
     for (auto _ : state) {

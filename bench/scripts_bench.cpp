@@ -113,10 +113,9 @@ void BM_GridScript300x300(benchmark::State& state) {
 BENCHMARK(BM_GridScript300x300)->Unit(benchmark::kMillisecond);
 
 void BM_CrossScript100x100(benchmark::State& state) {
-    Measure(state, Definitions(100, 100),
-            [](const TRequest& request, TSheetDefinition& def) {
-                return *MakeCrossScript(request, def);
-            });
+    Measure(state, Definitions(100, 100), [](const TRequest& request, TSheetDefinition& def) {
+        return *MakeCrossScript(request, def);
+    });
 }
 BENCHMARK(BM_CrossScript100x100)->Unit(benchmark::kMillisecond);
 

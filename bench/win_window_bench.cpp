@@ -40,7 +40,8 @@ double PeakWorkingSetMegabytes() {
 double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return static_cast<double>(to.QuadPart - from.QuadPart) /
+           static_cast<double>(frequency.QuadPart);
 }
 
 // User and kernel time of the process so far.
@@ -49,7 +50,8 @@ double CpuSeconds() {
     if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) return 0;
     const auto count = [](const FILETIME& time) {
         return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) |
-                                   time.dwLowDateTime) / 1e7;
+                                   time.dwLowDateTime) /
+               1e7;
     };
     return count(kernel) + count(user);
 }
@@ -76,7 +78,8 @@ int main(int argc, char** argv) {
 
     wchar_t temp[MAX_PATH + 1];
     if (GetTempPathW(MAX_PATH + 1, temp) == 0) return 1;
-    const fs::path dir = fs::path(temp) / ("morvelin-bench-" + std::to_string(GetCurrentProcessId()));
+    const fs::path dir =
+        fs::path(temp) / ("morvelin-bench-" + std::to_string(GetCurrentProcessId()));
     fs::create_directories(dir);
     std::ofstream(dir / "morvelin.ini", std::ios::binary)
         << (grid ? BigSection(300, 120, 20) : BigSection(300, 100, 20));

@@ -29,10 +29,10 @@ enum class TKeyDefault {
 
 enum class TKeyAfter {
     None,
-    UpperCaseAscii,  // letters a to z made upper case
-    DotMeansEmpty,   // a lone "." becomes the empty text
-    ZeroMeansOne,    // 0 becomes 1
-    LabelSequence,   // the default sequence when shorter than the count
+    UpperCaseAscii, // letters a to z made upper case
+    DotMeansEmpty,  // a lone "." becomes the empty text
+    ZeroMeansOne,   // 0 becomes 1
+    LabelSequence,  // the default sequence when shorter than the count
 };
 
 using TKeyField = std::variant<std::monostate, double TSheetDefinition::*,

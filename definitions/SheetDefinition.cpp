@@ -98,7 +98,8 @@ public:
             TKeyResolution how{key.name, TValueSource::BuiltInDefault, {}, {}};
             values_[i] = key.type == TKeyType::None ? TValue(fallback_) : Resolve(key, how);
             if (key.type == TKeyType::None && Present(section_, key.name))
-                how = TKeyResolution{key.name, TValueSource::ChosenSection, std::string(section_), {}};
+                how = TKeyResolution{
+                    key.name, TValueSource::ChosenSection, std::string(section_), {}};
             Store(r, key, values_[i]);
             how.value = ValueText(values_[i]);
             if (explain) explain->push_back(std::move(how));
@@ -107,8 +108,9 @@ public:
         CompleteLabels(r.Yl, r.YlIsList, r.Yn);
         if (explain) {
             for (TKeyResolution& how : *explain) {
-                const std::string* labels = how.key == "Xl" ? &r.Xl : how.key == "Yl" ? &r.Yl
-                                                                                    : nullptr;
+                const std::string* labels = how.key == "Xl"   ? &r.Xl
+                                            : how.key == "Yl" ? &r.Yl
+                                                              : nullptr;
                 if (labels && *labels != how.value) {
                     how.source = TValueSource::DefaultLabels;
                     how.value = *labels;
@@ -194,9 +196,9 @@ private:
         case TKeyType::None:
         case TKeyType::Text:
         case TKeyType::NumberText: {
-            const std::string defaultText =
-                key.type == TKeyType::NumberText ? std::string(key.defaultValue)
-                                                 : std::get<std::string>(def);
+            const std::string defaultText = key.type == TKeyType::NumberText
+                                                ? std::string(key.defaultValue)
+                                                : std::get<std::string>(def);
             const std::string text = ini_.ReadString(
                 section_, key.name, ini_.ReadString(fallback_, key.name, defaultText));
             if (Present(section_, key.name))
@@ -253,8 +255,7 @@ void LoadSheetDefinition(TSheetDefinition& def, std::string_view section, const 
     def = std::move(r);
 }
 
-std::vector<TKeyResolution> ExplainSheetDefinition(TSheetDefinition& def,
-                                                   std::string_view section,
+std::vector<TKeyResolution> ExplainSheetDefinition(TSheetDefinition& def, std::string_view section,
                                                    const TIniFile& ini, char decimalSeparator) {
     std::vector<TKeyResolution> explain;
     if (section.empty()) return explain;

@@ -51,8 +51,7 @@ struct TKeyResolution {
 
 // Resolves as LoadSheetDefinition does (nothing for an empty section) and says where
 // each key's value came from, in the order of the list of definition keys.
-std::vector<TKeyResolution> ExplainSheetDefinition(TSheetDefinition& def,
-                                                   std::string_view section,
+std::vector<TKeyResolution> ExplainSheetDefinition(TSheetDefinition& def, std::string_view section,
                                                    const TIniFile& ini, char decimalSeparator);
 
 // Largest count for which the resolution builds a default label sequence. Above it

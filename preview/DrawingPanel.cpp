@@ -19,10 +19,19 @@ struct TJustificationStyle {
 // In the order of TJustification. Top: the capitals hang from the point; middle: they
 // are centred on it; bottom: the descenders (about 0.3 of the height) stand on it.
 constexpr std::array<TJustificationStyle, 13> kJustificationStyles = {{
-    {"jTL", ".73em"}, {"jTC", ".73em"}, {"jTR", ".73em"},
-    {"jML", ".365em"}, {"jMC", ".365em"}, {"jMR", ".365em"},
-    {"jBL", "-.22em"}, {"jBC", "-.22em"}, {"jBR", "-.22em"},
-    {"jL", ""}, {"jC", ""}, {"jR", ""}, {"jM", ".365em"},
+    {"jTL", ".73em"},
+    {"jTC", ".73em"},
+    {"jTR", ".73em"},
+    {"jML", ".365em"},
+    {"jMC", ".365em"},
+    {"jMR", ".365em"},
+    {"jBL", "-.22em"},
+    {"jBC", "-.22em"},
+    {"jBR", "-.22em"},
+    {"jL", ""},
+    {"jC", ""},
+    {"jR", ""},
+    {"jM", ".365em"},
 }};
 
 // x="..." y="..." of a drawing point: the picture's y is the drawing's -y.
@@ -208,8 +217,9 @@ void AppendLeftOutCells(std::string& out, const TPreviewGrid& grid, const TCellC
     const std::int64_t rows = grid.yn;
     for (std::uint64_t k = 0; k < coverage.cells; ++k)
         if (coverage.visitedCell[k])
-            AppendRect(out, "vc", CellBox(grid, static_cast<std::int64_t>(k) / rows,
-                                          static_cast<std::int64_t>(k) % rows));
+            AppendRect(out, "vc",
+                       CellBox(grid, static_cast<std::int64_t>(k) / rows,
+                               static_cast<std::int64_t>(k) % rows));
     if (coverage.LeftOut() <= MaxLabelledCells && grid.cellLabel) {
         for (std::uint64_t k = 0; k < coverage.cells; ++k) {
             if (coverage.visitedCell[k]) continue;

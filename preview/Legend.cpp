@@ -170,7 +170,8 @@ void AppendTitleBlock(TLegendWriter& w, const TScriptModel& model, const TPrevie
     w.End();
 }
 
-void AppendSquare(std::string& out, double y, std::string_view fill, std::string_view cssClass = "") {
+void AppendSquare(std::string& out, double y, std::string_view fill,
+                  std::string_view cssClass = "") {
     out += "<rect";
     AppendClassAttribute(out, cssClass);
     out += " x=\"10\"";

@@ -150,12 +150,13 @@ double InsertEm(const std::vector<TInsertPoint>& points, double unit) {
 } // namespace
 
 TPanel FitDrawingPanel(TSpace space, std::string_view name, const TScriptModel& model,
-                       const std::optional<TPreviewGrid>& grid, double x, double y,
-                       double width, double minHeight, double maxHeight) {
+                       const std::optional<TPreviewGrid>& grid, double x, double y, double width,
+                       double minHeight, double maxHeight) {
     TBox box = DrawnBox(model, space);
     if (space == TSpace::Model) box.Add(GridBox(grid));
     const std::vector<TInsertPoint> points = InsertPoints(model, space);
-    const double em = InsertEm(points, FitPanel(space, name, box, x, y, width, minHeight, maxHeight).unit);
+    const double em =
+        InsertEm(points, FitPanel(space, name, box, x, y, width, minHeight, maxHeight).unit);
     for (const TInsertPoint& p : points) {
         box.Add(TPoint{p.at.x + em * LabelWidthEm(p.chars), p.at.y});
         box.Add(TPoint{p.at.x, p.at.y - em * LabelHeightEm(p.lines)});
@@ -186,8 +187,8 @@ TCellCoverage CellCoverage(const TScriptModel& model, const std::optional<TPrevi
         const double row = std::floor((step.centre.y - grid->yo) / grid->yd);
         // Also false for NaN; the casts below are then in range.
         if (!(column >= 0 && column < grid->xn && row >= 0 && row < grid->yn)) continue;
-        const std::uint64_t index = static_cast<std::uint64_t>(column) * grid->yn +
-                                    static_cast<std::uint64_t>(row);
+        const std::uint64_t index =
+            static_cast<std::uint64_t>(column) * grid->yn + static_cast<std::uint64_t>(row);
         if (!coverage.visitedCell[index]) {
             coverage.visitedCell[index] = true;
             ++coverage.visited;
@@ -229,8 +230,8 @@ std::string_view LayerColour(std::size_t layer) {
 
 void AppendEm(std::string& out, long long tenths) {
     if (tenths < 0) out += '-';
-    const unsigned long long magnitude =
-        tenths < 0 ? 0ULL - static_cast<unsigned long long>(tenths) : static_cast<unsigned long long>(tenths);
+    const unsigned long long magnitude = tenths < 0 ? 0ULL - static_cast<unsigned long long>(tenths)
+                                                    : static_cast<unsigned long long>(tenths);
     if (magnitude >= 10 || magnitude == 0) AppendCount(out, magnitude / 10);
     if (magnitude % 10 != 0) {
         out += '.';

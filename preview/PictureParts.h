@@ -60,10 +60,10 @@ std::uint32_t InsertLabelLines(const TDrawnInsert& insert);
 // One drawing panel: where it sits in the picture (pixels) and what it shows.
 struct TPanel {
     TSpace space = TSpace::Model;
-    std::string_view name; // its CSS class: "ms" model space, "ps" paper space
+    std::string_view name;                      // its CSS class: "ms" model space, "ps" paper space
     double x = 0, y = 0, width = 0, height = 0; // pixels
-    TBox shown;       // drawing units, margin included
-    double unit = 1;  // drawing units per pixel
+    TBox shown;                                 // drawing units, margin included
+    double unit = 1;                            // drawing units per pixel
     // Font size of the insert labels in drawing units: 6 pixels, less where inserts
     // stand closer than their labels need, so that they do not overlap (zoom in to read).
     double insertEm = 6;
@@ -78,8 +78,8 @@ TPanel FitPanel(TSpace space, std::string_view name, const TBox& box, double x, 
 // The same for the items of one space and, in model space, the grid; with room for the
 // insert labels, and the label sizes set.
 TPanel FitDrawingPanel(TSpace space, std::string_view name, const TScriptModel& model,
-                       const std::optional<TPreviewGrid>& grid, double x, double y,
-                       double width, double minHeight, double maxHeight);
+                       const std::optional<TPreviewGrid>& grid, double x, double y, double width,
+                       double minHeight, double maxHeight);
 
 // Which cells of the grid the walk's view centres (model space) fall in.
 struct TCellCoverage {
@@ -132,6 +132,6 @@ TBox DrawnBox(const TScriptModel& model, TSpace space);
 
 // The title block and the legend (Legend.cpp), `width` pixels wide at (x, y); returns
 // their height in pixels.
-double AppendLegend(std::string& out, double x, double y, double width,
-                    const TScriptModel& model, const TPreviewOptions& options,
-                    const TCellCoverage& coverage, const TBox& extent, bool extentFromGrid);
+double AppendLegend(std::string& out, double x, double y, double width, const TScriptModel& model,
+                    const TPreviewOptions& options, const TCellCoverage& coverage,
+                    const TBox& extent, bool extentFromGrid);

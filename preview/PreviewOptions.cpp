@@ -8,11 +8,16 @@ namespace {
 
 std::string_view Title(TOutputKindId kind) {
     switch (kind) {
-    case TOutputKindId::Grid: return "grid script (_Blad_)";
-    case TOutputKindId::Cross: return "cross script (_Kryss_)";
-    case TOutputKindId::Save: return "save script (_Save_)";
-    case TOutputKindId::Plot: return "save and plot script (_Save_)";
-    case TOutputKindId::NrUrval: break;
+    case TOutputKindId::Grid:
+        return "grid script (_Blad_)";
+    case TOutputKindId::Cross:
+        return "cross script (_Kryss_)";
+    case TOutputKindId::Save:
+        return "save script (_Save_)";
+    case TOutputKindId::Plot:
+        return "save and plot script (_Save_)";
+    case TOutputKindId::NrUrval:
+        break;
     }
     return "cell list (_NrUrval_)";
 }

@@ -19,7 +19,8 @@ constexpr double kPaperMinHeight = 120, kPaperMaxHeight = 500;
 constexpr std::string_view kFixedCss =
     "text{stroke:none}\r\n"
     ".ms text,.ps text{font-family:\"DejaVu Sans Mono\",Consolas,\"Courier New\",monospace}\r\n"
-    ".lg text,.ph{font-family:\"DejaVu Sans\",Verdana,Arial,sans-serif;font-size:12px;fill:#222}\r\n"
+    ".lg text,.ph{font-family:\"DejaVu "
+    "Sans\",Verdana,Arial,sans-serif;font-size:12px;fill:#222}\r\n"
     ".lg .tt{font-size:15px;font-weight:bold}\r\n"
     ".lg .hd,.ph{font-weight:bold}\r\n"
     ".lg .bad{fill:#b00020}\r\n"
@@ -66,8 +67,8 @@ void AppendCss(std::string& out, const TScriptModel& model, const THeightClasses
 } // namespace
 
 std::string PreviewTooLargeMessage(std::size_t bytes) {
-    return "The script is too large to preview (" + std::to_string(bytes) +
-           " bytes; at most " + std::to_string(MaxPreviewScriptBytes) + ")";
+    return "The script is too large to preview (" + std::to_string(bytes) + " bytes; at most " +
+           std::to_string(MaxPreviewScriptBytes) + ")";
 }
 
 std::string PreviewSvg(std::string_view scriptText, const TPreviewOptions& options) {
@@ -84,8 +85,7 @@ std::string PreviewSvg(std::string_view scriptText, const TPreviewOptions& optio
     std::string legend;
     const double legendHeight =
         AppendLegend(legend, kSideX, kGap, kSideWidth, model, options, coverage,
-                     gridBox.Empty() ? DrawnBox(model, TSpace::Model) : gridBox,
-                     !gridBox.Empty());
+                     gridBox.Empty() ? DrawnBox(model, TSpace::Model) : gridBox, !gridBox.Empty());
     double sideBottom = kGap + legendHeight;
 
     std::optional<TPanel> paperPanel;

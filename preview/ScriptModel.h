@@ -77,7 +77,7 @@ struct TScriptModel {
     std::vector<std::string_view> attributes;
     std::vector<TWalkStep> walk;
     std::vector<std::string_view> modelUcs, paperUcs; // named systems restored, first use first
-    std::vector<TNotUnderstood> notUnderstood;         // first occurrence first
-    std::uint64_t notUnderstoodCount = 0;              // all of them, grouped or not
-    std::uint64_t ungroupedCount = 0;                  // beyond the group limit
+    std::vector<TNotUnderstood> notUnderstood;        // first occurrence first
+    std::uint64_t notUnderstoodCount = 0;             // all of them, grouped or not
+    std::uint64_t ungroupedCount = 0;                 // beyond the group limit
 };

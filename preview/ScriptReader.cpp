@@ -59,16 +59,25 @@ struct TJustificationCode {
     TJustification justification;
 };
 constexpr std::array<TJustificationCode, 13> kJustifications = {{
-    {"TL", TJustification::TL}, {"TC", TJustification::TC}, {"TR", TJustification::TR},
-    {"ML", TJustification::ML}, {"MC", TJustification::MC}, {"MR", TJustification::MR},
-    {"BL", TJustification::BL}, {"BC", TJustification::BC}, {"BR", TJustification::BR},
-    {"L", TJustification::L},   {"C", TJustification::C},   {"R", TJustification::R},
+    {"TL", TJustification::TL},
+    {"TC", TJustification::TC},
+    {"TR", TJustification::TR},
+    {"ML", TJustification::ML},
+    {"MC", TJustification::MC},
+    {"MR", TJustification::MR},
+    {"BL", TJustification::BL},
+    {"BC", TJustification::BC},
+    {"BR", TJustification::BR},
+    {"L", TJustification::L},
+    {"C", TJustification::C},
+    {"R", TJustification::R},
     {"M", TJustification::M},
 }};
 
 // Reasons, as the legend lists them.
 constexpr std::string_view kUnknownCommand = "command not known to the preview";
-constexpr std::string_view kEmptyCommand = "empty line at the command prompt (repeats the last command)";
+constexpr std::string_view kEmptyCommand =
+    "empty line at the command prompt (repeats the last command)";
 constexpr std::string_view kEndsInside = "the script ends inside the command";
 constexpr std::string_view kNotAPoint = "an answer is not a point x,y";
 constexpr std::string_view kNotANumber = "an answer is not a number";
@@ -86,7 +95,8 @@ using TResult = std::optional<std::string_view>;
 constexpr TResult kDone = std::nullopt;
 
 bool StartsWith(std::string_view line, std::string_view word) {
-    return line.size() > word.size() && line[word.size()] == ' ' && Is(line.substr(0, word.size()), word);
+    return line.size() > word.size() && line[word.size()] == ' ' &&
+           Is(line.substr(0, word.size()), word);
 }
 
 // Room for the lines, texts and inserts of a script, counted from the lines that begin
@@ -95,12 +105,17 @@ void Reserve(TScriptModel& model, std::string_view script) {
     std::size_t lines = 0, texts = 0, inserts = 0;
     for (std::size_t start = 0; start < script.size();) {
         const std::string_view rest = script.substr(start, 8);
-        if (StartsWith(rest, "text")) ++texts;
-        else if (StartsWith(rest, "line")) ++lines;
-        else if (Is(rest.substr(0, 7), "-insert")) ++inserts;
+        if (StartsWith(rest, "text"))
+            ++texts;
+        else if (StartsWith(rest, "line"))
+            ++lines;
+        else if (Is(rest.substr(0, 7), "-insert"))
+            ++inserts;
         const void* newline = std::memchr(script.data() + start, '\n', script.size() - start);
-        start = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - script.data()) + 1
-                        : script.size();
+        start =
+            newline
+                ? static_cast<std::size_t>(static_cast<const char*>(newline) - script.data()) + 1
+                : script.size();
     }
     model.lines.reserve(lines);
     model.texts.reserve(texts);
@@ -209,11 +224,17 @@ private:
         double height = 0, rotation = 0;
         if (!Next(answer)) return kEndsInside;
         if (answer.empty()) return kNoHeight;
-        if (const auto h = Number(answer)) height = *h; else return kNotANumber;
+        if (const auto h = Number(answer))
+            height = *h;
+        else
+            return kNotANumber;
         if (!(height > 0)) return kHeightNotPositive;
         if (!Next(answer)) return kEndsInside;
         if (answer.empty()) return kNoRotation;
-        if (const auto r = Number(answer)) rotation = *r; else return kNotANumber;
+        if (const auto r = Number(answer))
+            rotation = *r;
+        else
+            return kNotANumber;
         const auto content = answers_.RestOfLine();
         if (!content) return kEndsInside;
         if (content->empty()) return kDone;
@@ -261,7 +282,8 @@ private:
             }
             model_.attributes.push_back(*value);
         }
-        model_.inserts.push_back({at, xScale, yScale, rotation, block, first, count, layer_, space_});
+        model_.inserts.push_back(
+            {at, xScale, yScale, rotation, block, first, count, layer_, space_});
         ++model_.layers[layer_].inserts;
         return kDone;
     }
@@ -287,9 +309,12 @@ private:
     TResult TileMode() {
         std::string_view answer;
         if (!Next(answer)) return kEndsInside;
-        if (answer == "0") space_ = TSpace::Paper;
-        else if (answer == "1") space_ = TSpace::Model;
-        else return kUnknownOption;
+        if (answer == "0")
+            space_ = TSpace::Paper;
+        else if (answer == "1")
+            space_ = TSpace::Model;
+        else
+            return kUnknownOption;
         return kDone;
     }
 
@@ -297,7 +322,7 @@ private:
         std::string_view answer;
         if (!Next(answer)) return kEndsInside;
         return IsOneOf(answer, "M", "Mark") || IsOneOf(answer, "B", "Back") ? kDone
-                                                                             : kUnknownOption;
+                                                                            : kUnknownOption;
     }
 
     TResult Ucs() {

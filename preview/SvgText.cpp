@@ -8,8 +8,7 @@
 
 void AppendNumber(std::string& out, double value) {
     if (value == 0) value = 0; // no "-0"
-    if (!std::isfinite(value))
-        value = std::copysign(std::numeric_limits<double>::max(), value);
+    if (!std::isfinite(value)) value = std::copysign(std::numeric_limits<double>::max(), value);
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
@@ -34,11 +33,21 @@ void AppendXmlText(std::string& out, std::string_view cp1252) {
     for (const char c : cp1252) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
         default:
             if (byte < 0x20 && c != '\t' && c != '\n' && c != '\r')
                 out += "\xEF\xBF\xBD";

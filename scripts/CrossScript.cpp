@@ -141,7 +141,8 @@ std::int64_t FirstCrossPosition(double origin, std::int32_t size, std::int32_t s
 std::optional<TScriptOutput> MakeCrossScript(const TRequest& request, TSheetDefinition& def) {
     TScriptOutput output;
     output.path = OutputFileName(request, TOutputKindId::Cross);
-    LoadSheetDefinition(def, request.section, RequestDefinitions(request), request.decimalSeparator);
+    LoadSheetDefinition(def, request.section, RequestDefinitions(request),
+                        request.decimalSeparator);
     if (def.Xs == 0 || def.Ys == 0) return std::nullopt;
 
     const std::int64_t xn = def.Xn, yn = def.Yn;

@@ -180,7 +180,8 @@ private:
         } else {
             marksBefore = static_cast<std::size_t>(std::count(bytes_.begin(), bytes_.end(), '?'));
         }
-        const auto marksAfter = static_cast<std::size_t>(std::count(decoded_.begin(), decoded_.end(), '?'));
+        const auto marksAfter =
+            static_cast<std::size_t>(std::count(decoded_.begin(), decoded_.end(), '?'));
         if (marksAfter > marksBefore)
             Add(0, "",
                 std::string("the file is ") + (utf16 ? "UTF-16" : "UTF-8") + " and " +
@@ -303,8 +304,8 @@ private:
         std::string_view digits = Trimmed(value);
         if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
             digits.remove_prefix(1);
-        if (!digits.empty() && std::all_of(digits.begin(), digits.end(),
-                                           [](char c) { return c >= '0' && c <= '9'; }))
+        if (!digits.empty() &&
+            std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return "is out of the range of a 32-bit integer";
         if (!std::isnan(StrToFloatDot(std::string(value), std::nan(""))))
             return "is not an integer (it has decimals)";
@@ -317,7 +318,8 @@ private:
             key.type != TKeyType::NumberText)
             return;
         const TLine* inChosen = KeyLine(chosen, key.name);
-        const TLine* inFallback = fallbackLine != chosen ? KeyLine(fallbackLine, key.name) : nullptr;
+        const TLine* inFallback =
+            fallbackLine != chosen ? KeyLine(fallbackLine, key.name) : nullptr;
         const auto readable = [&](std::string_view from) {
             switch (key.type) {
             case TKeyType::Integer:
@@ -336,17 +338,18 @@ private:
                 const char other = request_.decimalSeparator == '.' ? ',' : '.';
                 if (!std::isnan(StrToFloatDot(value, std::nan(""))) &&
                     value.find(other) != std::string::npos)
-                    return std::string("uses \"") + other + "\" where your decimal separator is \"" +
-                           request_.decimalSeparator + "\"";
+                    return std::string("uses \"") + other +
+                           "\" where your decimal separator is \"" + request_.decimalSeparator +
+                           "\"";
                 return std::string("is not a number");
             }
             return std::string("is not a number");
         };
-        const auto report = [&](const TLine* line, std::string_view from, bool fallbackStillCounts) {
+        const auto report = [&](const TLine* line, std::string_view from,
+                                bool fallbackStillCounts) {
             const std::string value = ini_.ReadString(from, key.name, "");
             if (value.empty() && key.type == TKeyType::Float) return; // empty: the default, quietly
-            const bool fallbackReadable =
-                fallbackStillCounts && inFallback && readable(fallback);
+            const bool fallbackReadable = fallbackStillCounts && inFallback && readable(fallback);
             const std::string instead =
                 key.type == TKeyType::NumberText
                     ? std::string("1 is used")
@@ -371,10 +374,12 @@ private:
     void CheckResolved(const TLine* chosen, const TLine* fallbackLine, const std::string& section) {
         TSheetDefinition def;
         LoadSheetDefinition(def, section, ini_, request_.decimalSeparator);
-        const std::string xl = ini_.ReadString(section, "Xl", ini_.ReadString(
-                                   ini_.ReadString(section, "Default", "Default"), "Xl", ""));
-        const std::string yl = ini_.ReadString(section, "Yl", ini_.ReadString(
-                                   ini_.ReadString(section, "Default", "Default"), "Yl", ""));
+        const std::string xl = ini_.ReadString(
+            section, "Xl",
+            ini_.ReadString(ini_.ReadString(section, "Default", "Default"), "Xl", ""));
+        const std::string yl = ini_.ReadString(
+            section, "Yl",
+            ini_.ReadString(ini_.ReadString(section, "Default", "Default"), "Yl", ""));
         CheckLabelText("Xl", xl, "Xn", def.Xn, "columns", chosen, fallbackLine, section);
         CheckLabelText("Yl", yl, "Yn", def.Yn, "rows", chosen, fallbackLine, section);
 
@@ -414,14 +419,16 @@ private:
             }
         if (!repeated.empty())
             Add(LineOf(def.XlIsList || !xl.empty() ? "Xl" : "Yl", chosen, fallbackLine), section,
-                "two cells share the label " + repeated + ": their saved drawings replace each "
-                                                          "other");
+                "two cells share the label " + repeated +
+                    ": their saved drawings replace each "
+                    "other");
         std::string_view selection = def.NrUrval;
         std::vector<std::string> unknown;
         while (!selection.empty()) {
             const std::size_t comma = selection.find(',');
             const std::string_view entry = Trimmed(selection.substr(0, comma));
-            selection = comma == std::string_view::npos ? std::string_view() : selection.substr(comma + 1);
+            selection =
+                comma == std::string_view::npos ? std::string_view() : selection.substr(comma + 1);
             if (!entry.empty() && !labels.count(std::string(entry)) && unknown.size() < 10)
                 unknown.emplace_back(entry);
         }
@@ -471,15 +478,13 @@ std::vector<TFinding> CheckDefinitions(std::string_view bytes, const TCheckReque
     return TChecker(bytes, request).Run();
 }
 
-std::optional<std::string> MissingSectionFinding(std::string_view bytes,
-                                                 std::string_view section) {
+std::optional<std::string> MissingSectionFinding(std::string_view bytes, std::string_view section) {
     const TChecker checker(bytes, {});
     if (section.empty() || checker.HasSection(section)) return std::nullopt;
     return checker.MissingText(std::string(section), checker.FallbackOf(section));
 }
 
-std::size_t DefinitionLine(std::string_view bytes, std::string_view section,
-                           std::string_view key) {
+std::size_t DefinitionLine(std::string_view bytes, std::string_view section, std::string_view key) {
     return TChecker(bytes, {}).LineNumber(section, key);
 }
 

@@ -34,13 +34,11 @@ std::vector<TFinding> CheckDefinitions(std::string_view bytes, const TCheckReque
 // The finding of a section that the text does not have (the reason the window gives for
 // marking its section box); nothing when the text has it. Quick: only the section lines
 // are looked at.
-std::optional<std::string> MissingSectionFinding(std::string_view bytes,
-                                                 std::string_view section);
+std::optional<std::string> MissingSectionFinding(std::string_view bytes, std::string_view section);
 
 // The line (1-based) of a key in the first section of that name, or of the section's own
 // line when `key` is empty; 0 when there is none.
-std::size_t DefinitionLine(std::string_view bytes, std::string_view section,
-                           std::string_view key);
+std::size_t DefinitionLine(std::string_view bytes, std::string_view section, std::string_view key);
 
 // The names among `candidates` nearest to `name` (letter case does not count), nearest
 // first; only those that a typing slip could explain.

@@ -24,7 +24,8 @@ std::uint64_t PartBytes(TAxisLabels parts, std::int64_t count) {
 TScriptOutput MakeNrUrvalText(const TRequest& request, TSheetDefinition& def) {
     TScriptOutput output;
     output.path = OutputFileName(request, TOutputKindId::NrUrval);
-    LoadSheetDefinition(def, request.section, RequestDefinitions(request), request.decimalSeparator);
+    LoadSheetDefinition(def, request.section, RequestDefinitions(request),
+                        request.decimalSeparator);
 
     const std::int64_t xn = def.Xn, yn = def.Yn;
     const std::uint64_t cells = CellCount(xn, yn);

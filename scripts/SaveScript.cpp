@@ -39,7 +39,8 @@ std::size_t LongestPart(TAxisLabels parts, std::int64_t count) {
 TScriptOutput MakeSaveScript(const TRequest& request, TSheetDefinition& def) {
     TScriptOutput output;
     output.path = OutputFileName(request, TOutputKindId::Save);
-    LoadSheetDefinition(def, request.section, RequestDefinitions(request), request.decimalSeparator);
+    LoadSheetDefinition(def, request.section, RequestDefinitions(request),
+                        request.decimalSeparator);
 
     const std::int64_t xn = def.Xn, yn = def.Yn;
     const std::uint64_t cells = CellCount(xn, yn);

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/ProgramContext.h"
 #include "app/cli/DefinitionReport.h"
 #include "app/oAppInfo.h"
+#include "app/ProgramContext.h"
 #include "app/uLib/Cp1252.h"
 #include "app/uLib/Platform.h"
 #include "app/uLib/ProgramIdentity.h"
@@ -88,16 +88,14 @@ std::optional<TDefinitionSource> ChooseDefinitions(const std::string& given,
     std::string text, reason;
     const TDefinitionRead read = ReadDefinitionFile(source.path, text, reason);
     if (read == TDefinitionRead::Missing && !explicitFile) {
-        err << "No definition file at " << source.path
-            << "; using the example definitions.\n";
+        err << "No definition file at " << source.path << "; using the example definitions.\n";
         source.useExamples = true;
         source.bytes = ExampleDefinitions();
         return source;
     }
     // The bytes as they are, for the check and the reader, which decode them alike.
-    if (read != TDefinitionRead::Ok ||
-        ReadRegularFile(source.path, MaxDefinitionFileBytes, source.bytes, reason) !=
-            TFileRead::Ok) {
+    if (read != TDefinitionRead::Ok || ReadRegularFile(source.path, MaxDefinitionFileBytes,
+                                                       source.bytes, reason) != TFileRead::Ok) {
         err << ToTerminal(WithFullStop(CannotOpenFileMessage(source.path, reason))) << '\n';
         return std::nullopt;
     }
@@ -147,14 +145,13 @@ struct TGenerateOptions {
 // The request of a command that makes a file; nothing, with the message written and
 // `status` set, for a bad --at or definitions that cannot be read.
 std::optional<TRequest> CommandRequest(const TOutputKind& kind, const TGenerateOptions& options,
-                                       std::ostream& err, const TCliEnvironment& env,
-                                       int& status) {
+                                       std::ostream& err, const TCliEnvironment& env, int& status) {
     std::optional<TDateTime> at;
     if (!options.at.empty()) {
         at = ParseAt(options.at);
         if (!at) {
-            err << "--at: expected a local time such as 2008-03-14T09:05:07, not \""
-                << options.at << "\"\n";
+            err << "--at: expected a local time such as 2008-03-14T09:05:07, not \"" << options.at
+                << "\"\n";
             status = kUsage;
             return std::nullopt;
         }
@@ -164,8 +161,8 @@ std::optional<TRequest> CommandRequest(const TOutputKind& kind, const TGenerateO
         status = kFailed;
         return std::nullopt;
     }
-    const TRequestContext context{env.now,           env.userName,       env.fileDescription,
-                                  env.fileVersion,   env.dateTimeFormat, env.decimalSeparator};
+    const TRequestContext context{env.now,         env.userName,       env.fileDescription,
+                                  env.fileVersion, env.dateTimeFormat, env.decimalSeparator};
     const std::string section = FromTerminal(options.section);
     // The section's findings first: the produced bytes and the status stay as they are.
     PrintFindings(err, CheckDefinitions(source->bytes, {section, env.decimalSeparator}),
@@ -229,8 +226,9 @@ CLI::App* AddPreviewCommand(CLI::App& app, TPreviewArguments& args) {
         "current folder)");
     command->add_option("--at", args.options.at,
                         "Local time of the request, such as 2008-03-14T09:05:07");
-    command->add_flag("--stdout", args.options.toStdout,
-                      "Write the picture to standard output instead of a file")
+    command
+        ->add_flag("--stdout", args.options.toStdout,
+                   "Write the picture to standard output instead of a file")
         ->excludes(outOption);
     return command;
 }
@@ -259,12 +257,12 @@ int Preview(const TPreviewArguments& args, std::ostream& out, std::ostream& err,
         }
         const std::string& given = args.options.out;
         const char last = given.empty() ? '\0' : given.back();
-        const bool intoFolder = given.empty() || last == '/' || last == PathSeparator() ||
-                                DirectoryExists(given);
-        picture.path = intoFolder ? ScriptFileName(given.empty() ? request->folder : FolderText(given),
-                                                   request->section, kind->kindWord, ".svg",
-                                                   request->now)
-                                  : FromTerminal(given);
+        const bool intoFolder =
+            given.empty() || last == '/' || last == PathSeparator() || DirectoryExists(given);
+        picture.path = intoFolder
+                           ? ScriptFileName(given.empty() ? request->folder : FolderText(given),
+                                            request->section, kind->kindWord, ".svg", request->now)
+                           : FromTerminal(given);
         WriteOutput(picture, [](const std::string&) {});
         out << ToTerminal(picture.path) << '\n';
         return kDone;
@@ -282,9 +280,9 @@ TCliEnvironment ProgramCliEnvironment() {
     env.definitionFile = DefinitionFile();
     env.programName = ProgramName().empty() ? "morvelin" : ProgramName();
     if (AppInfo)
-        env.versionText = ToTerminal(AppInfo->productName() + " " + AppInfo->productVersion() +
-                                     "\n" + AppInfo->fileDescription() + " " +
-                                     AppInfo->fileVersion());
+        env.versionText =
+            ToTerminal(AppInfo->productName() + " " + AppInfo->productVersion() + "\n" +
+                       AppInfo->fileDescription() + " " + AppInfo->fileVersion());
     env.fileDescription = context.fileDescription;
     env.fileVersion = context.fileVersion;
     env.userName = context.userName;
@@ -309,18 +307,21 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     std::string section, definitions;
     auto* resolve = app.add_subcommand("resolve", "Print the resolved parameters of a section");
     resolve->add_option("--section", section, "Section name")->required();
-    resolve->add_option("--definitions", definitions, "Definition file (default: beside the program)");
+    resolve->add_option("--definitions", definitions,
+                        "Definition file (default: beside the program)");
     bool explain = false;
     resolve->add_flag("--explain", explain, "Say where each value came from");
 
     std::optional<std::string> checkedSection;
     auto* check = app.add_subcommand(
         "check", "Report what the definitions would silently fall back on (status 1 if anything)");
-    check->add_option("--definitions", definitions, "Definition file (default: beside the program)");
+    check->add_option("--definitions", definitions,
+                      "Definition file (default: beside the program)");
     check->add_option("--section", checkedSection, "Section to check (default: every section)");
 
     auto* sections = app.add_subcommand("sections", "List the section names of the definitions");
-    sections->add_option("--definitions", definitions, "Definition file (default: beside the program)");
+    sections->add_option("--definitions", definitions,
+                         "Definition file (default: beside the program)");
 
     TGenerateOptions options;
     std::vector<std::pair<CLI::App*, const TOutputKind*>> generators;
@@ -359,9 +360,8 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         auto source = ChooseDefinitions(definitions, env, err);
         if (!source) return kFailed;
         TSheetDefinition def;
-        const auto explanation = ExplainSheetDefinition(def, FromTerminal(section),
-                                                        *OpenDefinitions(*source),
-                                                        env.decimalSeparator);
+        const auto explanation = ExplainSheetDefinition(
+            def, FromTerminal(section), *OpenDefinitions(*source), env.decimalSeparator);
         if (explain)
             PrintExplanation(out, def, explanation, source->bytes, source->Name());
         else

@@ -10,7 +10,7 @@
 
 // What the command line takes from the machine, replaceable in tests.
 struct TCliEnvironment {
-    std::string definitionFile;  // native path; used when --definitions is not given
+    std::string definitionFile; // native path; used when --definitions is not given
     std::string programName = "morvelin";
     std::string versionText;     // shown by --version
     std::string fileDescription; // header line 1

@@ -51,7 +51,8 @@ template <class Line> void ForEachField(const TSheetDefinition& def, Line line) 
 } // namespace
 
 void PrintDefinition(std::ostream& out, const TSheetDefinition& def) {
-    ForEachField(def, [&out](const TDefinitionKey&, const std::string& line) { out << line << '\n'; });
+    ForEachField(def,
+                 [&out](const TDefinitionKey&, const std::string& line) { out << line << '\n'; });
 }
 
 void PrintExplanation(std::ostream& out, const TSheetDefinition& def,
@@ -71,7 +72,9 @@ void PrintExplanation(std::ostream& out, const TSheetDefinition& def,
             line += ", " + std::string(fileName) + ":" +
                     std::to_string(DefinitionLine(bytes, how.section, how.key));
             break;
-        case TValueSource::BuiltInDefault: line += "built-in default"; break;
+        case TValueSource::BuiltInDefault:
+            line += "built-in default";
+            break;
         case TValueSource::DerivedFromKey:
             line += key ? "derived: " + DefaultDescription(*key) : "derived";
             break;
@@ -86,8 +89,8 @@ void PrintExplanation(std::ostream& out, const TSheetDefinition& def,
     }
 }
 
-void PrintFindings(std::ostream& out, const std::vector<TFinding>& findings,
-                   std::string_view bytes, std::string_view fileName) {
+void PrintFindings(std::ostream& out, const std::vector<TFinding>& findings, std::string_view bytes,
+                   std::string_view fileName) {
     const std::string* group = nullptr;
     for (const TFinding& finding : findings) {
         if (!finding.section.empty() && (!group || *group != finding.section)) {
@@ -97,7 +100,8 @@ void PrintFindings(std::ostream& out, const std::vector<TFinding>& findings,
         }
         // A finding about a section as a whole stands at the section's own line.
         std::size_t line = finding.line;
-        if (line == 0 && !finding.section.empty()) line = DefinitionLine(bytes, finding.section, "");
+        if (line == 0 && !finding.section.empty())
+            line = DefinitionLine(bytes, finding.section, "");
         out << fileName;
         if (line != 0) out << ':' << line;
         out << ": warning: " << ToTerminalText(finding.text) << '\n';

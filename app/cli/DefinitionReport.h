@@ -26,5 +26,5 @@ void PrintExplanation(std::ostream& out, const TSheetDefinition& def,
 
 // Findings in the compiler style, "FILE:LINE: warning: text", with a line "FILE: in
 // section [S]:" before each section's group.
-void PrintFindings(std::ostream& out, const std::vector<TFinding>& findings,
-                   std::string_view bytes, std::string_view fileName);
+void PrintFindings(std::ostream& out, const std::vector<TFinding>& findings, std::string_view bytes,
+                   std::string_view fileName);

@@ -15,9 +15,8 @@ TOutputLines::TOutputLines(std::shared_ptr<const std::string> text)
     end_ = t.size();
     if (t.size() >= 2 && t.compare(t.size() - 2, 2, "\r\n") == 0) end_ -= 2;
     std::size_t lines = 1;
-    for (const char* p = t.data(); (p = static_cast<const char*>(
-                                        std::memchr(p, '\n', t.data() + end_ - p))) != nullptr;
-         ++p)
+    for (const char* p = t.data();
+         (p = static_cast<const char*>(std::memchr(p, '\n', t.data() + end_ - p))) != nullptr; ++p)
         ++lines;
     starts_.reserve(lines);
     starts_.push_back(0);
@@ -93,9 +92,15 @@ TTextPlace TOutputLines::Moved(TTextPlace caret, TCaretMove move, std::size_t pa
     case TCaretMove::LineUp:
         if (place.line > 0) --place.line;
         break;
-    case TCaretMove::LineDown: ++place.line; break;
-    case TCaretMove::PageUp: place.line = place.line > page ? place.line - page : 0; break;
-    case TCaretMove::PageDown: place.line += page; break;
+    case TCaretMove::LineDown:
+        ++place.line;
+        break;
+    case TCaretMove::PageUp:
+        place.line = place.line > page ? place.line - page : 0;
+        break;
+    case TCaretMove::PageDown:
+        place.line += page;
+        break;
     case TCaretMove::Left:
         if (place.column > 0)
             --place.column;
@@ -108,15 +113,24 @@ TTextPlace TOutputLines::Moved(TTextPlace caret, TCaretMove move, std::size_t pa
         else if (place.line + 1 < LineCount())
             place = {place.line + 1, 0};
         break;
-    case TCaretMove::LineStart: place.column = 0; break;
-    case TCaretMove::LineEnd: place.column = Line(place.line).size(); break;
-    case TCaretMove::TextStart: place = {}; break;
-    case TCaretMove::TextEnd: place = End(); break;
+    case TCaretMove::LineStart:
+        place.column = 0;
+        break;
+    case TCaretMove::LineEnd:
+        place.column = Line(place.line).size();
+        break;
+    case TCaretMove::TextStart:
+        place = {};
+        break;
+    case TCaretMove::TextEnd:
+        place = End();
+        break;
     }
     return Clamp(place);
 }
 
-std::optional<TLineSpan> TOutputLines::Selected(std::size_t line, TTextPlace a, TTextPlace b) const {
+std::optional<TLineSpan> TOutputLines::Selected(std::size_t line, TTextPlace a,
+                                                TTextPlace b) const {
     a = Clamp(a);
     b = Clamp(b);
     if (b < a) std::swap(a, b);

@@ -33,18 +33,18 @@ enum class TControl {
 inline constexpr std::size_t ControlCount = 15;
 
 enum class TControlKind {
-    Label,    // static text; takes no focus
-    Memo,     // multi-line text box
+    Label,      // static text; takes no focus
+    Memo,       // multi-line text box
     OutputMemo, // multi-line, read-only: the lines of the last file produced
-    ComboBox, // editable text box with a drop-down list
-    Edit,     // single-line text box
-    Button,   // push button
+    ComboBox,   // editable text box with a drop-down list
+    Edit,       // single-line text box
+    Button,     // push button
 };
 
 struct TFontSpec {
-    std::string_view face;     // wished face; a front end may fall back to one like it
-    bool fixedPitch = false;   // the fallback must be monospaced
-    int pixelHeight = 0;       // character height in pixels
+    std::string_view face;   // wished face; a front end may fall back to one like it
+    bool fixedPitch = false; // the fallback must be monospaced
+    int pixelHeight = 0;     // character height in pixels
     bool underline = false;
 };
 
@@ -53,10 +53,10 @@ struct TControlLayout {
     std::string_view name;
     TControlKind kind;
     int left, top, width, height;
-    int tabOrder;                // place in the tab order; -1 for labels
-    std::string_view text;       // in the layout, before the captions of creation
-    std::string_view hint;       // in the layout; empty: none
-    bool showsHint;              // labels and buttons show their hint
+    int tabOrder;                         // place in the tab order; -1 for labels
+    std::string_view text;                // in the layout, before the captions of creation
+    std::string_view hint;                // in the layout; empty: none
+    bool showsHint;                       // labels and buttons show their hint
     std::optional<TControl> focusControl; // a label's access key moves the focus here
     std::optional<TFontSpec> font;        // none: the window's font
     // Memos: borderless with the window's background (the legend reads as part of the

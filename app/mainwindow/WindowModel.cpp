@@ -7,8 +7,8 @@
 #include <system_error>
 #include <utility>
 
-#include "app/ProgramContext.h"
 #include "app/oAppInfo.h"
+#include "app/ProgramContext.h"
 #include "app/uLib/Platform.h"
 #include "app/uLib/ProgramIdentity.h"
 #include "definitions/DefinitionText.h"
@@ -124,14 +124,14 @@ bool TWindowModel::MoveUnreadableDefinitionAside() {
     std::error_code error;
     if (fs::symlink_status(fs::path(path), error).type() == fs::file_type::not_found) return true;
     const std::string aside =
-        path + ".unreadable-" + TimeStamp(environment_.requestContext.now
-                                              ? environment_.requestContext.now()
-                                              : TDateTime{});
+        path + ".unreadable-" +
+        TimeStamp(environment_.requestContext.now ? environment_.requestContext.now()
+                                                  : TDateTime{});
     // Renaming needs no read access to the file, and never replaces another file.
     std::string reason;
     if (!MoveFileNoReplace(path, aside, reason)) {
-        ReportError("Cannot move the unreadable file \"" + DefinitionPathText() +
-                    "\" aside to \"" + Cp1252Path(aside) + "\". " + reason);
+        ReportError("Cannot move the unreadable file \"" + DefinitionPathText() + "\" aside to \"" +
+                    Cp1252Path(aside) + "\". " + reason);
         return false;
     }
     view_.ShowMessage(TMessageKind::Information,
@@ -204,7 +204,7 @@ void TWindowModel::CBuseEnter() {
 
 void TWindowModel::ChkDirExistChange() {
     view_.SetFolderColour(DirectoryExists(NativePath(view_.FolderText())) ? TTextColour::WindowText
-                                                                         : TTextColour::Red);
+                                                                          : TTextColour::Red);
 }
 
 void TWindowModel::ErootExit() {
@@ -321,10 +321,18 @@ void TWindowModel::SaveSettings() {
     for (const TSettingSpec& spec : SettingsTable()) {
         bool written = false;
         switch (spec.setting) {
-        case TSetting::WinTop: written = settings_.WriteInteger(spec.name, position.top); break;
-        case TSetting::WinLeft: written = settings_.WriteInteger(spec.name, position.left); break;
-        case TSetting::Use: written = settings_.WriteText(spec.name, view_.SectionText()); break;
-        case TSetting::Root: written = settings_.WriteText(spec.name, view_.FolderText()); break;
+        case TSetting::WinTop:
+            written = settings_.WriteInteger(spec.name, position.top);
+            break;
+        case TSetting::WinLeft:
+            written = settings_.WriteInteger(spec.name, position.left);
+            break;
+        case TSetting::Use:
+            written = settings_.WriteText(spec.name, view_.SectionText());
+            break;
+        case TSetting::Root:
+            written = settings_.WriteText(spec.name, view_.FolderText());
+            break;
         }
         // The values after a failed one are not written.
         if (!written) {

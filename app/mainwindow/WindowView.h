@@ -70,8 +70,7 @@ public:
     virtual void ShowPreview(const std::string& /*svg*/, std::string_view /*title*/) {}
 
     // Sets a label's or button's caption ("&" marks the access key) and hint.
-    virtual void SetCaption(TControl control, std::string_view caption,
-                            std::string_view hint) = 0;
+    virtual void SetCaption(TControl control, std::string_view caption, std::string_view hint) = 0;
     virtual void SetWindowCaption(std::string_view caption) = 0;
 
     virtual TWindowPosition WindowPosition() const = 0;

@@ -69,8 +69,7 @@ enum class TNewFile { Written, NameTaken, Failed };
 // nothing) is neither replaced nor followed: NameTaken, nothing written. On Failed,
 // `reason` holds the system's text (as it does on NameTaken); nothing is left behind
 // either way. The new file has the usual mode of a new file.
-TNewFile WriteNewFile(std::string_view nativePath, std::string_view contents,
-                      std::string& reason);
+TNewFile WriteNewFile(std::string_view nativePath, std::string_view contents, std::string& reason);
 // True when something holds the name: a file, a folder, or a symbolic link, even one that
 // names nothing. False also when the folder cannot be searched.
 bool PathTaken(std::string_view nativePath);

@@ -8,14 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <fcntl.h>
-#include <stdio.h> // renameat2
+#include <filesystem>
 #include <langinfo.h>
 #include <limits.h>
 #include <locale.h>
 #include <pwd.h>
 #include <signal.h>
+#include <stdio.h> // renameat2
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -355,8 +355,8 @@ bool ReadWholeFile(std::string_view nativePath, std::string& contents, std::stri
         error = EISDIR;
     bool tooLarge = false;
     if (error == 0)
-        error = ReadToEnd(fd, static_cast<std::uint64_t>(info.st_size), UINT64_MAX, contents,
-                          tooLarge);
+        error =
+            ReadToEnd(fd, static_cast<std::uint64_t>(info.st_size), UINT64_MAX, contents, tooLarge);
     close(fd);
     if (error != 0) reason = ErrorText(error);
     return error == 0;
@@ -558,8 +558,7 @@ std::string LayoutOutputFolder() {
 bool MoveFileNoReplace(std::string_view fromNativePath, std::string_view toNativePath,
                        std::string& reason) {
     const std::string from(fromNativePath), to(toNativePath);
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) {
         reason = ErrorText(errno);
         return false;

@@ -281,8 +281,7 @@ bool WriteFileAtomic(std::string_view nativePath, std::string_view contents, std
     return error == 0;
 }
 
-TNewFile WriteNewFile(std::string_view nativePath, std::string_view contents,
-                      std::string& reason) {
+TNewFile WriteNewFile(std::string_view nativePath, std::string_view contents, std::string& reason) {
     const std::string target(nativePath);
     std::string temp;
     DWORD error = WriteTemporary(FolderOf(target), contents, temp);
@@ -291,8 +290,8 @@ TNewFile WriteNewFile(std::string_view nativePath, std::string_view contents,
         // Without MOVEFILE_REPLACE_EXISTING the move fails when anything holds the name.
         if (!MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
             error = GetLastError();
-            taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ||
-                    PathTaken(target);
+            taken =
+                error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS || PathTaken(target);
         }
         ForgetTemporary(temp, error != 0);
     }

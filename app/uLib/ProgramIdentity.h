@@ -7,7 +7,7 @@
 // Set once at start-up by InitProgramIdentity(); empty before. Native paths, as
 // ModuleFileName() reports them (UTF-8 on POSIX).
 const std::string& ProgramFile();
-const std::string& ProgramDir();   // with its trailing separator
+const std::string& ProgramDir(); // with its trailing separator
 const std::string& ProgramName();
 // ProgramDir() + ProgramName() + ".ini"; for a program installed under /usr/ on POSIX,
 // the user's own file instead (DefinitionFolder in Platform.h).

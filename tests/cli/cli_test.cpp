@@ -25,9 +25,10 @@ struct TRun {
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("morvelin-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            fs::temp_directory_path() /
+            ("morvelin-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         env_.definitionFile = (dir_ / "missing" / "morvelin.ini").string();
@@ -47,7 +48,8 @@ protected:
     TRun Run(std::vector<std::string> args, std::ostream& out) {
         args.insert(args.begin(), "morvelin");
         std::vector<const char*> argv;
-        for (const auto& a : args) argv.push_back(a.c_str());
+        for (const auto& a : args)
+            argv.push_back(a.c_str());
         std::ostringstream err;
         int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err, env_);
         const auto* captured = dynamic_cast<std::ostringstream*>(&out);
@@ -78,10 +80,10 @@ TEST_F(CliTest, ResolveFallsBackToTheExamplesAndSaysSo) {
     TRun run = Run({"resolve", "--section", "R-Test-1:200"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.err.find("example definitions"), std::string::npos);
-    for (const char* line : {"Xo=1650\n", "Yo=2550\n", "Xd=120\n", "Xn=7\n", "Yn=9\n",
-                             "Xl=1234567\n", "Yl=987654321\n", "XlIsList=false\n",
-                             "PrefixC=R\n", "PrefixH=R\n", "TextB=35\n", "DivK=1\n",
-                             "UCS_PS_Skala=0.1\n", "NrUrval=R34,R35,R36,R44,R45,R46\n"})
+    for (const char* line :
+         {"Xo=1650\n", "Yo=2550\n", "Xd=120\n", "Xn=7\n", "Yn=9\n", "Xl=1234567\n",
+          "Yl=987654321\n", "XlIsList=false\n", "PrefixC=R\n", "PrefixH=R\n", "TextB=35\n",
+          "DivK=1\n", "UCS_PS_Skala=0.1\n", "NrUrval=R34,R35,R36,R44,R45,R46\n"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
     // One line per field, in declaration order: first Xo, last NrUrval.
     EXPECT_EQ(run.out.rfind("Xo=", 0), 0u);
@@ -125,8 +127,8 @@ TEST_F(CliTest, GridToStdoutIsTheFilesBytes) {
 }
 
 TEST_F(CliTest, AtFixesTheTimeStampAndHeader) {
-    TRun run = Run({"nrurval", "--section", "R-Test-1:200", "--out", dir_.string() + "/",
-                    "--at", "2026-12-15T00:00:00"});
+    TRun run = Run({"nrurval", "--section", "R-Test-1:200", "--out", dir_.string() + "/", "--at",
+                    "2026-12-15T00:00:00"});
     ASSERT_EQ(run.status, 0) << run.err;
     const fs::path written = dir_ / "R-Test-1200_NrUrval_261215000000.txt";
     // The folder as typed, separator included.
@@ -160,17 +162,19 @@ TEST_F(CliTest, EveryKindWritesItsFile) {
         EXPECT_EQ(run.out, path.string() + "\n") << c.command;
         std::ifstream in(path, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), {});
-        if (c.lines) EXPECT_EQ(Lines(text).size(), c.lines) << c.command;
-        else EXPECT_GT(Lines(text).size(), 4u) << c.command;
+        if (c.lines)
+            EXPECT_EQ(Lines(text).size(), c.lines) << c.command;
+        else
+            EXPECT_GT(Lines(text).size(), 4u) << c.command;
         EXPECT_NE(text.find(": " + path.string() + "\r\n"), std::string::npos) << c.command;
     }
 }
 
 TEST_F(CliTest, UsageErrorsGiveStatusTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {"grid"},                                              // --section missing
-        {"frobnicate"},                                        // unknown command
-        {"grid", "--section", "A", "--bogus"},                 // unknown option
+        {"grid"},                              // --section missing
+        {"frobnicate"},                        // unknown command
+        {"grid", "--section", "A", "--bogus"}, // unknown option
         {"grid", "--section", "A", "--at", "2008-13-01T00:00:00"},
         {"grid", "--section", "A", "--at", "2009-02-29T10:00:00"},
         {"grid", "--section", "A", "--at", "yesterday"},
@@ -189,7 +193,8 @@ TEST_F(CliTest, ControlCharactersInSectionOrFolderAreBadUsage) {
         std::vector<std::string> args;
         std::string message;
     } const cases[] = {
-        {{"grid", "--section", "R\r\nERASE ALL\r\n"}, "The section name holds a control character (code 13)"},
+        {{"grid", "--section", "R\r\nERASE ALL\r\n"},
+         "The section name holds a control character (code 13)"},
         {{"save", "--section", "R\tTab"}, "The section name holds a control character (code 9)"},
         {{"nrurval", "--section", "R-Test-1:200", "--out", "a\nERASE ALL\n"},
          "The output folder holds a control character (code 10)"},
@@ -288,7 +293,8 @@ TEST_F(CliTest, DefinitionFilesThatAreNotReadAreRefused) {
     };
     for (const auto& c : cases) {
         for (const std::vector<std::string>& args :
-             {std::vector<std::string>{"sections"}, {"resolve", "--section", "A"},
+             {std::vector<std::string>{"sections"},
+              {"resolve", "--section", "A"},
               {"grid", "--section", "A", "--out", dir_.string()}}) {
             std::vector<std::string> command = args;
             command.insert(command.end(), {"--definitions", c.path});
@@ -306,8 +312,8 @@ TEST_F(CliTest, DefinitionFilesThatAreNotReadAreRefused) {
 
 TEST_F(CliTest, DefinitionsSavedByOtherEditorsReadTheSame) {
     // UTF-8 with a byte-order mark, a quoted value with its space, a repeated section.
-    auto defs = WriteDefinitions(
-        "\xEF\xBB\xBF[V\xC3\xA4g]\r\nLayL=\"L\xC3\xB6k \"\r\n[v\xC3\xA4g]\r\n");
+    auto defs =
+        WriteDefinitions("\xEF\xBB\xBF[V\xC3\xA4g]\r\nLayL=\"L\xC3\xB6k \"\r\n[v\xC3\xA4g]\r\n");
 #ifdef _WIN32
     const std::string section = "V\xe4g", layL = "LayL=L\xf6k \n", listed = "V\xe4g\nv\xe4g\n";
 #else
@@ -365,9 +371,9 @@ TEST_F(CliTest, PreviewWritesThePictureOfTheScript) {
 
 TEST_F(CliTest, PreviewFailuresAndUsage) {
     const std::vector<std::vector<std::string>> usage = {
-        {"preview", "--section", "A"},                       // no kind
-        {"preview", "nrurval", "--section", "A"},            // not a script
-        {"preview", "grid"},                                 // --section missing
+        {"preview", "--section", "A"},            // no kind
+        {"preview", "nrurval", "--section", "A"}, // not a script
+        {"preview", "grid"},                      // --section missing
         {"preview", "grid", "--section", "A", "--stdout", "--out", "x.svg"},
         {"preview", "grid", "--section", "A", "--at", "yesterday"},
     };
@@ -377,13 +383,14 @@ TEST_F(CliTest, PreviewFailuresAndUsage) {
         EXPECT_FALSE(run.err.empty());
     }
     auto defs = WriteDefinitions("[Z]\r\nXs=0\r\n");
-    TRun nothing = Run({"preview", "cross", "--section", "Z", "--definitions", defs, "--out",
-                        dir_.string()});
+    TRun nothing =
+        Run({"preview", "cross", "--section", "Z", "--definitions", defs, "--out", dir_.string()});
     EXPECT_EQ(nothing.status, 3);
     EXPECT_NE(nothing.err.find("Xs or Ys"), std::string::npos);
 
     const fs::path missing = dir_ / "nowhere" / "p.svg";
-    TRun noFolder = Run({"preview", "grid", "--section", "R-Test-1:200", "--out", missing.string()});
+    TRun noFolder =
+        Run({"preview", "grid", "--section", "R-Test-1:200", "--out", missing.string()});
     EXPECT_EQ(noFolder.status, 1);
     EXPECT_NE(noFolder.err.find("Cannot create file \"" + missing.string() + "\"."),
               std::string::npos)
@@ -397,8 +404,8 @@ TEST_F(CliTest, PreviewFailuresAndUsage) {
 namespace {
 
 TEST_F(CliTest, CheckReportsFindingsInTheCompilerStyle) {
-    const std::string defs = WriteDefinitions(
-        "[Kv-Norr-1:500]\r\nXo=100000\r\nXd=5OO\r\nXnn=3\r\n[Base]\r\nLayL=L\r\n");
+    const std::string defs =
+        WriteDefinitions("[Kv-Norr-1:500]\r\nXo=100000\r\nXd=5OO\r\nXnn=3\r\n[Base]\r\nLayL=L\r\n");
     struct TCase {
         std::vector<std::string> args;
         int status;
@@ -409,7 +416,8 @@ TEST_F(CliTest, CheckReportsFindingsInTheCompilerStyle) {
          1,
          {defs + ": in section [Kv-Norr-1:500]:",
           defs + ":3: warning: Xd=5OO is not a number: the default \"0\" is used",
-          defs + ":4: warning: unknown key Xnn: no part of the program reads it; did you mean Xn?"}},
+          defs +
+              ":4: warning: unknown key Xnn: no part of the program reads it; did you mean Xn?"}},
         {{"check", "--definitions", defs, "--section", "Base"}, 0, {}},
         {{"check", "--definitions", defs, "--section", "Kv-Nor-1:500"},
          1,
@@ -453,13 +461,15 @@ TEST_F(CliTest, ResolveExplainsWhereValuesComeFrom) {
              std::string("Yd=0    <- built-in default\n"),
              std::string("RotC=90    <- derived: resolved Rot\n"),
              std::string("TextB=200    <- derived: Xd x 0.4, rounded to the nearest integer\n"),
-             std::string("Xl=1    <- default label sequence (the text was shorter than its count)\n"),
+             std::string(
+                 "Xl=1    <- default label sequence (the text was shorter than its count)\n"),
          })
         EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
 }
 
 TEST_F(CliTest, ResolveWritesNumbersPlainly) {
-    const std::string defs = WriteDefinitions("[T]\r\nXo=100000\r\nYo=0.1\r\nUCS-PS-Skala=1e20\r\n");
+    const std::string defs =
+        WriteDefinitions("[T]\r\nXo=100000\r\nYo=0.1\r\nUCS-PS-Skala=1e20\r\n");
     const TRun run = Run({"resolve", "--section", "T", "--definitions", defs});
     EXPECT_NE(run.out.find("Xo=100000\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Yo=0.1\n"), std::string::npos) << run.out;

@@ -44,10 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
         TDecodeCase{"\xEF\xBB\xBF\xEF\xBB\xBF", "?"}, // a second mark is a character
         // UTF-16 LE with a mark.
         TDecodeCase{"\xFF\xFE", ""}, TDecodeCase{"\xFF\xFEk\0=\0\xE4\0\xAC\x20"s, "k=\xE4\x80"},
-        TDecodeCase{"\xFF\xFE\x3D\xD8\x00\xDE!\0"s, "?!"},        // a surrogate pair
-        TDecodeCase{"\xFF\xFE\x3D\xD8!\0\x00\xDE"s, "?!?"},       // unpaired surrogates
-        TDecodeCase{"\xFF\xFE\0\0a\0b"s, "\0a?"s},                // NUL, then an odd last byte
-        TDecodeCase{"\xFF\xFE\x2D\x4E\r\0\n\0"s, "?\r\n"},        // a CJK character
+        TDecodeCase{"\xFF\xFE\x3D\xD8\x00\xDE!\0"s, "?!"},  // a surrogate pair
+        TDecodeCase{"\xFF\xFE\x3D\xD8!\0\x00\xDE"s, "?!?"}, // unpaired surrogates
+        TDecodeCase{"\xFF\xFE\0\0a\0b"s, "\0a?"s},          // NUL, then an odd last byte
+        TDecodeCase{"\xFF\xFE\x2D\x4E\r\0\n\0"s, "?\r\n"},  // a CJK character
         // A big-endian mark is not read: the bytes stay.
         TDecodeCase{"\xFE\xFF\0k"s, "\xFE\xFF\0k"s}));
 

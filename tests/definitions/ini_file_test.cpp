@@ -134,8 +134,11 @@ const std::vector<TFileCase>& FileCases() {
         {"\xEF\xBB\xBF[A]\r\nk=v\r\n", {"A"}, "A", "k", "v"},
         {"\xEF\xBB\xBF[\xC3\x85]\r\nk=\xC5\x81\xC3\xB6\r\n", {"\xC5"}, "\xE5", "K", "?\xF6"},
         // UTF-16 LE with a mark; a character beyond the BMP is one "?".
-        {Utf16LeFile(u"[V\u00E4g]\r\nk=\u20AC \U0001F600.\r\n[B]"), {"V\xE4g", "B"}, "V\xC4G",
-         "k", "\x80 ?."},
+        {Utf16LeFile(u"[V\u00E4g]\r\nk=\u20AC \U0001F600.\r\n[B]"),
+         {"V\xE4g", "B"},
+         "V\xC4G",
+         "k",
+         "\x80 ?."},
         {Utf16LeFile(u"[A]\r\nk=\"\u00C5 \"\r\n"), {"A"}, "A", "k", "\xC5 "},
 
         // A NUL byte ends a name or a value.
@@ -220,29 +223,27 @@ TEST_P(ReadIntegerTest, ReadsValueOrDefault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReadIntegerTest,
-    ::testing::Values(TIntegerCase{"5", 5}, TIntegerCase{"+5", 5}, TIntegerCase{"-5", -5},
-                      TIntegerCase{"0", 0}, TIntegerCase{"-0", 0}, TIntegerCase{"007", 7},
-                      TIntegerCase{"000000000000000000000000012", 12},
-                      TIntegerCase{"2147483647", INT_MAX}, TIntegerCase{"-2147483648", INT_MIN},
-                      TIntegerCase{"2147483648", 99}, TIntegerCase{"-2147483649", 99},
-                      TIntegerCase{"99999999999999999999999999", 99}, TIntegerCase{"0x10", 16},
-                      TIntegerCase{"0X10", 16}, TIntegerCase{"$10", 16}, TIntegerCase{"$ff", 255},
-                      TIntegerCase{"0xAbC", 0xABC}, TIntegerCase{"-$1", -1},
-                      TIntegerCase{"+0x7FFFFFFF", INT_MAX}, TIntegerCase{"0x80000000", INT_MIN},
-                      TIntegerCase{"0xFFFFFFFF", -1}, TIntegerCase{"-0xFFFFFFFF", 1},
-                      TIntegerCase{"-0x80000000", INT_MIN}, TIntegerCase{"0x0000000000010", 16},
-                      TIntegerCase{"0x100000000", 99}, TIntegerCase{"$FFFFFFFFFFFFFFFFFFFF", 99},
-                      // Quotes around the value go first, as for every value.
-                      TIntegerCase{"\"5\"", 5}, TIntegerCase{"'-0x10'", -16},
-                      TIntegerCase{"\"5", 99},
-                      // Not integers: the default.
-                      TIntegerCase{"", 99}, TIntegerCase{"+", 99}, TIntegerCase{"-", 99},
-                      TIntegerCase{"$", 99}, TIntegerCase{"0x", 99}, TIntegerCase{"-0x", 99},
-                      TIntegerCase{"x10", 99}, TIntegerCase{"0x1G", 99}, TIntegerCase{"1.5", 99},
-                      TIntegerCase{"12.0", 99}, TIntegerCase{"1e3", 99}, TIntegerCase{"12abc", 99},
-                      TIntegerCase{"abc", 99}, TIntegerCase{"- 5", 99}, TIntegerCase{"+-5", 99},
-                      TIntegerCase{"5 5", 99}, TIntegerCase{"$-5", 99},
-                      TIntegerCase{"\t5\x01", 99}));
+    ::testing::Values(
+        TIntegerCase{"5", 5}, TIntegerCase{"+5", 5}, TIntegerCase{"-5", -5}, TIntegerCase{"0", 0},
+        TIntegerCase{"-0", 0}, TIntegerCase{"007", 7},
+        TIntegerCase{"000000000000000000000000012", 12}, TIntegerCase{"2147483647", INT_MAX},
+        TIntegerCase{"-2147483648", INT_MIN}, TIntegerCase{"2147483648", 99},
+        TIntegerCase{"-2147483649", 99}, TIntegerCase{"99999999999999999999999999", 99},
+        TIntegerCase{"0x10", 16}, TIntegerCase{"0X10", 16}, TIntegerCase{"$10", 16},
+        TIntegerCase{"$ff", 255}, TIntegerCase{"0xAbC", 0xABC}, TIntegerCase{"-$1", -1},
+        TIntegerCase{"+0x7FFFFFFF", INT_MAX}, TIntegerCase{"0x80000000", INT_MIN},
+        TIntegerCase{"0xFFFFFFFF", -1}, TIntegerCase{"-0xFFFFFFFF", 1},
+        TIntegerCase{"-0x80000000", INT_MIN}, TIntegerCase{"0x0000000000010", 16},
+        TIntegerCase{"0x100000000", 99}, TIntegerCase{"$FFFFFFFFFFFFFFFFFFFF", 99},
+        // Quotes around the value go first, as for every value.
+        TIntegerCase{"\"5\"", 5}, TIntegerCase{"'-0x10'", -16}, TIntegerCase{"\"5", 99},
+        // Not integers: the default.
+        TIntegerCase{"", 99}, TIntegerCase{"+", 99}, TIntegerCase{"-", 99}, TIntegerCase{"$", 99},
+        TIntegerCase{"0x", 99}, TIntegerCase{"-0x", 99}, TIntegerCase{"x10", 99},
+        TIntegerCase{"0x1G", 99}, TIntegerCase{"1.5", 99}, TIntegerCase{"12.0", 99},
+        TIntegerCase{"1e3", 99}, TIntegerCase{"12abc", 99}, TIntegerCase{"abc", 99},
+        TIntegerCase{"- 5", 99}, TIntegerCase{"+-5", 99}, TIntegerCase{"5 5", 99},
+        TIntegerCase{"$-5", 99}, TIntegerCase{"\t5\x01", 99}));
 
 TEST(IniFileTest, ReadIntegerOfMissingKeyIsDefault) {
     const TIniFile ini = TIniFile::FromText("[A]\nk=5\n");
@@ -274,8 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
         TFloatCase{"1650,5", '.', -1}, TFloatCase{"1650.5", ',', -1}, TFloatCase{"1650", ',', 1650},
         TFloatCase{"-2.5", '.', -2.5}, TFloatCase{"+2.5", '.', 2.5}, TFloatCase{".5", '.', 0.5},
         TFloatCase{"5.", '.', 5}, TFloatCase{".", '.', 0}, TFloatCase{"1e3", '.', 1000},
-        TFloatCase{"2.5E-1", '.', 0.25},
-        TFloatCase{"1e", '.', 1}, TFloatCase{"1e+", '.', 1}, TFloatCase{"e3", '.', -1}, TFloatCase{"", '.', -1}, TFloatCase{"abc", '.', -1},
+        TFloatCase{"2.5E-1", '.', 0.25}, TFloatCase{"1e", '.', 1}, TFloatCase{"1e+", '.', 1},
+        TFloatCase{"e3", '.', -1}, TFloatCase{"", '.', -1}, TFloatCase{"abc", '.', -1},
         TFloatCase{"1.2.3", '.', -1}, TFloatCase{"1,234.5", '.', -1}, TFloatCase{"12 3", '.', -1},
         // Beyond the range of a double.
         TFloatCase{"1e999", '.', -1}, TFloatCase{"-1e999", '.', -1}));

@@ -77,8 +77,7 @@ private slots:
         // The wheel moves the view, as in any text box.
         const std::size_t before = memo_->FirstVisibleLine();
         QWheelEvent wheel(QPointF(50, 50), memo_->mapToGlobal(QPointF(50, 50)), QPoint(),
-                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                          false);
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(memo_->viewport(), &wheel);
         QVERIFY(memo_->FirstVisibleLine() > before);
 

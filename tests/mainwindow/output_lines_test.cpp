@@ -84,14 +84,14 @@ TEST(OutputLines, CaretMoves) {
         TTextPlace to;
     } cases[] = {
         {{0, 3}, M::LineUp, {0, 3}},
-        {{2, 8}, M::LineUp, {1, 0}},       // the column as far as the line reaches
+        {{2, 8}, M::LineUp, {1, 0}}, // the column as far as the line reaches
         {{0, 3}, M::LineDown, {1, 0}},
         {{3, 1}, M::LineDown, {3, 1}},
         {{3, 1}, M::PageUp, {1, 0}},
         {{1, 0}, M::PageUp, {0, 0}},
         {{0, 4}, M::PageDown, {2, 4}},
-        {{2, 4}, M::PageDown, {3, 1}},     // the last line at most
-        {{2, 0}, M::Left, {1, 0}},         // over the line break
+        {{2, 4}, M::PageDown, {3, 1}}, // the last line at most
+        {{2, 0}, M::Left, {1, 0}},     // over the line break
         {{0, 0}, M::Left, {0, 0}},
         {{0, 5}, M::Right, {1, 0}},
         {{3, 1}, M::Right, {3, 1}},
@@ -99,7 +99,7 @@ TEST(OutputLines, CaretMoves) {
         {{2, 4}, M::LineEnd, {2, 10}},
         {{2, 4}, M::TextStart, {0, 0}},
         {{2, 4}, M::TextEnd, {3, 1}},
-        {{9, 99}, M::Left, {3, 0}},        // a place beyond the text counts from its end
+        {{9, 99}, M::Left, {3, 0}}, // a place beyond the text counts from its end
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.move));

@@ -36,9 +36,8 @@ TEST(WindowLayout, EveryControlOnceWithAPlaceInsideTheWindow) {
 TEST(WindowLayout, TabOrder) {
     const auto order = TabOrder();
     const std::array<TControl, 10> expected = {
-        TControl::Mindata, TControl::CBuse,  TControl::Eroot,   TControl::Bblad,
-        TControl::Bkryss,  TControl::Bsave,  TControl::Bplot,   TControl::Mutdata,
-        TControl::Mbild,   TControl::Bnrurval};
+        TControl::Mindata, TControl::CBuse, TControl::Eroot,   TControl::Bblad, TControl::Bkryss,
+        TControl::Bsave,   TControl::Bplot, TControl::Mutdata, TControl::Mbild, TControl::Bnrurval};
     EXPECT_EQ(order, expected);
 }
 
@@ -101,14 +100,13 @@ TEST(WindowLayout, LegendNamesTheDefinitionKeys) {
         const auto eq = line.find("=[");
         if (eq != std::string_view::npos) legendKeys.insert(line.substr(0, eq));
     }
-    const std::set<std::string_view> keys(DefinitionKeyNames().begin(),
-                                          DefinitionKeyNames().end());
+    const std::set<std::string_view> keys(DefinitionKeyNames().begin(), DefinitionKeyNames().end());
     for (std::string_view key : legendKeys)
         EXPECT_TRUE(keys.count(key)) << key << " is in the legend but no definition key";
     const std::set<std::string_view> notInLegend = {
-        "Default", "Labels", "Rot",  "RotC", "Prefix", "RotK", "RotH",      "RotR",
-        "RotS",    "SkalaS", "PrefixSX", "PrefixSY", "LayT", "SkalaT", "DecS", "DivS",
-        "DwgFormat", "NrFormat", "KK", "KKLB", "KKLT", "KKRB", "KKRT"};
+        "Default",   "Labels",   "Rot",      "RotC",     "Prefix", "RotK",   "RotH", "RotR",
+        "RotS",      "SkalaS",   "PrefixSX", "PrefixSY", "LayT",   "SkalaT", "DecS", "DivS",
+        "DwgFormat", "NrFormat", "KK",       "KKLB",     "KKLT",   "KKRB",   "KKRT"};
     for (std::string_view key : keys)
         EXPECT_TRUE(legendKeys.count(key) || notInLegend.count(key))
             << key << " is missing from the legend";

@@ -84,7 +84,7 @@ public:
     using TValue = std::variant<std::int32_t, std::string>;
     std::map<std::string, TValue, std::less<>> values;
     bool opens = true;
-    bool existed = false;  // the store was there before the first Open
+    bool existed = false;                    // the store was there before the first Open
     std::optional<std::string> failingValue; // writing this one fails
     std::vector<std::string> written;        // names in the order written
     int openCount = 0, closeCount = 0;
@@ -246,8 +246,8 @@ TEST_F(WindowModelTest, FocusRule) {
             model.FocusEntered(control);
         EXPECT_EQ(fs::exists(DefinitionPath()), c.fileWritten);
         EXPECT_EQ(view_.itemRefills, c.itemRefills);
-        EXPECT_EQ(view_.folder, c.folderCompleted ? "c:/temp" + std::string(1, Separator())
-                                                  : "c:/temp");
+        EXPECT_EQ(view_.folder,
+                  c.folderCompleted ? "c:/temp" + std::string(1, Separator()) : "c:/temp");
         EXPECT_EQ(model.FocusedControl(), c.moves.back());
     }
 }
@@ -261,10 +261,14 @@ TEST_F(WindowModelTest, FolderCompletion) {
         const char* completed;
     };
     const TCase cases[] = {
-        {'\\', "c:\\temp\\", "c:\\temp\\"}, {'\\', "c:\\temp", "c:\\temp\\"},
-        {'\\', "c:/temp/", "c:/temp/\\"},   {'\\', "", "\\"},
-        {'/', "/tmp/", "/tmp/"},            {'/', "/tmp", "/tmp/"},
-        {'/', "", "/"},                     {'/', "out\\", "out\\/"},
+        {'\\', "c:\\temp\\", "c:\\temp\\"},
+        {'\\', "c:\\temp", "c:\\temp\\"},
+        {'\\', "c:/temp/", "c:/temp/\\"},
+        {'\\', "", "\\"},
+        {'/', "/tmp/", "/tmp/"},
+        {'/', "/tmp", "/tmp/"},
+        {'/', "", "/"},
+        {'/', "out\\", "out\\/"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(1, c.separator) + " " + c.text);
@@ -305,7 +309,9 @@ TEST_F(WindowModelTest, FolderColour) {
 }
 
 TEST_F(WindowModelTest, SettingsAreRestoredAndSaved) {
-    store_.values = {{"WinTop", 120}, {"WinLeft", 100}, {"Use", std::string("S-Test-1:500")},
+    store_.values = {{"WinTop", 120},
+                     {"WinLeft", 100},
+                     {"Use", std::string("S-Test-1:500")},
                      {"Root", (dir_ / "missing").string()}};
     TWindowModel& model = Create();
     EXPECT_EQ(view_.position, (TWindowPosition{100, 120}));
@@ -327,7 +333,9 @@ TEST_F(WindowModelTest, SettingsAreRestoredAndSaved) {
 }
 
 TEST_F(WindowModelTest, SettingsOfAnotherTypeCountAsAbsent) {
-    store_.values = {{"WinTop", std::string("120")}, {"WinLeft", 40}, {"Use", 5},
+    store_.values = {{"WinTop", std::string("120")},
+                     {"WinLeft", 40},
+                     {"Use", 5},
                      {"Root", std::string("c:\\temp\\")}};
     WriteDefinitions("[Q]\r\n");
     Create();
@@ -437,8 +445,8 @@ TEST_F(WindowModelTest, HelpPage) {
     model.LhelpClick();
     EXPECT_EQ(view_.output, "Linking help page, wait...\r\n");
     model.FormHelp();
-    EXPECT_EQ(view_.urls, (std::vector<std::string>{"file:///program/help.html",
-                                                    "file:///program/help.html"}));
+    EXPECT_EQ(view_.urls,
+              (std::vector<std::string>{"file:///program/help.html", "file:///program/help.html"}));
 }
 
 // A folder, or a file the reader refuses, is reported as an unreadable file: the

@@ -1,7 +1,7 @@
 // The script reader and the picture together: small scripts in, the SVG elements they
 // must give out; then the example section's four scripts as the generators make them.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <charconv>
 #include <memory>
@@ -55,7 +55,8 @@ TPixel PixelOf(const std::string& svg, double x, double y) {
     const std::string panel = match[0];
     double box[4] = {};
     std::smatch view;
-    EXPECT_TRUE(std::regex_search(panel, view, std::regex("viewBox=\"(\\S+) (\\S+) (\\S+) (\\S+)\"")));
+    EXPECT_TRUE(
+        std::regex_search(panel, view, std::regex("viewBox=\"(\\S+) (\\S+) (\\S+) (\\S+)\"")));
     for (int k = 0; k < 4; ++k)
         box[k] = std::stod(view[k + 1]);
     const double width = Attribute(panel, "width"), height = Attribute(panel, "height");
@@ -89,11 +90,12 @@ TEST(PreviewTest, TextsKeepAnchorRotationAndHeight) {
         {"text J MR 10,20 2.5 90 AB  C",
          "<text class=\"jMR h0\" x=\"10\" y=\"-20\" dy=\".365em\" transform=\"rotate(-90 10 -20)\">"
          "AB  C</text>"},
-        {"text J TL -1.5,0 2.5 0 x", "<text class=\"jTL h0\" x=\"-1.5\" y=\"0\" dy=\".73em\">x</text>"},
-        {"text J BC 5,0 2.5 180 KL 5",
-         "<text class=\"jBC h0\" x=\"5\" y=\"0\" dy=\"-.22em\" transform=\"rotate(-180 5 0)\">KL 5</text>"},
-        {"TEXT j mc 5,5 2.5 -45 D11",
-         "<text class=\"jMC h0\" x=\"5\" y=\"-5\" dy=\".365em\" transform=\"rotate(45 5 -5)\">D11</text>"},
+        {"text J TL -1.5,0 2.5 0 x",
+         "<text class=\"jTL h0\" x=\"-1.5\" y=\"0\" dy=\".73em\">x</text>"},
+        {"text J BC 5,0 2.5 180 KL 5", "<text class=\"jBC h0\" x=\"5\" y=\"0\" dy=\"-.22em\" "
+                                       "transform=\"rotate(-180 5 0)\">KL 5</text>"},
+        {"TEXT j mc 5,5 2.5 -45 D11", "<text class=\"jMC h0\" x=\"5\" y=\"-5\" dy=\".365em\" "
+                                      "transform=\"rotate(45 5 -5)\">D11</text>"},
         // Without a justification: left on the baseline.
         {"text 1,2 2.5 0 plain", "<text class=\"jL h0\" x=\"1\" y=\"-2\">plain</text>"},
     };
@@ -149,15 +151,17 @@ TEST(PreviewTest, WhatTheReaderDoesNotKnowIsListedNeverDrawn) {
         {"line 0,0 1,1\r\n\r\n\r\n",
          "line 3: empty line at the command prompt (repeats the last command)", ""},
         {"line 0,0 @5,0\r\n", "line 1: an answer is not a point x,y", "line 0,0 @5,0"},
-        {"text J MC 1,2 2,5 0 R11\r\n", "line 1: an answer is not a number", "text J MC 1,2 2,5 0 R11"},
+        {"text J MC 1,2 2,5 0 R11\r\n", "line 1: an answer is not a number",
+         "text J MC 1,2 2,5 0 R11"},
         {"text J MC 1,2  0 R11\r\n",
-         "line 1: no text height (the drawing&apos;s default is not known)", "text J MC 1,2  0 R11"},
+         "line 1: no text height (the drawing&apos;s default is not known)",
+         "text J MC 1,2  0 R11"},
         {"text J F 1,2 3,4 5 R11\r\n", "line 1: justification not known to the preview",
          "text J F 1,2 3,4 5 R11"},
         {"text J MC 1,2 0 0 R11\r\n", "line 1: text height not above 0", "text J MC 1,2 0 0 R11"},
         {"-layer M A X\r\n", "line 1: option not known to the preview", "-layer M A X"},
-        {"-PAN 1,2 3,4\r\n", "line 1: pan by a displacement (only a pan to the view centre is shown)",
-         "-PAN 1,2 3,4"},
+        {"-PAN 1,2 3,4\r\n",
+         "line 1: pan by a displacement (only a pan to the view centre is shown)", "-PAN 1,2 3,4"},
         {"-PLOT Yes\r\n", "line 1: option not known to the preview", "-PLOT Yes"},
         {"-insert KK\r\n1,2 1\r\n", "line 1: the script ends inside the command", "-insert KK"},
     };
@@ -184,7 +188,8 @@ TEST(PreviewTest, TextIsDecodedFromWindows1252AndEscaped) {
     EXPECT_THAT(svg, HasSubstr(">\xE2\x82\xAC &quot;&lt;\xC3\xB6&gt;&quot; &amp; &apos;x&apos;"
                                "\xEF\xBF\xBD</text>"));
     EXPECT_THAT(svg, HasSubstr(">A&amp;B: 1 text</text>"));
-    EXPECT_THAT(svg, HasSubstr("<title>Morvelin preview: grid script [V\xC3\xA4g &lt;2&gt;]</title>"));
+    EXPECT_THAT(svg,
+                HasSubstr("<title>Morvelin preview: grid script [V\xC3\xA4g &lt;2&gt;]</title>"));
     EXPECT_THAT(svg, HasSubstr("section [V\xC3\xA4g &lt;2&gt;]"));
 }
 
@@ -222,9 +227,12 @@ TEST(PreviewTest, SaveWalkNumbersViewCentresAndMarksCellsLeftOut) {
     EXPECT_THAT(svg, HasSubstr("<use xlink:href=\"#ms-cp\" x=\"5\" y=\"-5\"/>\r\n"
                                "<text class=\"wn\" x=\"5\" y=\"-5\" dy=\".365em\">2</text>"));
     // B1 left out: the grid hatched, the visited cells cleared, B1 labelled.
-    EXPECT_THAT(svg, HasSubstr("<rect class=\"lo\" x=\"0\" y=\"-10\" width=\"30\" height=\"10\"/>"));
-    EXPECT_THAT(svg, HasSubstr("<rect class=\"vc\" x=\"0\" y=\"-10\" width=\"10\" height=\"10\"/>"));
-    EXPECT_THAT(svg, HasSubstr("<rect class=\"vc\" x=\"20\" y=\"-10\" width=\"10\" height=\"10\"/>"));
+    EXPECT_THAT(svg,
+                HasSubstr("<rect class=\"lo\" x=\"0\" y=\"-10\" width=\"30\" height=\"10\"/>"));
+    EXPECT_THAT(svg,
+                HasSubstr("<rect class=\"vc\" x=\"0\" y=\"-10\" width=\"10\" height=\"10\"/>"));
+    EXPECT_THAT(svg,
+                HasSubstr("<rect class=\"vc\" x=\"20\" y=\"-10\" width=\"10\" height=\"10\"/>"));
     EXPECT_THAT(svg, Not(HasSubstr("<rect class=\"vc\" x=\"10\"")));
     EXPECT_THAT(svg, HasSubstr("<text class=\"ll\" x=\"15\" y=\"-5\" dy=\".365em\">B1</text>"));
     EXPECT_THAT(svg, HasSubstr(">2 view centres, 2 drawings saved, 1 plotted</text>"));
@@ -270,8 +278,8 @@ TEST(PreviewTest, ExampleSectionScriptsAreUnderstoodInFull) {
     const TCase cases[] = {
         {TOutputKindId::Grid,
          {"grid script (_Blad_)", "18 lines, 552 texts, 0 blocks", "AFR03: 18 lines",
-          "AFR05T-C: 63 texts", "AFR05T-B: 63 texts", "AFR05T-K: 142 texts",
-          "AFR05T-H: 252 texts", "AFR05T-R: 32 texts", "cells 7 \xC3\x97 9 = 63"}},
+          "AFR05T-C: 63 texts", "AFR05T-B: 63 texts", "AFR05T-K: 142 texts", "AFR05T-H: 252 texts",
+          "AFR05T-R: 32 texts", "cells 7 \xC3\x97 9 = 63"}},
         {TOutputKindId::Cross,
          {"cross script (_Kryss_)", "0 lines, 0 texts, 3024 blocks", "AFR11: 1890 blocks",
           "0: 1134 blocks"}},
@@ -285,16 +293,19 @@ TEST(PreviewTest, ExampleSectionScriptsAreUnderstoodInFull) {
     TRequest request;
     request.section = "R-Test-1:200";
     request.folder = "c:\\temp\\";
-    request.definitions = std::make_shared<const TIniFile>(TIniFile::FromText(ExampleDefinitions()));
+    request.definitions =
+        std::make_shared<const TIniFile>(TIniFile::FromText(ExampleDefinitions()));
     for (const TCase& c : cases) {
         request.plotAfterSave = OutputKind(c.kind).plots;
         TSheetDefinition def;
         const auto script = OutputKind(c.kind).generate(request, def);
         ASSERT_TRUE(script);
-        const std::string svg = PreviewSvg(script->text, PreviewOptionsFor(c.kind, def, request.section));
+        const std::string svg =
+            PreviewSvg(script->text, PreviewOptionsFor(c.kind, def, request.section));
         EXPECT_THAT(svg, HasSubstr(">section [R-Test-1:200]</text>"));
         EXPECT_THAT(svg, HasSubstr(">extent 840 \xC3\x97 900 drawing units (grid)</text>"));
-        EXPECT_THAT(svg, HasSubstr(">not understood: nothing</text>")) << OutputKind(c.kind).cliName;
+        EXPECT_THAT(svg, HasSubstr(">not understood: nothing</text>"))
+            << OutputKind(c.kind).cliName;
         for (const std::string& line : c.lines)
             EXPECT_THAT(svg, HasSubstr(">" + line + "</text>")) << OutputKind(c.kind).cliName;
     }

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "script_test_support.h"
 #include "app/uLib/Platform.h"
 #include "definitions/SheetDefinition.h"
+#include "script_test_support.h"
 #include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
 
@@ -72,7 +72,8 @@ TEST(ScriptFileNameTest, ControlCharactersAreRefused) {
         EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
     }
     // Blanks, DEL and letters above 127 are not control characters.
-    EXPECT_EQ(ScriptFileName("", " V\xE4g\x7f 2 ", "_Blad_", ".scr", at), "Vg2_Blad_080314090507.scr");
+    EXPECT_EQ(ScriptFileName("", " V\xE4g\x7f 2 ", "_Blad_", ".scr", at),
+              "Vg2_Blad_080314090507.scr");
 }
 
 // Every generator refuses such a section name, whatever the section holds.

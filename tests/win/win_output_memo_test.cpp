@@ -87,11 +87,12 @@ protected:
         parentClass.lpfnWndProc = ParentProc;
         parentClass.hInstance = GetModuleHandleW(nullptr);
         parentClass.lpszClassName = L"OutputMemoTestParent";
-        parentClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+        parentClass.hbrBackground =
+            reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
         RegisterClassW(&parentClass);
         parent_ = CreateWindowExW(0, L"OutputMemoTestParent", L"memo test",
-                                  WS_POPUP | WS_BORDER | WS_CLIPCHILDREN, 0, 0, 760, 300,
-                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+                                  WS_POPUP | WS_BORDER | WS_CLIPCHILDREN, 0, 0, 760, 300, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(parent_, nullptr) << "no window: is there a display?";
         other_ = CreateWindowExW(0, L"BUTTON", L"other", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0,
                                  80, 30, parent_, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -145,8 +146,8 @@ protected:
 
     // The client point of a place's character boundary, in the middle of its line.
     POINT PointOf(TTextPlace place) const {
-        const long long row = static_cast<long long>(place.line) -
-                              static_cast<long long>(memo_->FirstVisibleLine());
+        const long long row =
+            static_cast<long long>(place.line) - static_cast<long long>(memo_->FirstVisibleLine());
         const std::string_view line = memo_->Lines().Line(place.line);
         return {static_cast<int>(memo_->LeftMargin() - memo_->HorizontalScroll() +
                                  memo_->Width(line.substr(0, place.column))),
@@ -216,7 +217,8 @@ protected:
 };
 
 DWORD AsPixel(COLORREF colour) {
-    return (static_cast<DWORD>(GetRValue(colour)) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    return (static_cast<DWORD>(GetRValue(colour)) << 16) | (GetGValue(colour) << 8) |
+           GetBValue(colour);
 }
 
 TEST_F(OutputMemoTest, EmptyOutput) {
@@ -271,12 +273,14 @@ TEST_F(OutputMemoTest, KeysMoveTheCaretAndTheView) {
     };
     for (const Case& c : cases) {
         memo_->Select({50000, 3}, {50000, 3});
-        while (memo_->FirstVisibleLine() < 50000) SendMessageW(window_, WM_VSCROLL, SB_LINEDOWN, 0);
+        while (memo_->FirstVisibleLine() < 50000)
+            SendMessageW(window_, WM_VSCROLL, SB_LINEDOWN, 0);
         ASSERT_EQ(memo_->Caret(), (TTextPlace{50000, 3}));
         ASSERT_EQ(memo_->FirstVisibleLine(), 50000u);
         Key(c.key, c.modifiers);
         EXPECT_EQ(memo_->Caret(), c.caret) << "key " << c.key << " modifiers " << c.modifiers;
-        EXPECT_EQ(memo_->FirstVisibleLine(), c.first) << "key " << c.key << " modifiers " << c.modifiers;
+        EXPECT_EQ(memo_->FirstVisibleLine(), c.first)
+            << "key " << c.key << " modifiers " << c.modifiers;
         EXPECT_EQ(memo_->SelectedText(), "") << "no Shift, no selection";
         EXPECT_EQ(static_cast<std::size_t>(Bar(SB_VERT).nPos), memo_->FirstVisibleLine());
     }
@@ -302,8 +306,14 @@ TEST_F(OutputMemoTest, ScrollBarAndWheel) {
         std::size_t first;
     };
     const Case cases[] = {
-        {SB_LINEDOWN, 1}, {SB_PAGEDOWN, 1 + page}, {SB_LINEUP, page}, {SB_PAGEUP, 0},
-        {SB_LINEUP, 0},   {SB_BOTTOM, 100000 - page}, {SB_LINEDOWN, 100000 - page}, {SB_TOP, 0},
+        {SB_LINEDOWN, 1},
+        {SB_PAGEDOWN, 1 + page},
+        {SB_LINEUP, page},
+        {SB_PAGEUP, 0},
+        {SB_LINEUP, 0},
+        {SB_BOTTOM, 100000 - page},
+        {SB_LINEDOWN, 100000 - page},
+        {SB_TOP, 0},
     };
     for (const Case& c : cases) {
         SendMessageW(window_, WM_VSCROLL, c.request, 0);
@@ -346,8 +356,8 @@ TEST_F(OutputMemoTest, ThumbDraggedToTheEndReachesTheLastLine) {
         input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
         return input;
     };
-    INPUT inputs[] = {at(x, thumb, 0), at(x, thumb, MOUSEEVENTF_LEFTDOWN),
-                      at(x, thumb + 5, 0), at(x, bar.rcScrollBar.bottom + 10, 0),
+    INPUT inputs[] = {at(x, thumb, 0), at(x, thumb, MOUSEEVENTF_LEFTDOWN), at(x, thumb + 5, 0),
+                      at(x, bar.rcScrollBar.bottom + 10, 0),
                       at(x, bar.rcScrollBar.bottom + 10, MOUSEEVENTF_LEFTUP)};
     ASSERT_EQ(SendInput(5, inputs, sizeof(INPUT)), 5u);
     for (int i = 0; i < 50 && memo_->FirstVisibleLine() == 0; ++i) {
@@ -369,8 +379,11 @@ TEST_F(OutputMemoTest, TheRightLinesAreDrawnAtEachScrollPlace) {
     const DWORD background = AsPixel(GetSysColor(COLOR_WINDOW));
     const long long advance = memo_->Width("W");
     ASSERT_GT(advance, 2);
-    const std::pair<WORD, std::size_t> places[] = {
-        {SB_TOP, 0}, {SB_LINEDOWN, 1}, {SB_LINEDOWN, 2}, {SB_PAGEDOWN, 2 + page}, {SB_BOTTOM, 1000 - page}};
+    const std::pair<WORD, std::size_t> places[] = {{SB_TOP, 0},
+                                                   {SB_LINEDOWN, 1},
+                                                   {SB_LINEDOWN, 2},
+                                                   {SB_PAGEDOWN, 2 + page},
+                                                   {SB_BOTTOM, 1000 - page}};
     for (const auto& [request, first] : places) {
         SendMessageW(window_, WM_VSCROLL, request, 0);
         ASSERT_EQ(memo_->FirstVisibleLine(), first);
@@ -564,7 +577,8 @@ TEST_F(WindowMemoTest, TheMemoIsEnteredAndShowsAnOutputThatCouldNotBeWritten) {
     window.BbladClick();
     ASSERT_EQ(reports_.size(), 1u);
     EXPECT_EQ(reports_[0].first, TMessageKind::Error);
-    EXPECT_NE(reports_[0].second.find("Cannot create file"), std::string::npos) << reports_[0].second;
+    EXPECT_NE(reports_[0].second.find("Cannot create file"), std::string::npos)
+        << reports_[0].second;
     const TOutputLines& lines = window.OutputMemo()->Lines();
     EXPECT_EQ(lines.LineCount(), 612u);
     EXPECT_EQ(lines.Line(3), "; Script saved: " + missing + "R-Test-1200_Blad_080314090507.scr");

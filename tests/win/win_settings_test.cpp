@@ -21,7 +21,8 @@ namespace {
 
 TEST(WideText, EveryByteSurvivesTheRoundTrip) {
     std::string all;
-    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
     EXPECT_EQ(WideToCp1252(Cp1252ToWide(all)), all);
 }
 
@@ -57,7 +58,8 @@ protected:
         rootName_ = L"Software\\Morvelin-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                     std::to_wstring(counter++);
         ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, rootName_.c_str(), 0, nullptr,
-                                  REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &root_, nullptr),
+                                  REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &root_,
+                                  nullptr),
                   ERROR_SUCCESS);
     }
     void TearDown() override {

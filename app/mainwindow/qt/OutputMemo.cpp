@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFontMetrics>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -229,14 +229,30 @@ void TOutputMemo::keyPressEvent(QKeyEvent* event) {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     TCaretMove move;
     switch (event->key()) {
-    case Qt::Key_Up: move = TCaretMove::LineUp; break;
-    case Qt::Key_Down: move = TCaretMove::LineDown; break;
-    case Qt::Key_PageUp: move = TCaretMove::PageUp; break;
-    case Qt::Key_PageDown: move = TCaretMove::PageDown; break;
-    case Qt::Key_Left: move = TCaretMove::Left; break;
-    case Qt::Key_Right: move = TCaretMove::Right; break;
-    case Qt::Key_Home: move = ctrl ? TCaretMove::TextStart : TCaretMove::LineStart; break;
-    case Qt::Key_End: move = ctrl ? TCaretMove::TextEnd : TCaretMove::LineEnd; break;
+    case Qt::Key_Up:
+        move = TCaretMove::LineUp;
+        break;
+    case Qt::Key_Down:
+        move = TCaretMove::LineDown;
+        break;
+    case Qt::Key_PageUp:
+        move = TCaretMove::PageUp;
+        break;
+    case Qt::Key_PageDown:
+        move = TCaretMove::PageDown;
+        break;
+    case Qt::Key_Left:
+        move = TCaretMove::Left;
+        break;
+    case Qt::Key_Right:
+        move = TCaretMove::Right;
+        break;
+    case Qt::Key_Home:
+        move = ctrl ? TCaretMove::TextStart : TCaretMove::LineStart;
+        break;
+    case Qt::Key_End:
+        move = ctrl ? TCaretMove::TextEnd : TCaretMove::LineEnd;
+        break;
     default:
         // Typing changes nothing here; Tab and the rest go on to the window.
         QAbstractScrollArea::keyPressEvent(event);

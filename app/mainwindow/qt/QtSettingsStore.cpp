@@ -16,8 +16,7 @@ bool TQtSettingsStore::Open() {
                                             organization_, application_);
     // Only this user's values count, never system-wide defaults.
     settings_->setFallbacksEnabled(false);
-    if (settings_->format() == QSettings::NativeFormat &&
-        !settings_->fileName().startsWith(u'/')) {
+    if (settings_->format() == QSettings::NativeFormat && !settings_->fileName().startsWith(u'/')) {
         // The registry: touching the key opens it, creating it when it is missing.
         settings_->childKeys();
         if (settings_->status() == QSettings::NoError) return true;

@@ -12,11 +12,11 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/mainwindow/WindowModel.h"
-#include "app/mainwindow/WindowView.h"
 #include "app/mainwindow/qt/PreviewView.h"
 #include "app/mainwindow/qt/QtSettingsStore.h"
 #include "app/mainwindow/qt/WindowConfig.h"
+#include "app/mainwindow/WindowModel.h"
+#include "app/mainwindow/WindowView.h"
 
 class QComboBox;
 class QLabel;
@@ -25,7 +25,6 @@ class QPlainTextEdit;
 class QPushButton;
 class TClickLabel;
 class TOutputMemo;
-
 
 class TF : public QWidget, private TWindowView {
     Q_OBJECT

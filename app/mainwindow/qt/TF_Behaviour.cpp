@@ -1,10 +1,10 @@
 // The Qt window's side of the behaviour: its events go to the window model, and the
 // model's requests (texts, colours, message boxes) come back to the widgets here.
 #include <QApplication>
-#include <QGuiApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -73,8 +73,7 @@ bool TF::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ToolTip && watched == Mindata->viewport()) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const QTextCursor cursor = Mindata->cursorForPosition(help->pos());
-        const auto found =
-            findingsByLine_.find(static_cast<std::size_t>(cursor.blockNumber()) + 1);
+        const auto found = findingsByLine_.find(static_cast<std::size_t>(cursor.blockNumber()) + 1);
         if (found != findingsByLine_.end())
             QToolTip::showText(help->globalPos(), found->second, Mindata);
         else
@@ -84,8 +83,8 @@ bool TF::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods = key->modifiers();
-        if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) &&
-            key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
+        if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && key->key() >= Qt::Key_A &&
+            key->key() <= Qt::Key_Z)
             return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -4,8 +4,8 @@
 #include <QDesktopServices>
 #include <QFile>
 
-#include "app/mainwindow/SettingsStore.h"
 #include "app/mainwindow/qt/EditorText.h"
+#include "app/mainwindow/SettingsStore.h"
 #include "app/uLib/ProgramIdentity.h"
 
 using namespace Qt::Literals::StringLiterals;

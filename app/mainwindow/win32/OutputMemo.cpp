@@ -240,15 +240,30 @@ void TOutputMemo::OnScroll(int bar, WORD request) {
     const long long last = vertical ? static_cast<long long>(LastFirstLine()) : MaxScrollX();
     long long target = now;
     switch (request) {
-    case SB_LINEUP: target = now - step; break;
-    case SB_LINEDOWN: target = now + step; break;
-    case SB_PAGEUP: target = now - page; break;
-    case SB_PAGEDOWN: target = now + page; break;
+    case SB_LINEUP:
+        target = now - step;
+        break;
+    case SB_LINEDOWN:
+        target = now + step;
+        break;
+    case SB_PAGEUP:
+        target = now - page;
+        break;
+    case SB_PAGEDOWN:
+        target = now + page;
+        break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: target = info.nTrackPos; break;
-    case SB_TOP: target = 0; break;
-    case SB_BOTTOM: target = last; break;
-    default: return;
+    case SB_THUMBPOSITION:
+        target = info.nTrackPos;
+        break;
+    case SB_TOP:
+        target = 0;
+        break;
+    case SB_BOTTOM:
+        target = last;
+        break;
+    default:
+        return;
     }
     target = std::clamp<long long>(target, 0, last);
     if (vertical)
@@ -331,15 +346,32 @@ void TOutputMemo::OnKey(WPARAM key) {
     }
     TCaretMove move;
     switch (key) {
-    case VK_UP: move = TCaretMove::LineUp; break;
-    case VK_DOWN: move = TCaretMove::LineDown; break;
-    case VK_PRIOR: move = TCaretMove::PageUp; break;
-    case VK_NEXT: move = TCaretMove::PageDown; break;
-    case VK_LEFT: move = TCaretMove::Left; break;
-    case VK_RIGHT: move = TCaretMove::Right; break;
-    case VK_HOME: move = control ? TCaretMove::TextStart : TCaretMove::LineStart; break;
-    case VK_END: move = control ? TCaretMove::TextEnd : TCaretMove::LineEnd; break;
-    default: return;
+    case VK_UP:
+        move = TCaretMove::LineUp;
+        break;
+    case VK_DOWN:
+        move = TCaretMove::LineDown;
+        break;
+    case VK_PRIOR:
+        move = TCaretMove::PageUp;
+        break;
+    case VK_NEXT:
+        move = TCaretMove::PageDown;
+        break;
+    case VK_LEFT:
+        move = TCaretMove::Left;
+        break;
+    case VK_RIGHT:
+        move = TCaretMove::Right;
+        break;
+    case VK_HOME:
+        move = control ? TCaretMove::TextStart : TCaretMove::LineStart;
+        break;
+    case VK_END:
+        move = control ? TCaretMove::TextEnd : TCaretMove::LineEnd;
+        break;
+    default:
+        return;
     }
     MoveCaret(lines_.Moved(caret_, move, VisibleLineCount()), shift);
 }
@@ -347,7 +379,8 @@ void TOutputMemo::OnKey(WPARAM key) {
 TTextPlace TOutputMemo::PlaceAt(POINT point) const {
     // Rows above the view count negative, rounded down.
     const long long offset = static_cast<long long>(point.y) - TopMargin();
-    const long long row = offset >= 0 ? offset / lineHeight_ : -((-offset + lineHeight_ - 1) / lineHeight_);
+    const long long row =
+        offset >= 0 ? offset / lineHeight_ : -((-offset + lineHeight_ - 1) / lineHeight_);
     const long long line = static_cast<long long>(first_) + row;
     TTextPlace place = lines_.Clamp({line < 0 ? 0 : static_cast<std::size_t>(line), 0});
     place.column = advances_.ColumnAt(lines_.Line(place.line),
@@ -465,8 +498,7 @@ LRESULT TOutputMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         PlaceCaret();
         ShowCaret(window_);
         // As an edit control tells it, so that the window counts the memo as entered.
-        SendMessageW(GetParent(window_), WM_COMMAND,
-                     MAKEWPARAM(GetDlgCtrlID(window_), EN_SETFOCUS),
+        SendMessageW(GetParent(window_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window_), EN_SETFOCUS),
                      reinterpret_cast<LPARAM>(window_));
         return 0;
     }
@@ -478,8 +510,17 @@ LRESULT TOutputMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN:
         switch (wParam) {
-        case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: case VK_LEFT: case VK_RIGHT:
-        case VK_HOME: case VK_END: case 'A': case 'C': case VK_INSERT:
+        case VK_UP:
+        case VK_DOWN:
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_HOME:
+        case VK_END:
+        case 'A':
+        case 'C':
+        case VK_INSERT:
             OnKey(wParam);
             return 0;
         default:
@@ -525,8 +566,8 @@ LRESULT TOutputMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             at = {0, 0};
             ClientToScreen(window_, &at);
         }
-        const UINT chosen = static_cast<UINT>(TrackPopupMenu(
-            menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
+        const UINT chosen = static_cast<UINT>(
+            TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
         DestroyMenu(menu);
         if (chosen == 1)
             SendMessageW(GetParent(window_), WM_COMMAND,

@@ -37,21 +37,26 @@ void SetText(HWND window, std::string_view cp1252) {
 HFONT MakeFont(const TFontSpec& spec, int pixelHeight) {
     const std::wstring face = Cp1252ToWide(spec.face);
     // A negative height asks for the character height, without the internal leading.
-    return CreateFontW(-pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, spec.underline, FALSE,
-                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       static_cast<DWORD>(spec.fixedPitch ? FIXED_PITCH | FF_MODERN
-                                                          : VARIABLE_PITCH | FF_SWISS),
-                       face.c_str());
+    return CreateFontW(
+        -pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, spec.underline, FALSE, DEFAULT_CHARSET,
+        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+        static_cast<DWORD>(spec.fixedPitch ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS),
+        face.c_str());
 }
 
 const wchar_t* WindowClassOf(TControlKind kind) {
     switch (kind) {
-    case TControlKind::Label: return WC_STATICW;
+    case TControlKind::Label:
+        return WC_STATICW;
     case TControlKind::Memo:
-    case TControlKind::Edit: return WC_EDITW;
-    case TControlKind::OutputMemo: return TOutputMemo::ClassName;
-    case TControlKind::ComboBox: return WC_COMBOBOXW;
-    case TControlKind::Button: return WC_BUTTONW;
+    case TControlKind::Edit:
+        return WC_EDITW;
+    case TControlKind::OutputMemo:
+        return TOutputMemo::ClassName;
+    case TControlKind::ComboBox:
+        return WC_COMBOBOXW;
+    case TControlKind::Button:
+        return WC_BUTTONW;
     }
     return WC_STATICW;
 }
@@ -69,8 +74,10 @@ DWORD StyleOf(const TControlLayout& layout) {
     case TControlKind::OutputMemo:
         // The vertical bar is always there, the horizontal one when the widest line needs it.
         return style | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL;
-    case TControlKind::Edit: return style | WS_TABSTOP | ES_AUTOHSCROLL;
-    case TControlKind::ComboBox: return style | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
+    case TControlKind::Edit:
+        return style | WS_TABSTOP | ES_AUTOHSCROLL;
+    case TControlKind::ComboBox:
+        return style | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
     case TControlKind::Button:
         // BS_NOTIFY: the button reports taking the focus, which leaves the editor first.
         return style | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY;
@@ -80,7 +87,8 @@ DWORD StyleOf(const TControlLayout& layout) {
 
 DWORD ExStyleOf(const TControlLayout& layout) {
     const bool framed = layout.kind == TControlKind::Memo ||
-                        layout.kind == TControlKind::OutputMemo || layout.kind == TControlKind::Edit;
+                        layout.kind == TControlKind::OutputMemo ||
+                        layout.kind == TControlKind::Edit;
     return framed && !layout.borderless ? WS_EX_CLIENTEDGE : 0;
 }
 
@@ -94,8 +102,7 @@ TF::TF() : TF(ProgramWin32WindowConfig()) {}
 
 TF::TF(TWin32WindowConfig config)
     : settings_(HKEY_CURRENT_USER, std::move(config.settingsKey)),
-      model_(*this, settings_, std::move(config.environment)),
-      report_(std::move(config.report)) {
+      model_(*this, settings_, std::move(config.environment)), report_(std::move(config.report)) {
     HDC screen = GetDC(nullptr);
     dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
@@ -125,21 +132,36 @@ int TF::Scaled(int pixels) const {
 
 HWND& TF::ControlHandle(TControl control) {
     switch (control) {
-    case TControl::Mbild: return Mbild;
-    case TControl::Mindata: return Mindata;
-    case TControl::Linput: return Linput;
-    case TControl::CBuse: return CBuse;
-    case TControl::Luse: return Luse;
-    case TControl::Bblad: return Bblad;
-    case TControl::Mutdata: return Mutdata;
-    case TControl::Lhelp: return Lhelp;
-    case TControl::Bkryss: return Bkryss;
-    case TControl::Bsave: return Bsave;
-    case TControl::Bplot: return Bplot;
-    case TControl::Eroot: return Eroot;
-    case TControl::Lroot: return Lroot;
-    case TControl::Lscript: return Lscript;
-    case TControl::Bnrurval: return Bnrurval;
+    case TControl::Mbild:
+        return Mbild;
+    case TControl::Mindata:
+        return Mindata;
+    case TControl::Linput:
+        return Linput;
+    case TControl::CBuse:
+        return CBuse;
+    case TControl::Luse:
+        return Luse;
+    case TControl::Bblad:
+        return Bblad;
+    case TControl::Mutdata:
+        return Mutdata;
+    case TControl::Lhelp:
+        return Lhelp;
+    case TControl::Bkryss:
+        return Bkryss;
+    case TControl::Bsave:
+        return Bsave;
+    case TControl::Bplot:
+        return Bplot;
+    case TControl::Eroot:
+        return Eroot;
+    case TControl::Lroot:
+        return Lroot;
+    case TControl::Lscript:
+        return Lscript;
+    case TControl::Bnrurval:
+        return Bnrurval;
     }
     return Mbild;
 }
@@ -163,28 +185,29 @@ void TF::BuildLayout() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     fonts_[ControlCount] = MakeFont(window.font, Scaled(window.font.pixelHeight));
 
-    tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                               WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle_, nullptr,
-                               instance, nullptr);
+    tooltip_ =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, handle_, nullptr, instance, nullptr);
     // Long hints wrap instead of running off the screen.
     SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scaled(400));
 
     for (const TControlLayout& layout : ControlLayouts()) {
         const std::size_t index = static_cast<std::size_t>(layout.control);
         // A combo box's height includes its drop-down list; the text field is sized below.
-        const int height = layout.kind == TControlKind::ComboBox ? layout.height * 8 : layout.height;
-        HWND control = CreateWindowExW(
-            ExStyleOf(layout), WindowClassOf(layout.kind),
-            Cp1252ToWide(layout.kind == TControlKind::Memo ||
-                                 layout.kind == TControlKind::OutputMemo
-                             ? std::string()
-                             : InitialText(layout.control))
-                .c_str(),
-            StyleOf(layout), Scaled(layout.left), Scaled(layout.top), Scaled(layout.width),
-            Scaled(height), handle_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + index)), instance,
-            nullptr);
+        const int height =
+            layout.kind == TControlKind::ComboBox ? layout.height * 8 : layout.height;
+        HWND control =
+            CreateWindowExW(ExStyleOf(layout), WindowClassOf(layout.kind),
+                            Cp1252ToWide(layout.kind == TControlKind::Memo ||
+                                                 layout.kind == TControlKind::OutputMemo
+                                             ? std::string()
+                                             : InitialText(layout.control))
+                                .c_str(),
+                            StyleOf(layout), Scaled(layout.left), Scaled(layout.top),
+                            Scaled(layout.width), Scaled(height), handle_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + index)),
+                            instance, nullptr);
         ControlHandle(layout.control) = control;
 
         if (layout.font) fonts_[index] = MakeFont(*layout.font, Scaled(layout.font->pixelHeight));
@@ -203,7 +226,8 @@ void TF::BuildLayout() {
             // The text field takes the layout's height.
             RECT field;
             GetWindowRect(control, &field);
-            const LRESULT item = SendMessageW(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+            const LRESULT item =
+                SendMessageW(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
             if (item > 0)
                 SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
                              item + Scaled(layout.height) - (field.bottom - field.top));
@@ -372,12 +396,23 @@ void TF::OnCommand(TControl control, WORD code) {
         // With BS_NOTIFY the second click of a double click comes as BN_DOUBLECLICKED.
         if (code != BN_CLICKED && code != BN_DOUBLECLICKED) return;
         switch (control) {
-        case TControl::Bblad: BbladClick(); return;
-        case TControl::Bkryss: BkryssClick(); return;
-        case TControl::Bsave: BsaveClick(); return;
-        case TControl::Bplot: BplotClick(); return;
-        case TControl::Bnrurval: BnrurvalClick(); return;
-        default: return;
+        case TControl::Bblad:
+            BbladClick();
+            return;
+        case TControl::Bkryss:
+            BkryssClick();
+            return;
+        case TControl::Bsave:
+            BsaveClick();
+            return;
+        case TControl::Bplot:
+            BplotClick();
+            return;
+        case TControl::Bnrurval:
+            BnrurvalClick();
+            return;
+        default:
+            return;
         }
     }
 }
@@ -400,7 +435,8 @@ bool TF::PreTranslateMessage(const MSG& message) {
         // Tab moves on in the layout's tab order; the memos take no Tab as text.
         const auto order = TabOrder();
         const auto current = std::find(order.begin(), order.end(), model_.FocusedControl());
-        std::size_t index = current == order.end() ? 0 : static_cast<std::size_t>(current - order.begin());
+        std::size_t index =
+            current == order.end() ? 0 : static_cast<std::size_t>(current - order.begin());
         const bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
         index = back ? (index + order.size() - 1) % order.size() : (index + 1) % order.size();
         FocusControl(order[index]);
@@ -479,7 +515,8 @@ void TF::SetBusy(bool busy) {
     if (busy)
         cursorBeforeBusy_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     else
-        SetCursor(cursorBeforeBusy_ != nullptr ? cursorBeforeBusy_ : LoadCursorW(nullptr, IDC_ARROW));
+        SetCursor(cursorBeforeBusy_ != nullptr ? cursorBeforeBusy_
+                                               : LoadCursorW(nullptr, IDC_ARROW));
 }
 
 void TF::SetOutputText(std::string_view text) {
@@ -512,7 +549,8 @@ void TF::SetCaption(TControl control, std::string_view caption, std::string_view
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
     const std::wstring shown = Cp1252ToWide(caption);
     RECT needed{0, 0, 0, 0};
-    DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &needed, DT_CALCRECT | DT_SINGLELINE);
+    DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &needed,
+              DT_CALCRECT | DT_SINGLELINE);
     SelectObject(dc, old);
     ReleaseDC(window, dc);
     RECT place;
@@ -581,9 +619,10 @@ void TF::ShowPreview(const std::string& svg, std::string_view) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_TEMPORARY, nullptr);
     DWORD written = 0;
-    const bool ok = file != INVALID_HANDLE_VALUE &&
-                    WriteFile(file, svg.data(), static_cast<DWORD>(svg.size()), &written, nullptr) &&
-                    written == svg.size();
+    const bool ok =
+        file != INVALID_HANDLE_VALUE &&
+        WriteFile(file, svg.data(), static_cast<DWORD>(svg.size()), &written, nullptr) &&
+        written == svg.size();
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     if (!ok) {
         ShowMessage(TMessageKind::Error, "Cannot write the preview to the temporary folder.");

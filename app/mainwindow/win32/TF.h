@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 
-#include "app/mainwindow/WindowModel.h"
 #include "app/mainwindow/win32/OutputMemo.h"
 #include "app/mainwindow/win32/RegistrySettings.h"
+#include "app/mainwindow/WindowModel.h"
 
 // What the window takes from the machine. The program uses ProgramWin32WindowConfig();
 // tests and benchmarks put the definition file and the settings elsewhere.
