@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGraphicsScene>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -32,7 +31,6 @@
 #include "app/mainwindow/qt/ClickLabel.h"
 #include "app/mainwindow/qt/EditorText.h"
 #include "app/mainwindow/qt/OutputMemo.h"
-#include "app/mainwindow/qt/PreviewView.h"
 #include "app/mainwindow/qt/TF.h"
 #include "app/oAppInfo.h"
 #include "app/uLib/Cp1252.h"
@@ -898,7 +896,8 @@ private slots:
         QVERIFY(reports_.empty());
     }
 
-    // A double click in the output memo opens the picture of the script shown.
+    // A double click in the output memo opens the picture of the script shown, in the
+    // browser, from a file of its own in the temporary folder.
     void previewWindow() {
         auto window = OpenWindow();
         TF& w = *window;
@@ -907,11 +906,13 @@ private slots:
         QTest::mouseClick(w.Bblad, Qt::LeftButton);
         QVERIFY(reports_.empty());
         QTest::mouseDClick(w.Mutdata->viewport(), Qt::LeftButton);
-        QVERIFY(w.Preview());
-        QVERIFY(w.Preview()->isVisible());
-        QCOMPARE(w.Preview()->scene()->items().size(), 1);
-        QVERIFY(w.Preview()->windowTitle().contains(u"R-Test-1:200"_s));
         QVERIFY(reports_.empty());
+        QCOMPARE(openedUrls_.size(), std::size_t(1));
+        const QString picture = openedUrls_[0].toLocalFile();
+        QVERIFY2(picture.endsWith(u".svg"_s), qPrintable(picture));
+        const QByteArray svg = ReadBytes(picture);
+        QFile::remove(picture);
+        QVERIFY2(svg.contains("<svg") && svg.contains("R-Test-1:200"), svg.left(200).constData());
     }
 
     void helpPage() {

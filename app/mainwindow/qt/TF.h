@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/mainwindow/qt/PreviewView.h"
 #include "app/mainwindow/qt/QtSettingsStore.h"
 #include "app/mainwindow/qt/WindowConfig.h"
 #include "app/mainwindow/WindowModel.h"
@@ -75,7 +74,6 @@ public:
     void ApplyCaptions() { model_.ApplyCaptions(); }
     // The picture of the last script produced.
     void MutdataPreview() { model_.PreviewLastOutput(); }
-    TPreviewView* Preview() const { return preview_; }
 
     bool DefinitionFileUnreadable() const { return model_.DefinitionFileUnreadable(); }
     // The editor's text as the definition file holds it: Windows-1252, CR LF.
@@ -119,7 +117,5 @@ private:
     std::array<QWidget*, ControlCount> controls_{};
     // Line (1-based) -> the findings on it, for the editor's tooltips.
     std::map<std::size_t, QString> findingsByLine_;
-    // The preview window, made at the first preview and reused.
-    QPointer<TPreviewView> preview_;
     QMetaObject::Connection focusConnection_;
 };

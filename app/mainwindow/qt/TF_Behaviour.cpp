@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,8 +19,8 @@
 #include "app/mainwindow/qt/ClickLabel.h"
 #include "app/mainwindow/qt/EditorText.h"
 #include "app/mainwindow/qt/OutputMemo.h"
-#include "app/mainwindow/qt/PreviewView.h"
 #include "app/mainwindow/qt/TF.h"
+#include "app/uLib/Platform.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -190,16 +192,19 @@ void TF::SetEditorFindings(const std::vector<TFinding>& findings) {
     Mindata->setExtraSelections(marks);
 }
 
-void TF::ShowPreview(const std::string& svg, std::string_view title) {
-    if (!preview_) {
-        preview_ = new TPreviewView(this);
-        preview_->setWindowFlags(Qt::Window);
-        preview_->setAttribute(Qt::WA_DeleteOnClose);
+void TF::ShowPreview(const std::string& svg, std::string_view) {
+    // The browser is the zoomable, pannable view (Qt's own SVG renderer lacks the nested
+    // drawings the picture is made of): the picture goes to a file of its own in the
+    // temporary folder, named after this process so two windows never meet.
+    const QString path =
+        QDir::temp().filePath(u"morvelin-preview-%1.svg"_s.arg(QCoreApplication::applicationPid()));
+    std::string reason;
+    if (!WriteFileAtomic(QFile::encodeName(path).toStdString(), svg, reason)) {
+        ShowMessage(TMessageKind::Error,
+                    "Cannot write the preview to \"" + ToCp1252(path) + "\". " + reason + ".");
+        return;
     }
-    preview_->setWindowTitle(FromCp1252(title));
-    preview_->ShowSvg(QByteArray::fromStdString(svg));
-    preview_->show();
-    preview_->raise();
+    if (config_.openUrl) config_.openUrl(QUrl::fromLocalFile(path));
 }
 
 void TF::SetBusy(bool busy) {
