@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::array<TSettingSpec, 4> kSettings = {{
+constexpr std::array<TSettingEntry, 4> kSettings = {{
     {TSetting::WinTop, "WinTop", TSettingType::Integer},
     {TSetting::WinLeft, "WinLeft", TSettingType::Integer},
     {TSetting::Use, "Use", TSettingType::Text},
@@ -13,6 +13,6 @@ constexpr std::array<TSettingSpec, 4> kSettings = {{
 
 } // namespace
 
-std::span<const TSettingSpec> SettingsTable() {
+std::span<const TSettingEntry> SettingsTable() {
     return kSettings;
 }

@@ -30,7 +30,7 @@ enum class TSettingType { Integer, Text };
 // What a value holds.
 enum class TSetting { WinTop, WinLeft, Use, Root };
 
-struct TSettingSpec {
+struct TSettingEntry {
     TSetting setting;
     std::string_view name;
     TSettingType type;
@@ -39,7 +39,7 @@ struct TSettingSpec {
 // The four values in the order they are read and written: "WinTop" and "WinLeft"
 // (integers, the window's outer top and left edge), "Use" (the section box's text) and
 // "Root" (the folder box's text).
-std::span<const TSettingSpec> SettingsTable();
+std::span<const TSettingEntry> SettingsTable();
 
 // The store's location: organisation "Norvalde" (the company of the program's facts),
 // application ProgramName; the registry key HKEY_CURRENT_USER\Software\Norvalde\<ProgramName>

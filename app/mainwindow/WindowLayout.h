@@ -41,7 +41,7 @@ enum class TControlKind {
     Button,     // push button
 };
 
-struct TFontSpec {
+struct TFontLayout {
     std::string_view face;   // wished face; a front end may fall back to one like it
     bool fixedPitch = false; // the fallback must be monospaced
     int pixelHeight = 0;     // character height in pixels
@@ -58,7 +58,7 @@ struct TControlLayout {
     std::string_view hint;                // in the layout; empty: none
     bool showsHint;                       // labels and buttons show their hint
     std::optional<TControl> focusControl; // a label's access key moves the focus here
-    std::optional<TFontSpec> font;        // none: the window's font
+    std::optional<TFontLayout> font;      // none: the window's font
     // Memos: borderless with the window's background (the legend reads as part of the
     // window), and fixed to the bottom edge over the whole width (the output memo).
     bool borderless = false;
@@ -72,7 +72,7 @@ struct TWindowLayout {
     int clientWidth = 722, clientHeight = 652;
     int left = 586, top = 141; // outer edge, screen pixels
     std::string_view caption = "F";
-    TFontSpec font{"MS Sans Serif", false, 14, false};
+    TFontLayout font{"MS Sans Serif", false, 14, false};
     TControl initialFocus = TControl::Mindata;
     // A single, fixed border: no resizing, no maximise box; system menu, minimise, close.
     bool resizable = false;

@@ -294,21 +294,21 @@ void TWindowModel::BnrurvalClick() {
 
 void TWindowModel::LoadSettings() {
     if (!settings_.Open()) return;
-    for (const TSettingSpec& spec : SettingsTable()) {
-        switch (spec.setting) {
+    for (const TSettingEntry& entry : SettingsTable()) {
+        switch (entry.setting) {
         case TSetting::WinTop:
         case TSetting::WinLeft:
-            if (const auto value = settings_.ReadInteger(spec.name)) {
+            if (const auto value = settings_.ReadInteger(entry.name)) {
                 TWindowPosition position = view_.WindowPosition();
-                (spec.setting == TSetting::WinTop ? position.top : position.left) = *value;
+                (entry.setting == TSetting::WinTop ? position.top : position.left) = *value;
                 view_.SetWindowPosition(position);
             }
             break;
         case TSetting::Use:
-            if (const auto value = settings_.ReadText(spec.name)) view_.SetSectionText(*value);
+            if (const auto value = settings_.ReadText(entry.name)) view_.SetSectionText(*value);
             break;
         case TSetting::Root:
-            if (const auto value = settings_.ReadText(spec.name)) SetFolder(*value);
+            if (const auto value = settings_.ReadText(entry.name)) SetFolder(*value);
             break;
         }
     }
@@ -318,25 +318,25 @@ void TWindowModel::LoadSettings() {
 void TWindowModel::SaveSettings() {
     if (!settings_.Open()) return;
     const TWindowPosition position = view_.WindowPosition();
-    for (const TSettingSpec& spec : SettingsTable()) {
+    for (const TSettingEntry& entry : SettingsTable()) {
         bool written = false;
-        switch (spec.setting) {
+        switch (entry.setting) {
         case TSetting::WinTop:
-            written = settings_.WriteInteger(spec.name, position.top);
+            written = settings_.WriteInteger(entry.name, position.top);
             break;
         case TSetting::WinLeft:
-            written = settings_.WriteInteger(spec.name, position.left);
+            written = settings_.WriteInteger(entry.name, position.left);
             break;
         case TSetting::Use:
-            written = settings_.WriteText(spec.name, view_.SectionText());
+            written = settings_.WriteText(entry.name, view_.SectionText());
             break;
         case TSetting::Root:
-            written = settings_.WriteText(spec.name, view_.FolderText());
+            written = settings_.WriteText(entry.name, view_.FolderText());
             break;
         }
         // The values after a failed one are not written.
         if (!written) {
-            ReportError("Failed to set data for '" + std::string(spec.name) + "'");
+            ReportError("Failed to set data for '" + std::string(entry.name) + "'");
             break;
         }
     }

@@ -19,19 +19,19 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QFont FontOf(const TFontSpec& spec) {
+QFont FontOf(const TFontLayout& layout) {
     QFont font;
-    if (spec.fixedPitch) {
+    if (layout.fixedPitch) {
         // The face may be missing here: any monospaced face of the same height stands in.
-        font.setFamilies({FromCp1252(spec.face), u"monospace"_s});
+        font.setFamilies({FromCp1252(layout.face), u"monospace"_s});
         font.setStyleHint(QFont::Monospace);
         font.setFixedPitch(true);
     } else {
-        font.setFamily(FromCp1252(spec.face));
+        font.setFamily(FromCp1252(layout.face));
         font.setStyleHint(QFont::SansSerif);
     }
-    font.setPixelSize(spec.pixelHeight);
-    font.setUnderline(spec.underline);
+    font.setPixelSize(layout.pixelHeight);
+    font.setUnderline(layout.underline);
     return font;
 }
 

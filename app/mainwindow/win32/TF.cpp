@@ -34,13 +34,13 @@ void SetText(HWND window, std::string_view cp1252) {
     SetWindowTextW(window, Cp1252ToWide(cp1252).c_str());
 }
 
-HFONT MakeFont(const TFontSpec& spec, int pixelHeight) {
-    const std::wstring face = Cp1252ToWide(spec.face);
+HFONT MakeFont(const TFontLayout& font, int pixelHeight) {
+    const std::wstring face = Cp1252ToWide(font.face);
     // A negative height asks for the character height, without the internal leading.
     return CreateFontW(
-        -pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, spec.underline, FALSE, DEFAULT_CHARSET,
+        -pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, font.underline, FALSE, DEFAULT_CHARSET,
         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-        static_cast<DWORD>(spec.fixedPitch ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS),
+        static_cast<DWORD>(font.fixedPitch ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS),
         face.c_str());
 }
 
