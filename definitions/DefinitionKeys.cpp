@@ -1,12 +1,15 @@
 #include "definitions/DefinitionKeys.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
+#include "definitions/IniLexer.h"
 #include "definitions/SheetDefinition.h"
 
 namespace {
 
-const std::array<TDefinitionKey, 62> kKeys = {{
+const std::array<TDefinitionKey, DefinitionKeyCount> kKeys = {{
     {"Default", "", std::monostate{}, TKeyType::None, TKeyDefault::Fixed, "Default",
      TKeyAfter::None, "name of the fallback section; read from the chosen section only"},
     {"Xo", "Xo", &TSheetDefinition::Xo, TKeyType::Float, TKeyDefault::Fixed, "0", TKeyAfter::None,
@@ -139,7 +142,7 @@ const std::array<TDefinitionKey, 62> kKeys = {{
      TKeyAfter::None, "cross block at the right-top corner"},
 }};
 
-constexpr std::array<std::string_view, 62> kNames = {
+constexpr std::array<std::string_view, DefinitionKeyCount> kNames = {
     "Default",
     "Xo",
     "Yo",
@@ -204,10 +207,6 @@ constexpr std::array<std::string_view, 62> kNames = {
     "KKRT",
 };
 
-char Upper(char ch) {
-    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
-
 } // namespace
 
 std::span<const TDefinitionKey> DefinitionKeys() {
@@ -219,14 +218,27 @@ std::span<const std::string_view> DefinitionKeyNames() {
 }
 
 const TDefinitionKey* FindDefinitionKey(std::string_view name) {
-    for (const TDefinitionKey& key : kKeys) {
-        if (key.name.size() != name.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < name.size() && same; ++i)
-            same = Upper(key.name[i]) == Upper(name[i]);
-        if (same) return &key;
-    }
-    return nullptr;
+    const std::size_t index = DefinitionKeyIndex(name);
+    return index < kKeys.size() ? &kKeys[index] : nullptr;
+}
+
+std::size_t DefinitionKeyIndex(std::string_view name) {
+    // The places of the keys in the order of their names, letter case aside.
+    static const std::array<std::uint8_t, DefinitionKeyCount> byName = [] {
+        std::array<std::uint8_t, DefinitionKeyCount> order{};
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<std::uint8_t>(i);
+        std::sort(order.begin(), order.end(), [](std::uint8_t a, std::uint8_t b) {
+            return CompareNames(kKeys[a].name, kKeys[b].name) < 0;
+        });
+        return order;
+    }();
+    const auto it = std::lower_bound(byName.begin(), byName.end(), name,
+                                     [](std::uint8_t index, std::string_view wanted) {
+                                         return CompareNames(kKeys[index].name, wanted) < 0;
+                                     });
+    if (it == byName.end() || CompareNames(kKeys[*it].name, name) != 0) return kKeys.size();
+    return *it;
 }
 
 std::string DefaultDescription(const TDefinitionKey& key) {

@@ -49,10 +49,14 @@ struct TDefinitionKey {
     std::string_view meaning;
 };
 
+inline constexpr std::size_t DefinitionKeyCount = 62;
+
 // In the order the resolution reads them.
 std::span<const TDefinitionKey> DefinitionKeys();
-// The key of that name (letter case does not count), or null.
+// The key of that name (letter case does not count, as the INI reader folds it), or null.
 const TDefinitionKey* FindDefinitionKey(std::string_view name);
+// Its place in DefinitionKeys(), or DefinitionKeyCount for none. Quick: a binary search.
+std::size_t DefinitionKeyIndex(std::string_view name);
 // The names alone, in the same order.
 std::span<const std::string_view> DefinitionKeyNames();
 

@@ -1,109 +1,17 @@
 #include "definitions/IniFile.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
 #include "app/uLib/Conversions.h"
 #include "definitions/DefinitionText.h"
+#include "definitions/IniLexer.h"
 
 namespace {
 
-// Longest value handed out; longer ones are cut, as the Windows profile reader does.
-constexpr std::size_t MaxValueLength = 2047;
 // Room for the section names list: each name, its zero byte, and one closing zero byte.
 constexpr std::size_t SectionNamesBufferSize = 16384;
-
-bool IsBlank(char ch) {
-    return ch == ' ' || ch == '\t';
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
-// Upper case of a Windows-1252 letter; every other byte is itself.
-constexpr std::array<unsigned char, 256> kFolded = [] {
-    std::array<unsigned char, 256> table{};
-    for (unsigned ch = 0; ch < 256; ++ch) {
-        unsigned folded = ch;
-        if ((ch >= 'a' && ch <= 'z') || (ch >= 0xE0 && ch <= 0xFE && ch != 0xF7))
-            folded = ch - 0x20;
-        else if (ch == 0x9A)
-            folded = 0x8A; // s caron
-        else if (ch == 0x9C)
-            folded = 0x8C; // oe
-        else if (ch == 0x9E)
-            folded = 0x8E; // z caron
-        else if (ch == 0xFF)
-            folded = 0x9F; // y diaeresis
-        table[ch] = static_cast<unsigned char>(folded);
-    }
-    return table;
-}();
-
-// Orders names without regard to letter case: below zero, zero or above zero.
-int CompareFolded(std::string_view a, std::string_view b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const unsigned char x = kFolded[static_cast<unsigned char>(a[i])];
-        const unsigned char y = kFolded[static_cast<unsigned char>(b[i])];
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
-
-// A name or value ends at its first NUL byte, as a C string does for the profile functions.
-std::string_view CutAtNul(std::string_view text) {
-    return text.substr(0, text.find('\0'));
-}
-
-// One pair of matching quotes around the whole value goes; an unbalanced one stays.
-std::string_view Unquote(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front())
-        return value.substr(1, value.size() - 2);
-    return value;
-}
-
-// Calls onSection(name) for every section line and onKey(name, value) for every key
-// line after the first section line, in file order; names and values as handed out.
-template <class OnSection, class OnKey>
-void ForEachEntry(std::string_view text, OnSection onSection, OnKey onKey) {
-    bool inSection = false;
-    std::size_t lineStart = 0;
-    while (lineStart <= text.size()) {
-        // CR LF, LF and CR all end a line; the empty line between CR and LF gives nothing.
-        std::size_t lineEnd = lineStart;
-        while (lineEnd < text.size() && text[lineEnd] != '\r' && text[lineEnd] != '\n')
-            ++lineEnd;
-        const std::string_view line = TrimBlanks(text.substr(lineStart, lineEnd - lineStart));
-        lineStart = lineEnd + 1;
-
-        if (!line.empty() && line.front() == '[') {
-            const std::size_t close = line.rfind(']');
-            if (close != std::string_view::npos && close > 0) {
-                onSection(TrimBlanks(CutAtNul(line.substr(1, close - 1))));
-                inSection = true;
-                continue;
-            }
-        }
-        if (!inSection) continue;
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos) continue;
-        // Quotes go before the cut, so a quoted value of the longest length keeps it all.
-        std::string_view value = Unquote(TrimBlanks(CutAtNul(line.substr(equals + 1))));
-        if (value.size() > MaxValueLength) value = value.substr(0, MaxValueLength);
-        onKey(TrimBlanks(CutAtNul(line.substr(0, equals))), value);
-    }
-}
 
 int HexDigitValue(char ch) {
     if (ch >= '0' && ch <= '9') return ch - '0';
@@ -152,16 +60,38 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
 
 } // namespace
 
+std::optional<std::int32_t> IniInteger(std::string_view value) {
+    return ParseInteger(value);
+}
+
+std::optional<double> IniFloat(std::string_view value, char decimalSeparator) {
+    if (value.empty()) return std::nullopt;
+    TNumberSyntax syntax;
+    syntax.decimalSeparator = decimalSeparator;
+    syntax.allowTrailingSpaces = true;
+    syntax.allowEmptyMantissa = false;
+    syntax.allowEmptyExponentDigits = true; // "1e" reads as 1
+    const std::optional<double> number = ParseDecimalNumber(value, syntax);
+    if (!number || !std::isfinite(*number)) return std::nullopt;
+    return number;
+}
+
 TIniFile::TIniFile(std::string_view nativePath) {
     std::string reason;
     // A file that cannot be read is an empty definition file, not an error.
-    if (ReadDefinitionFile(nativePath, text_, reason) == TDefinitionRead::Ok) Parse();
+    if (ReadDefinitionFile(nativePath, text_, reason, &encoding_) == TDefinitionRead::Ok) Parse();
 }
 
 TIniFile TIniFile::FromText(std::string_view text) {
+    if (text.size() > MaxDefinitionFileBytes) return TIniFile();
+    return FromBytes(std::string(text));
+}
+
+TIniFile TIniFile::FromBytes(std::string bytes) {
     TIniFile ini;
-    if (text.size() <= MaxDefinitionFileBytes) {
-        ini.text_ = DecodeDefinitionText(text);
+    if (bytes.size() <= MaxDefinitionFileBytes) {
+        ini.encoding_ = DecodeDefinitionTextInPlace(bytes);
+        ini.text_ = std::move(bytes);
         ini.Parse();
     }
     return ini;
@@ -176,103 +106,175 @@ TIniFile::TSpan TIniFile::SpanOf(std::string_view piece) const {
                  static_cast<std::uint32_t>(piece.size())};
 }
 
+TIniEntry TIniFile::EntryOf(const TKey& key) const {
+    return TIniEntry{View(key.name), View(key.value), key.line};
+}
+
 void TIniFile::Parse() {
     static_assert(MaxDefinitionFileBytes <= std::numeric_limits<std::uint32_t>::max(),
-                  "offsets into the text are 32 bits");
+                  "offsets and line numbers into the text are 32 bits");
     // Counted first, so that the lists are allocated once at their size: growing them
     // would, for a moment, need twice their room.
     std::size_t sectionCount = 0, keyCount = 0;
-    ForEachEntry(
-        text_, [&](std::string_view) { ++sectionCount; },
-        [&](std::string_view, std::string_view) { ++keyCount; });
+    bool inSection = false;
+    TIniLine line;
+    for (TIniLexer lexer(text_); lexer.Next(line);) {
+        if (line.kind == TIniLineKind::Section) {
+            ++sectionCount;
+            inSection = true;
+        } else if (line.kind == TIniLineKind::Key && inSection) {
+            ++keyCount;
+        }
+    }
     sections_.clear();
     sections_.reserve(sectionCount);
     keys_.clear();
     keys_.reserve(keyCount);
-    ForEachEntry(
-        text_,
-        [&](std::string_view name) {
+    for (TIniLexer lexer(text_); lexer.Next(line);) {
+        const auto number = static_cast<std::uint32_t>(line.number);
+        if (line.kind == TIniLineKind::Section) {
             const auto first = static_cast<std::uint32_t>(keys_.size());
-            sections_.push_back(TSection{SpanOf(name), first, first});
-        },
-        [&](std::string_view name, std::string_view value) {
-            keys_.push_back(TKey{SpanOf(name), SpanOf(value)});
+            sections_.push_back(TSection{SpanOf(line.name), number, first, first});
+        } else if (line.kind == TIniLineKind::Key && !sections_.empty()) {
+            keys_.push_back(TKey{SpanOf(line.name), SpanOf(line.value), number});
             ++sections_.back().endKey;
-        });
+        }
+    }
+}
+
+void TIniFile::OrderSections() const {
+    // Sorted by name, and among equal names by place, so a search finds the first. Done
+    // at the first search, as listing the sections needs no order.
+    if (sectionOrder_.size() == sections_.size()) return;
+    sectionOrder_.resize(sections_.size());
+    for (std::uint32_t i = 0; i < sectionOrder_.size(); ++i)
+        sectionOrder_[i] = i;
+    std::sort(sectionOrder_.begin(), sectionOrder_.end(), [this](std::uint32_t a, std::uint32_t b) {
+        const int order = CompareNames(View(sections_[a].name), View(sections_[b].name));
+        return order != 0 ? order < 0 : a < b;
+    });
 }
 
 const TIniFile::TSection* TIniFile::FindSection(std::string_view name) const {
-    // Sorted by name, and among equal names by place, so a search finds the first. Done
-    // at the first search, as listing the sections needs no order.
-    if (sectionOrder_.size() != sections_.size()) {
-        sectionOrder_.resize(sections_.size());
-        for (std::uint32_t i = 0; i < sectionOrder_.size(); ++i)
-            sectionOrder_[i] = i;
-        std::sort(
-            sectionOrder_.begin(), sectionOrder_.end(), [this](std::uint32_t a, std::uint32_t b) {
-                const int order = CompareFolded(View(sections_[a].name), View(sections_[b].name));
-                return order != 0 ? order < 0 : a < b;
-            });
-    }
-    const std::string_view wanted = TrimBlanks(CutAtNul(name));
+    for (const TFound& found : lastFound_)
+        if (found.valid && found.name == name)
+            return found.index == NoSection ? nullptr : &sections_[found.index];
+    const TSection* section = SearchSection(name);
+    lastFound_[nextFound_] =
+        TFound{true, std::string(name),
+               section ? static_cast<std::uint32_t>(section - sections_.data()) : NoSection};
+    nextFound_ = (nextFound_ + 1) % lastFound_.size();
+    return section;
+}
+
+const TIniFile::TSection* TIniFile::SearchSection(std::string_view name) const {
+    OrderSections();
+    const std::string_view wanted = AskedSectionName(name);
     const auto it =
         std::lower_bound(sectionOrder_.begin(), sectionOrder_.end(), wanted,
                          [this](std::uint32_t index, std::string_view target) {
-                             return CompareFolded(View(sections_[index].name), target) < 0;
+                             return CompareNames(View(sections_[index].name), target) < 0;
                          });
-    if (it == sectionOrder_.end() || CompareFolded(View(sections_[*it].name), wanted) != 0)
+    if (it == sectionOrder_.end() || CompareNames(View(sections_[*it].name), wanted) != 0)
         return nullptr;
     return &sections_[*it];
 }
 
-std::optional<std::string_view> TIniFile::FindValue(std::string_view section,
-                                                    std::string_view key) const {
-    const TSection* found = FindSection(section);
-    if (found == nullptr) return std::nullopt;
-    const auto begin = keys_.begin() + found->firstKey;
-    const auto end = keys_.begin() + found->endKey;
+const TIniFile::TKey* TIniFile::FindKey(const TSection& section, std::string_view key) const {
+    const auto begin = keys_.begin() + section.firstKey;
+    const auto end = keys_.begin() + section.endKey;
     // Sorted at the first search in the section, by name and then by place, as above.
-    if (!found->keysSorted) {
+    if (!section.keysSorted) {
         std::sort(begin, end, [this](const TKey& a, const TKey& b) {
-            const int order = CompareFolded(View(a.name), View(b.name));
+            const int order = CompareNames(View(a.name), View(b.name));
             return order != 0 ? order < 0 : a.name.begin < b.name.begin;
         });
-        found->keysSorted = true;
+        section.keysSorted = true;
     }
-    const std::string_view wanted = CutAtNul(key);
+    const std::string_view wanted = key.substr(0, key.find('\0'));
     const auto it =
         std::lower_bound(begin, end, wanted, [this](const TKey& k, std::string_view target) {
-            return CompareFolded(View(k.name), target) < 0;
+            return CompareNames(View(k.name), target) < 0;
         });
-    if (it == end || CompareFolded(View(it->name), wanted) != 0) return std::nullopt;
-    return View(it->value);
+    if (it == end || CompareNames(View(it->name), wanted) != 0) return nullptr;
+    return &*it;
+}
+
+TIniSection TIniFile::Section(std::string_view name) const {
+    const TSection* found = FindSection(name);
+    if (found == nullptr) return TIniSection();
+    return TIniSection(this, static_cast<std::uint32_t>(found - sections_.data()));
+}
+
+std::string_view TIniSection::Name() const {
+    return ini_ ? ini_->View(ini_->sections_[index_].name) : std::string_view();
+}
+
+std::size_t TIniSection::Line() const {
+    return ini_ ? ini_->sections_[index_].line : 0;
+}
+
+std::optional<TIniEntry> TIniSection::Find(std::string_view key) const {
+    if (!ini_) return std::nullopt;
+    const TIniFile::TKey* found = ini_->FindKey(ini_->sections_[index_], key);
+    if (found == nullptr) return std::nullopt;
+    return ini_->EntryOf(*found);
+}
+
+std::string TIniSection::ReadString(std::string_view key, std::string_view def) const {
+    const std::optional<TIniEntry> entry = Find(key);
+    return std::string(entry ? entry->value : def);
+}
+
+std::int32_t TIniSection::ReadInteger(std::string_view key, std::int32_t def) const {
+    const std::optional<TIniEntry> entry = Find(key);
+    if (!entry) return def;
+    return IniInteger(entry->value).value_or(def);
+}
+
+double TIniSection::ReadFloat(std::string_view key, double def, char decimalSeparator) const {
+    const std::optional<TIniEntry> entry = Find(key);
+    if (!entry) return def;
+    return IniFloat(entry->value, decimalSeparator).value_or(def);
+}
+
+std::vector<TIniEntry> TIniSection::Entries() const {
+    std::vector<TIniEntry> entries;
+    if (!ini_) return entries;
+    const TIniFile::TSection& section = ini_->sections_[index_];
+    entries.reserve(section.endKey - section.firstKey);
+    for (std::uint32_t i = section.firstKey; i < section.endKey; ++i)
+        entries.push_back(ini_->EntryOf(ini_->keys_[i]));
+    // The keys may have been sorted for searching.
+    if (section.keysSorted)
+        std::sort(entries.begin(), entries.end(),
+                  [](const TIniEntry& a, const TIniEntry& b) { return a.line < b.line; });
+    return entries;
+}
+
+std::size_t TIniSection::EntryCount() const {
+    if (!ini_) return 0;
+    const TIniFile::TSection& section = ini_->sections_[index_];
+    return section.endKey - section.firstKey;
+}
+
+TIniEntry TIniSection::EntryAt(std::size_t i) const {
+    return ini_->EntryOf(ini_->keys_[ini_->sections_[index_].firstKey + i]);
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
                                  std::string_view def) const {
-    const std::optional<std::string_view> value = FindValue(section, key);
-    return std::string(value ? *value : def);
+    return Section(section).ReadString(key, def);
 }
 
 std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
                                    std::int32_t def) const {
-    const std::optional<std::string_view> value = FindValue(section, key);
-    if (!value) return def;
-    return ParseInteger(*value).value_or(def);
+    return Section(section).ReadInteger(key, def);
 }
 
 double TIniFile::ReadFloat(std::string_view section, std::string_view key, double def,
                            char decimalSeparator) const {
-    const std::optional<std::string_view> value = FindValue(section, key);
-    if (!value || value->empty()) return def;
-    TNumberSyntax syntax;
-    syntax.decimalSeparator = decimalSeparator;
-    syntax.allowTrailingSpaces = true;
-    syntax.allowEmptyMantissa = false;
-    syntax.allowEmptyExponentDigits = true; // "1e" reads as 1
-    const std::optional<double> number = ParseDecimalNumber(*value, syntax);
-    if (!number || !std::isfinite(*number)) return def;
-    return *number;
+    return Section(section).ReadFloat(key, def, decimalSeparator);
 }
 
 std::vector<std::string> TIniFile::ReadSections() const {
@@ -286,4 +288,20 @@ std::vector<std::string> TIniFile::ReadSections() const {
         names.emplace_back(View(section.name));
     }
     return names;
+}
+
+std::vector<TIniSectionLine> TIniFile::SectionLines() const {
+    std::vector<TIniSectionLine> lines;
+    lines.reserve(sections_.size());
+    for (const TSection& section : sections_)
+        lines.push_back(TIniSectionLine{View(section.name), section.line, section.line});
+    // Runs of one name in the sorted order: the first of each is the one read.
+    OrderSections();
+    for (std::size_t i = 1; i < sectionOrder_.size(); ++i) {
+        const TSection& first = sections_[sectionOrder_[i - 1]];
+        const std::uint32_t index = sectionOrder_[i];
+        if (CompareNames(View(first.name), View(sections_[index].name)) == 0)
+            lines[index].firstLine = lines[sectionOrder_[i - 1]].firstLine;
+    }
+    return lines;
 }

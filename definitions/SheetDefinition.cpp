@@ -1,7 +1,9 @@
 #include "definitions/SheetDefinition.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <variant>
@@ -9,6 +11,7 @@
 #include "app/uLib/Conversions.h"
 #include "definitions/DefinitionKeys.h"
 #include "definitions/IniFile.h"
+#include "definitions/KeyEntries.h"
 
 namespace {
 
@@ -82,27 +85,74 @@ std::string ValueText(const TValue& value) {
     return std::string(buffer, result.ptr);
 }
 
+// For each key of the list whose default is another key's value, that key's place; and
+// whether a key's value serves so, and must be kept after it is stored.
+struct TDerivedDefaults {
+    std::array<std::size_t, DefinitionKeyCount> source{};
+    std::array<bool, DefinitionKeyCount> serves{};
+};
+
+const TDerivedDefaults& DerivedDefaults() {
+    static const TDerivedDefaults derived = [] {
+        TDerivedDefaults table;
+        const auto keys = DefinitionKeys();
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const bool fromKey = keys[i].defaultKind == TKeyDefault::FromKey ||
+                                 keys[i].defaultKind == TKeyDefault::BigTextHeight;
+            table.source[i] = fromKey ? DefinitionKeyIndex(keys[i].defaultValue) : keys.size();
+            if (table.source[i] >= i && fromKey)
+                throw std::logic_error("the default of a key must come before it");
+            if (fromKey) table.serves[table.source[i]] = true;
+        }
+        return table;
+    }();
+    return derived;
+}
+
 // Every key looked up in the chosen section, then in its fallback section, then given
 // its default, in the order of the list of keys.
 class TResolution {
 public:
+    // Both sections are found once: a file of many sections is searched twice, not
+    // for every key.
     TResolution(const TIniFile& ini, std::string_view section, char decimalSeparator)
-        : ini_(ini), section_(section), decimalSeparator_(decimalSeparator),
-          fallback_(ini.ReadString(section, "Default", "Default")) {}
+        : section_(section), decimalSeparator_(decimalSeparator), chosen_(ini.Section(section)),
+          fallback_(chosen_.ReadString("Default", "Default")),
+          fallbackSection_(ini.Section(fallback_)), inChosen_(chosen_),
+          inFallback_(fallbackSection_) {}
 
-    void Run(TSheetDefinition& r, std::vector<TKeyResolution>* explain) {
+    // Resolves every key, or those of `wanted` alone (which must hold the keys their
+    // defaults derive from).
+    void Run(TSheetDefinition& r, std::vector<TKeyResolution>* explain,
+             const TKeySelection* wanted = nullptr) {
         const auto keys = DefinitionKeys();
-        values_.assign(keys.size(), TValue{});
+        values_.clear();
+        values_.reserve(keys.size());
         for (std::size_t i = 0; i < keys.size(); ++i) {
             const TDefinitionKey& key = keys[i];
-            TKeyResolution how{key.name, TValueSource::BuiltInDefault, {}, {}};
-            values_[i] = key.type == TKeyType::None ? TValue(fallback_) : Resolve(key, how);
-            if (key.type == TKeyType::None && Present(section_, key.name))
-                how = TKeyResolution{
-                    key.name, TValueSource::ChosenSection, std::string(section_), {}};
-            Store(r, key, values_[i]);
-            how.value = ValueText(values_[i]);
-            if (explain) explain->push_back(std::move(how));
+            if (wanted && !(*wanted)[i]) {
+                values_.emplace_back();
+                continue;
+            }
+            TKeyResolution how{key.name, TValueSource::BuiltInDefault, {}, 0, {}};
+            values_.push_back(key.type == TKeyType::None ? TValue(fallback_)
+                                                         : Resolve(i, key, how));
+            if (key.type == TKeyType::None && explain)
+                if (const std::optional<TIniEntry>& entry = inChosen_.Of(i))
+                    how = TKeyResolution{key.name,
+                                         TValueSource::ChosenSection,
+                                         std::string(section_),
+                                         entry->line,
+                                         {}};
+            if (explain) {
+                how.value = ValueText(values_[i]);
+                explain->push_back(how);
+            }
+            // Moved into the record unless a later key's default is this value.
+            if (DerivedDefaults().serves[i])
+                Store(r, key, TValue(values_[i]));
+            else
+                Store(r, key, std::move(values_[i]));
         }
         CompleteLabels(r.Xl, r.XlIsList, r.Xn);
         CompleteLabels(r.Yl, r.YlIsList, r.Yn);
@@ -120,27 +170,11 @@ public:
     }
 
 private:
-    bool Present(std::string_view section, std::string_view key) const {
-        // A value equal to one marker still differs from the other.
-        return ini_.ReadString(section, key, "\x01") != "\x01" ||
-               ini_.ReadString(section, key, "\x02") != "\x02";
-    }
-    bool ReadsAsInteger(std::string_view section, std::string_view key) const {
-        return ini_.ReadInteger(section, key, 0) == ini_.ReadInteger(section, key, 1);
-    }
-    bool ReadsAsFloat(std::string_view section, std::string_view key) const {
-        return ini_.ReadFloat(section, key, 0, decimalSeparator_) ==
-               ini_.ReadFloat(section, key, 1, decimalSeparator_);
-    }
-
-    const TValue& ValueOf(std::string_view name) const {
-        const auto keys = DefinitionKeys();
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            if (keys[i].name == name) return values_[i];
-        throw std::logic_error("no key " + std::string(name));
-    }
-
-    TValue Default(const TDefinitionKey& key, TKeyResolution& how) const {
+    TValue Default(std::size_t index, const TDefinitionKey& key, TKeyResolution& how) const {
+        // The value of the key it derives from, resolved before it.
+        const auto ValueOf = [&](std::string_view) -> const TValue& {
+            return values_[DerivedDefaults().source[index]];
+        };
         how.source = TValueSource::DerivedFromKey;
         switch (key.defaultKind) {
         case TKeyDefault::Fixed:
@@ -164,51 +198,51 @@ private:
     }
 
     // The key's value as the reader's nested lookups give it: chosen section, then
-    // fallback section, then the default.
-    TValue Resolve(const TDefinitionKey& key, TKeyResolution& how) const {
-        const TValue def = Default(key, how);
-        const auto from = [&](TValueSource source, const std::string& section) {
-            how.source = source;
-            how.section = section;
+    // fallback section, then the default. Each section is searched once for the key, and
+    // the default is worked out only when neither section gives the value.
+    TValue Resolve(std::size_t index, const TDefinitionKey& key, TKeyResolution& how) const {
+        const std::optional<TIniEntry>& inChosen = inChosen_.Of(index);
+        const std::optional<TIniEntry>& inFallback = inFallback_.Of(index);
+        // Whether the value is read from the chosen section, else from the fallback section.
+        const auto from = [&](bool chosen, bool fallback) {
+            if (!chosen && !fallback) return false;
+            how.source = chosen ? TValueSource::ChosenSection : TValueSource::FallbackSection;
+            how.section = chosen ? std::string(section_) : fallback_;
+            how.line = chosen ? inChosen->line : inFallback->line;
+            return true;
         };
         switch (key.type) {
         case TKeyType::Integer: {
-            const std::int32_t value = ini_.ReadInteger(
-                section_, key.name,
-                ini_.ReadInteger(fallback_, key.name, std::get<std::int32_t>(def)));
-            if (ReadsAsInteger(section_, key.name))
-                from(TValueSource::ChosenSection, std::string(section_));
-            else if (ReadsAsInteger(fallback_, key.name))
-                from(TValueSource::FallbackSection, fallback_);
-            return After(key, value);
+            const auto read = [](const std::optional<TIniEntry>& entry) {
+                return entry ? IniInteger(entry->value) : std::nullopt;
+            };
+            const std::optional<std::int32_t> chosen = read(inChosen), fallback = read(inFallback);
+            if (!from(chosen.has_value(), fallback.has_value()))
+                return After(key, std::get<std::int32_t>(Default(index, key, how)));
+            return After(key, chosen ? *chosen : *fallback);
         }
         case TKeyType::Float: {
-            const double value = ini_.ReadFloat(
-                section_, key.name,
-                ini_.ReadFloat(fallback_, key.name, std::get<double>(def), decimalSeparator_),
-                decimalSeparator_);
-            if (ReadsAsFloat(section_, key.name))
-                from(TValueSource::ChosenSection, std::string(section_));
-            else if (ReadsAsFloat(fallback_, key.name))
-                from(TValueSource::FallbackSection, fallback_);
-            return value;
+            const auto read = [this](const std::optional<TIniEntry>& entry) {
+                return entry ? IniFloat(entry->value, decimalSeparator_) : std::nullopt;
+            };
+            const std::optional<double> chosen = read(inChosen), fallback = read(inFallback);
+            if (!from(chosen.has_value(), fallback.has_value())) return Default(index, key, how);
+            return chosen ? *chosen : *fallback;
         }
         case TKeyType::None:
         case TKeyType::Text:
         case TKeyType::NumberText: {
-            const std::string defaultText = key.type == TKeyType::NumberText
-                                                ? std::string(key.defaultValue)
-                                                : std::get<std::string>(def);
-            const std::string text = ini_.ReadString(
-                section_, key.name, ini_.ReadString(fallback_, key.name, defaultText));
-            if (Present(section_, key.name))
-                from(TValueSource::ChosenSection, std::string(section_));
-            else if (Present(fallback_, key.name))
-                from(TValueSource::FallbackSection, fallback_);
+            std::string text;
+            if (from(inChosen.has_value(), inFallback.has_value()))
+                text = inChosen ? inChosen->value : inFallback->value;
+            else if (key.type == TKeyType::NumberText)
+                text = key.defaultValue;
+            else
+                text = std::get<std::string>(Default(index, key, how));
             // Read as text: a value that cannot be read as a number gives 1, whatever the
             // fallback section holds.
             if (key.type == TKeyType::NumberText) return StrToFloatDot(text, 1);
-            return After(key, text);
+            return After(key, std::move(text));
         }
         }
         return std::string();
@@ -223,7 +257,7 @@ private:
         return text;
     }
 
-    static void Store(TSheetDefinition& r, const TDefinitionKey& key, const TValue& value) {
+    static void Store(TSheetDefinition& r, const TDefinitionKey& key, TValue&& value) {
         std::visit(
             [&](auto member) {
                 using TMember = decltype(member);
@@ -232,15 +266,17 @@ private:
                 else if constexpr (std::is_same_v<TMember, std::int32_t TSheetDefinition::*>)
                     r.*member = std::get<std::int32_t>(value);
                 else if constexpr (std::is_same_v<TMember, std::string TSheetDefinition::*>)
-                    r.*member = std::get<std::string>(value);
+                    r.*member = std::move(std::get<std::string>(value));
             },
             key.field);
     }
 
-    const TIniFile& ini_;
     std::string_view section_;
     char decimalSeparator_;
+    TIniSection chosen_;
     std::string fallback_;
+    TIniSection fallbackSection_;
+    TKeyEntries inChosen_, inFallback_;
     std::vector<TValue> values_;
 };
 
@@ -252,6 +288,23 @@ void LoadSheetDefinition(TSheetDefinition& def, std::string_view section, const 
     // Built aside and moved in at the end, so a failure leaves `def` as it was.
     TSheetDefinition r;
     TResolution(ini, section, decimalSeparator).Run(r, nullptr);
+    def = std::move(r);
+}
+
+TKeySelection SelectKeys(std::span<const std::string_view> names) {
+    TKeySelection selection{};
+    for (const std::string_view name : names)
+        for (std::size_t i = DefinitionKeyIndex(name); i < DefinitionKeyCount;
+             i = DerivedDefaults().source[i])
+            selection[i] = true;
+    return selection;
+}
+
+void LoadSheetKeys(TSheetDefinition& def, std::string_view section, const TIniFile& ini,
+                   char decimalSeparator, const TKeySelection& keys) {
+    if (section.empty()) return;
+    TSheetDefinition r;
+    TResolution(ini, section, decimalSeparator).Run(r, nullptr, &keys);
     def = std::move(r);
 }
 

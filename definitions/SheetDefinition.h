@@ -1,10 +1,14 @@
 // One section of the definition file resolved into a complete parameter set.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "definitions/DefinitionKeys.h"
 
 class TIniFile;
 
@@ -33,6 +37,16 @@ void LoadSheetDefinition(TSheetDefinition& def, std::string_view section,
 void LoadSheetDefinition(TSheetDefinition& def, std::string_view section, const TIniFile& ini,
                          char decimalSeparator);
 
+// Some keys of the list, by their places in DefinitionKeys().
+using TKeySelection = std::array<bool, DefinitionKeyCount>;
+// The named keys and the keys their defaults derive from. Unknown names are passed over.
+TKeySelection SelectKeys(std::span<const std::string_view> names);
+// The same as LoadSheetDefinition for the selected keys alone; the other fields keep the
+// values of a new record. For the definition check, which reads a few keys of every
+// section of a file.
+void LoadSheetKeys(TSheetDefinition& def, std::string_view section, const TIniFile& ini,
+                   char decimalSeparator, const TKeySelection& keys);
+
 // Where a resolved value came from, for `resolve --explain` and the definition check.
 enum class TValueSource {
     ChosenSection,   // the key's line in the chosen section
@@ -45,8 +59,9 @@ enum class TValueSource {
 struct TKeyResolution {
     std::string_view key; // as the list of definition keys names it
     TValueSource source;
-    std::string section; // the section whose line gave the value, for the two sections
-    std::string value;   // the resolved value as text
+    std::string section;  // the section whose line gave the value, for the two sections
+    std::size_t line = 0; // and that line (1-based)
+    std::string value;    // the resolved value as text
 };
 
 // Resolves as LoadSheetDefinition does (nothing for an empty section) and says where
