@@ -4,7 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <map>
+#include <new>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "app/uLib/Conversions.h"
@@ -12,6 +13,9 @@
 #include "definitions/DefinitionKeys.h"
 #include "definitions/DefinitionText.h"
 #include "definitions/IniFile.h"
+#include "definitions/IniLexer.h"
+#include "definitions/KeyEntries.h"
+#include "definitions/NearestName.h"
 #include "definitions/SheetDefinition.h"
 #include "scripts/FormatPattern.h"
 #include "scripts/OutputFrame.h"
@@ -19,203 +23,93 @@
 namespace {
 
 // Above this many cells the checks that walk every cell (repeated labels, the cells a
-// selection names) are left out: they would take longer than the scripts themselves.
+// selection names) are left out of a section: they would take longer than the scripts
+// themselves. A check of every section walks at most MaxCellsWalkedInAll cells in all,
+// so that a small file of many large grids is checked quickly too.
 constexpr std::uint64_t MaxCellsWalked = 1'000'000;
-
-char Upper(char ch) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 0x20);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char>(c - 0x20);
-    return ch;
-}
-
-std::string Folded(std::string_view text) {
-    std::string folded(text);
-    for (char& ch : folded)
-        ch = Upper(ch);
-    return folded;
-}
-
-bool IsBlank(char ch) {
-    return ch == ' ' || ch == '\t';
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string_view UpToNul(std::string_view text) {
-    return text.substr(0, text.find('\0'));
-}
+constexpr std::uint64_t MaxCellsWalkedInAll = 4'000'000;
 
 std::string Number(std::uint64_t value) {
     return std::to_string(value);
-}
-
-// One line of the text as the reader classifies it.
-struct TLine {
-    enum Kind { Blank, Comment, Section, Key, Other } kind = Blank;
-    std::size_t number = 0;
-    std::string name;  // section or key name, as the reader takes it
-    std::string value; // a key's text after "=", trimmed (quotes as written)
-    int section = -1;  // index of the section line it belongs to
-};
-
-std::vector<TLine> ScanLines(std::string_view text) {
-    std::vector<TLine> lines;
-    std::size_t start = 0, number = 0;
-    int section = -1;
-    while (start < text.size()) {
-        std::size_t end = start;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
-        const std::string_view raw = text.substr(start, end - start);
-        start = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
-        TLine line;
-        line.number = ++number;
-        const std::string_view content = Trimmed(raw);
-        const std::size_t close = raw.rfind(']');
-        if (content.empty()) {
-            line.kind = TLine::Blank;
-        } else if (content.front() == '[' && close != std::string_view::npos) {
-            const std::size_t open = raw.find('[');
-            line.kind = TLine::Section;
-            line.name = Trimmed(UpToNul(raw.substr(open + 1, close > open ? close - open - 1 : 0)));
-            section = static_cast<int>(lines.size());
-        } else if (content.front() == ';' || content.front() == '#') {
-            line.kind = TLine::Comment;
-        } else if (raw.find('=') != std::string_view::npos) {
-            const std::size_t eq = raw.find('=');
-            line.kind = TLine::Key;
-            line.name = Trimmed(UpToNul(raw.substr(0, eq)));
-            line.value = Trimmed(UpToNul(raw.substr(eq + 1)));
-        } else {
-            line.kind = TLine::Other;
-        }
-        line.section = line.kind == TLine::Section ? -1 : section;
-        lines.push_back(std::move(line));
-    }
-    return lines;
-}
-
-// Levenshtein distance without regard to letter case.
-std::size_t Distance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1,
-                               diagonal + (Upper(a[i - 1]) == Upper(b[j - 1]) ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
 }
 
 std::string Bracketed(std::string_view name) {
     return "[" + std::string(name) + "]";
 }
 
-class TChecker {
+// Lines that the user meant as comments: the reader takes ";k=v" for a key that nothing
+// reads, which is what a comment is.
+bool IsComment(std::string_view lineText) {
+    return !lineText.empty() && (lineText.front() == ';' || lineText.front() == '#');
+}
+
+// A set of hashes, open addressing: room for `count` of them at half load.
+class THashSeen {
 public:
-    TChecker(std::string_view bytes, const TCheckRequest& request)
-        : bytes_(bytes), decoded_(DecodeDefinitionText(bytes)), lines_(ScanLines(decoded_)),
-          ini_(TIniFile::FromText(bytes)), request_(request) {}
-
-    std::vector<TFinding> Run() {
-        CheckText();
-        if (request_.section) {
-            CheckSection(*request_.section);
-        } else {
-            std::unordered_set<std::string> checked;
-            for (const TLine& line : lines_)
-                if (line.kind == TLine::Section && checked.insert(Folded(line.name)).second)
-                    CheckSection(line.name);
-        }
-        return std::move(findings_);
+    explicit THashSeen(std::uint64_t count) {
+        std::size_t size = 16;
+        while (size < 2 * count)
+            size *= 2;
+        slots_.assign(size, 0);
     }
-
-private:
-    void Add(std::size_t line, std::string section, std::string text) {
-        findings_.push_back({line, std::move(section), std::move(text)});
-    }
-
-    // The first section line of that name, or null.
-    const TLine* SectionLine(std::string_view name) const {
-        const std::string folded = Folded(Trimmed(UpToNul(name)));
-        for (const TLine& line : lines_)
-            if (line.kind == TLine::Section && Folded(line.name) == folded) return &line;
-        return nullptr;
-    }
-    int SectionIndex(const TLine* line) const {
-        return line ? static_cast<int>(line - lines_.data()) : -2;
-    }
-    // The first key line of that name in the section's first occurrence, or null.
-    const TLine* KeyLine(const TLine* section, std::string_view key) const {
-        const int index = SectionIndex(section);
-        const std::string folded = Folded(key);
-        for (const TLine& line : lines_)
-            if (line.kind == TLine::Key && line.section == index && Folded(line.name) == folded)
-                return &line;
-        return nullptr;
-    }
-
-    // Characters the text's encoding has and Windows-1252 has not come out as "?".
-    void CheckEncoding() {
-        if (decoded_ == bytes_) return;
-        const bool utf16 = bytes_.size() >= 2 && static_cast<unsigned char>(bytes_[0]) == 0xFF &&
-                           static_cast<unsigned char>(bytes_[1]) == 0xFE;
-        std::size_t marksBefore = 0;
-        if (utf16) {
-            for (std::size_t i = 2; i + 1 < bytes_.size(); i += 2)
-                if (bytes_[i] == '?' && bytes_[i + 1] == '\0') ++marksBefore;
-        } else {
-            marksBefore = static_cast<std::size_t>(std::count(bytes_.begin(), bytes_.end(), '?'));
-        }
-        const auto marksAfter =
-            static_cast<std::size_t>(std::count(decoded_.begin(), decoded_.end(), '?'));
-        if (marksAfter > marksBefore)
-            Add(0, "",
-                std::string("the file is ") + (utf16 ? "UTF-16" : "UTF-8") + " and " +
-                    Number(marksAfter - marksBefore) +
-                    " of its characters have no Windows-1252 form: they read as \"?\"");
-    }
-
-    void CheckText() {
-        CheckEncoding();
-        std::map<std::string, std::size_t> sections;
-        for (const TLine& line : lines_) {
-            if (line.kind == TLine::Key && line.section < 0)
-                Add(line.number, "",
-                    "key line before the first section: it belongs to no section and is not read");
-            else if (line.kind == TLine::Other)
-                Add(line.number, "",
-                    "line is neither a section, a key nor a comment (\";\"): it is not read");
-            else if (line.kind == TLine::Section) {
-                const auto [it, first] = sections.emplace(Folded(line.name), line.number);
-                if (!first)
-                    Add(line.number, "",
-                        "section " + Bracketed(line.name) + " repeats the one on line " +
-                            Number(it->second) + "; only that first one is read");
+    // False when the hash was there already.
+    bool Insert(std::size_t hash) {
+        if (hash == 0) hash = 1; // 0 marks a free slot
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            if (slots_[i] == hash) return false;
+            if (slots_[i] == 0) {
+                slots_[i] = hash;
+                return true;
             }
         }
     }
 
+private:
+    std::vector<std::size_t> slots_;
+};
+
+// The first label in the walk of the cells that an earlier cell has too, found by
+// keeping every label.
+std::optional<std::string> FirstRepeatedLabel(const TSheetDefinition& def) {
+    std::unordered_set<std::string> labels;
+    std::optional<std::string> repeated;
+    ForEachCellLabel(def, def.PrefixC, def.Xn, def.Yn,
+                     [&](std::int64_t, std::int64_t, std::string_view label) {
+                         if (!repeated && !labels.emplace(label).second) repeated = label;
+                     });
+    return repeated;
+}
+
+bool SameSection(const TIniSection& a, const TIniSection& b) {
+    return a && b && a.Line() == b.Line();
+}
+
+class TChecker {
 public:
-    std::string MissingText(const std::string& section, const std::string& fallback) const {
+    TChecker(const TIniFile& ini, const TCheckRequest& request) : ini_(ini), request_(request) {}
+
+    std::vector<TFinding> Run() {
+        sectionLines_ = ini_.SectionLines();
+        CheckText();
+        if (request_.section) {
+            CheckSection(*request_.section);
+        } else {
+            for (const TIniSectionLine& line : sectionLines_)
+                if (line.firstLine == line.line) CheckSection(std::string(line.name));
+        }
+        return std::move(findings_);
+    }
+
+    std::string MissingText(std::string_view section, std::string_view fallback) const {
         std::string text = "section " + Bracketed(section) +
                            " is not in the file: the result is built from the built-in "
                            "defaults and the fallback section " +
                            Bracketed(fallback);
-        const auto nearest = NearestNames(section, SectionNames());
+        std::vector<std::string_view> names;
+        for (const TIniSectionLine& line : ini_.SectionLines())
+            names.push_back(line.name);
+        const auto nearest = NearestNames(section, names);
         if (!nearest.empty()) {
             text += "; did you mean ";
             for (std::size_t i = 0; i < nearest.size(); ++i)
@@ -224,23 +118,76 @@ public:
         }
         return text;
     }
-    bool HasSection(std::string_view section) const { return SectionLine(section) != nullptr; }
-    std::size_t LineNumber(std::string_view section, std::string_view key) const {
-        const TLine* line = SectionLine(section);
-        if (line && !key.empty()) line = KeyLine(line, key);
-        return line ? line->number : 0;
-    }
-    std::string FallbackOf(std::string_view section) const {
-        return ini_.ReadString(section, "Default", "Default");
-    }
 
 private:
-    std::vector<std::string> SectionNames() const {
-        std::vector<std::string> names;
-        for (const TLine& line : lines_)
-            if (line.kind == TLine::Section) names.push_back(line.name);
-        return names;
+    void Add(std::size_t line, std::string section, std::string text) {
+        findings_.push_back({line, std::move(section), std::move(text)});
     }
+
+    static std::size_t LineIn(const TIniSection& section, std::string_view key) {
+        const std::optional<TIniEntry> entry = section.Find(key);
+        return entry ? entry->line : 0;
+    }
+
+    // Characters the text's encoding has and Windows-1252 has not came out as "?".
+    void CheckEncoding() {
+        const TTextEncoding& encoding = ini_.Encoding();
+        if (encoding.lostCharacters == 0) return;
+        Add(0, "",
+            std::string("the file is ") +
+                (encoding.form == TTextEncoding::TForm::Utf16Le ? "UTF-16" : "UTF-8") + " and " +
+                Number(encoding.lostCharacters) +
+                " of its characters have no Windows-1252 form: they read as \"?\"");
+    }
+
+    // The text as a whole, line by line as the reader reads it.
+    void CheckText() {
+        CheckEncoding();
+        bool inSection = false;
+        TIniLine line;
+        for (TIniLexer lexer(ini_.Text()); lexer.Next(line);) {
+            if (line.kind == TIniLineKind::Section)
+                inSection = true;
+            else if (IsComment(line.text))
+                continue;
+            else if (line.kind == TIniLineKind::Key && !inSection)
+                Add(line.number, "",
+                    "key line before the first section: it belongs to no section and is not read");
+            else if (line.kind == TIniLineKind::Other)
+                Add(line.number, "",
+                    "line is neither a section, a key nor a comment (\";\"): it is not read");
+        }
+        std::vector<TFinding> repeats;
+        for (const TIniSectionLine& section : sectionLines_)
+            if (section.firstLine != section.line)
+                repeats.push_back({section.line, "",
+                                   "section " + Bracketed(section.name) +
+                                       " repeats the one on line " + Number(section.firstLine) +
+                                       "; only that first one is read"});
+        // In line order with the others.
+        const auto middle = static_cast<std::ptrdiff_t>(findings_.size());
+        findings_.insert(findings_.end(), repeats.begin(), repeats.end());
+        std::inplace_merge(findings_.begin(), findings_.begin() + middle, findings_.end(),
+                           [](const TFinding& a, const TFinding& b) { return a.line < b.line; });
+    }
+
+    // One section as the check looks at it: the section, its fallback section (none when
+    // that is the section itself or is missing) and the line of each key in both.
+    struct TLook {
+        const std::string& name;
+        TIniSection chosen;
+        std::string fallbackName;
+        TIniSection fallback;
+        TKeyEntries inChosen, inFallback;
+
+        // The line whose value a resolved key has, or the section's own line.
+        std::size_t LineOf(std::string_view key) const {
+            const std::size_t index = DefinitionKeyIndex(key);
+            if (const auto& entry = inChosen.Of(index)) return entry->line;
+            if (const auto& entry = inFallback.Of(index)) return entry->line;
+            return chosen.Line();
+        }
+    };
 
     void CheckSection(const std::string& section) {
         const std::size_t first = findings_.size();
@@ -250,58 +197,66 @@ private:
                 "request, and the header says \"from []\"");
             return;
         }
-        const TLine* chosen = SectionLine(section);
-        const std::string fallback = ini_.ReadString(section, "Default", "Default");
-        const TLine* fallbackLine = SectionLine(fallback);
-        if (!chosen) Add(0, section, MissingText(section, fallback));
-        if (const TLine* defaultKey = KeyLine(chosen, "Default"); defaultKey && !fallbackLine)
-            Add(defaultKey->number, section,
-                "the fallback section " + Bracketed(fallback) + " does not exist");
-        if (fallbackLine && fallbackLine != chosen)
-            if (const TLine* defaultKey = KeyLine(fallbackLine, "Default"))
-                Add(defaultKey->number, section,
-                    "Default in the fallback section " + Bracketed(fallback) +
-                        " is not followed: only the chosen section's Default counts");
-        if (chosen) CheckKeyLines(chosen, section);
-        for (const TDefinitionKey& key : DefinitionKeys())
-            CheckValue(key, chosen, fallbackLine, section, fallback);
-        CheckResolved(chosen, fallbackLine, section);
+        const TIniSection chosen = ini_.Section(section);
+        std::string fallbackName = chosen.ReadString("Default", "Default");
+        const TIniSection fallbackSection = ini_.Section(fallbackName);
+        if (!chosen) Add(0, section, MissingText(section, fallbackName));
+        if (const std::size_t line = LineIn(chosen, "Default"); line != 0 && !fallbackSection)
+            Add(line, section,
+                "the fallback section " + Bracketed(fallbackName) + " does not exist");
+        const TIniSection fallback =
+            SameSection(fallbackSection, chosen) ? TIniSection() : fallbackSection;
+        if (const std::size_t line = LineIn(fallback, "Default"))
+            Add(line, section,
+                "Default in the fallback section " + Bracketed(fallbackName) +
+                    " is not followed: only the chosen section's Default counts");
+        const TLook look{section,
+                         chosen,
+                         std::move(fallbackName),
+                         fallback,
+                         TKeyEntries(chosen),
+                         TKeyEntries(fallback)};
+        if (chosen) CheckKeyLines(look);
+        const auto keys = DefinitionKeys();
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            CheckValue(keys[i], look.inChosen.Of(i), look.inFallback.Of(i), look);
+        CheckResolved(look);
         std::stable_sort(findings_.begin() + static_cast<std::ptrdiff_t>(first), findings_.end(),
                          [](const TFinding& a, const TFinding& b) { return a.line < b.line; });
     }
 
-    void CheckKeyLines(const TLine* section, const std::string& name) {
-        const int index = SectionIndex(section);
-        std::map<std::string, std::size_t> seen;
-        std::vector<std::string> known;
-        for (const TDefinitionKey& key : DefinitionKeys())
-            known.emplace_back(key.name);
-        for (const TLine& line : lines_) {
-            if (line.kind != TLine::Key || line.section != index) continue;
-            const auto [it, first] = seen.emplace(Folded(line.name), line.number);
-            if (!first) {
-                Add(line.number, name,
-                    "key " + line.name + " repeats the one on line " + Number(it->second) +
-                        "; only that first one is read");
+    void CheckKeyLines(const TLook& look) {
+        for (const TIniEntry& entry : look.chosen.Entries()) {
+            if (IsComment(entry.name)) continue;
+            // Only the first of a name is read.
+            const std::size_t index = DefinitionKeyIndex(entry.name);
+            const std::size_t firstLine = index < DefinitionKeyCount
+                                              ? look.inChosen.Of(index)->line
+                                              : LineIn(look.chosen, entry.name);
+            if (firstLine != entry.line) {
+                Add(entry.line, look.name,
+                    "key " + std::string(entry.name) + " repeats the one on line " +
+                        Number(firstLine) + "; only that first one is read");
                 continue;
             }
-            if (FindDefinitionKey(line.name)) continue;
-            std::string text = "unknown key " + line.name + ": no part of the program reads it";
-            const auto nearest = NearestNames(line.name, known);
+            if (index < DefinitionKeyCount) continue;
+            std::string text =
+                "unknown key " + std::string(entry.name) + ": no part of the program reads it";
+            const auto nearest = NearestNames(entry.name, DefinitionKeyNames(), 1);
             if (!nearest.empty()) text += "; did you mean " + nearest.front() + "?";
-            Add(line.number, name, text);
+            Add(entry.line, look.name, text);
         }
     }
 
     // What a value that cannot be read as its type gives instead.
-    std::string Instead(const TDefinitionKey& key, const TLine* fallbackKey,
-                        const std::string& fallback) const {
-        if (fallbackKey) return "the value of " + Bracketed(fallback) + " is used";
+    static std::string Instead(const TDefinitionKey& key, bool fallbackUsed,
+                               const std::string& fallback) {
+        if (fallbackUsed) return "the value of " + Bracketed(fallback) + " is used";
         return "the default " + DefaultDescription(key) + " is used";
     }
 
     static std::string IntegerProblem(std::string_view value) {
-        std::string_view digits = Trimmed(value);
+        std::string_view digits = TrimIniBlanks(value);
         if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
             digits.remove_prefix(1);
         if (!digits.empty() &&
@@ -312,24 +267,22 @@ private:
         return "is not a number";
     }
 
-    void CheckValue(const TDefinitionKey& key, const TLine* chosen, const TLine* fallbackLine,
-                    const std::string& section, const std::string& fallback) {
+    // A number key whose value in the chosen section, or else in the fallback section,
+    // cannot be read as its type.
+    void CheckValue(const TDefinitionKey& key, const std::optional<TIniEntry>& inChosen,
+                    const std::optional<TIniEntry>& inFallback, const TLook& look) {
         if (key.type != TKeyType::Integer && key.type != TKeyType::Float &&
             key.type != TKeyType::NumberText)
             return;
-        const TLine* inChosen = KeyLine(chosen, key.name);
-        const TLine* inFallback =
-            fallbackLine != chosen ? KeyLine(fallbackLine, key.name) : nullptr;
-        const auto readable = [&](std::string_view from) {
+        if (!inChosen && !inFallback) return;
+        const auto readable = [&](const TIniEntry& entry) {
             switch (key.type) {
             case TKeyType::Integer:
-                return ini_.ReadInteger(from, key.name, 0) == ini_.ReadInteger(from, key.name, 1);
+                return IniInteger(entry.value).has_value();
             case TKeyType::Float:
-                return ini_.ReadFloat(from, key.name, 0, request_.decimalSeparator) ==
-                       ini_.ReadFloat(from, key.name, 1, request_.decimalSeparator);
+                return entry.value.empty() || IniFloat(entry.value, request_.decimalSeparator);
             default:
-                return !std::isnan(
-                    StrToFloatDot(ini_.ReadString(from, key.name, ""), std::nan("")));
+                return !std::isnan(StrToFloatDot(std::string(entry.value), std::nan("")));
             }
         };
         const auto problem = [&](const std::string& value) {
@@ -341,55 +294,53 @@ private:
                     return std::string("uses \"") + other +
                            "\" where your decimal separator is \"" + request_.decimalSeparator +
                            "\"";
-                return std::string("is not a number");
             }
             return std::string("is not a number");
         };
-        const auto report = [&](const TLine* line, std::string_view from,
-                                bool fallbackStillCounts) {
-            const std::string value = ini_.ReadString(from, key.name, "");
-            if (value.empty() && key.type == TKeyType::Float) return; // empty: the default, quietly
-            const bool fallbackReadable = fallbackStillCounts && inFallback && readable(fallback);
-            const std::string instead =
-                key.type == TKeyType::NumberText
-                    ? std::string("1 is used")
-                    : Instead(key, fallbackReadable ? inFallback : nullptr, fallback);
-            Add(line->number, section,
+        const auto report = [&](const TIniEntry& entry, bool fallbackStillCounts) {
+            const std::string value(entry.value);
+            const bool fallbackUsed = fallbackStillCounts && inFallback && readable(*inFallback) &&
+                                      !inFallback->value.empty();
+            const std::string instead = key.type == TKeyType::NumberText
+                                            ? std::string("1 is used")
+                                            : Instead(key, fallbackUsed, look.fallbackName);
+            Add(entry.line, look.name,
                 std::string(key.name) + "=" + value + " " + problem(value) + ": " + instead);
         };
-        if (inChosen && !readable(section))
-            report(inChosen, section, true);
-        else if (!inChosen && inFallback && !readable(fallback))
-            report(inFallback, fallback, false);
+        // An empty number (Xo, Yo) gives the default quietly.
+        if (inChosen && !readable(*inChosen))
+            report(*inChosen, true);
+        else if (!inChosen && inFallback && !readable(*inFallback))
+            report(*inFallback, false);
     }
 
-    // The line whose value a resolved key has, or the section's own line.
-    std::size_t LineOf(std::string_view key, const TLine* chosen, const TLine* fallbackLine) const {
-        if (const TLine* line = KeyLine(chosen, key)) return line->number;
-        if (fallbackLine != chosen)
-            if (const TLine* line = KeyLine(fallbackLine, key)) return line->number;
-        return chosen ? chosen->number : 0;
-    }
-
-    void CheckResolved(const TLine* chosen, const TLine* fallbackLine, const std::string& section) {
+    void CheckResolved(const TLook& look) {
+        // The keys whose resolved values the checks below read.
+        static constexpr std::string_view kRead[] = {"Xn",        "Yn",       "Xl",     "Yl",
+                                                     "Xs",        "Ys",       "Labels", "PrefixC",
+                                                     "DwgFormat", "NrFormat", "NrUrval"};
+        static const TKeySelection read = SelectKeys(kRead);
         TSheetDefinition def;
-        LoadSheetDefinition(def, section, ini_, request_.decimalSeparator);
-        const std::string xl = ini_.ReadString(
-            section, "Xl",
-            ini_.ReadString(ini_.ReadString(section, "Default", "Default"), "Xl", ""));
-        const std::string yl = ini_.ReadString(
-            section, "Yl",
-            ini_.ReadString(ini_.ReadString(section, "Default", "Default"), "Yl", ""));
-        CheckLabelText("Xl", xl, "Xn", def.Xn, "columns", chosen, fallbackLine, section);
-        CheckLabelText("Yl", yl, "Yn", def.Yn, "rows", chosen, fallbackLine, section);
+        LoadSheetKeys(def, look.name, ini_, request_.decimalSeparator, read);
+        const std::string& section = look.name;
+        const auto text = [&](std::string_view key) {
+            const std::size_t index = DefinitionKeyIndex(key);
+            const auto& entry =
+                look.inChosen.Of(index) ? look.inChosen.Of(index) : look.inFallback.Of(index);
+            return entry ? std::string(entry->value) : std::string();
+        };
+        const std::string xl = text("Xl"), yl = text("Yl");
+        const auto lineOf = [&](std::string_view key) { return look.LineOf(key); };
+        CheckLabelText("Xl", xl, "Xn", def.Xn, "columns", lineOf("Xl"), section);
+        CheckLabelText("Yl", yl, "Yn", def.Yn, "rows", lineOf("Yl"), section);
 
         const std::uint64_t cells = CellCount(def.Xn, def.Yn);
         if (cells > MaxOutputLines)
-            Add(LineOf("Xn", chosen, fallbackLine), section,
+            Add(lineOf("Xn"), section,
                 "the grid has " + Number(cells) +
                     " cells: the scripts would be refused as too large");
         if (def.Xs == 0 || def.Ys == 0)
-            Add(LineOf(def.Xs == 0 ? "Xs" : "Ys", chosen, fallbackLine), section,
+            Add(lineOf(def.Xs == 0 ? "Xs" : "Ys"), section,
                 std::string(def.Xs == 0 ? "Xs" : "Ys") +
                     "=0: the cross script (KRYSS) produces nothing");
 
@@ -400,54 +351,73 @@ private:
             try {
                 FormatWithText(pattern, firstLabel);
             } catch (const TScriptError& error) {
-                Add(LineOf(key, chosen, fallbackLine), section,
+                Add(lineOf(key), section,
                     std::string(key) + ": the save script would stop with \"" + error.what() +
                         "\"");
             }
         }
-        if (cells == 0 || cells > MaxCellsWalked) return;
+        if (cells == 0 || cells > MaxCellsWalked || cellsWalked_ + cells > MaxCellsWalkedInAll)
+            return;
+        cellsWalked_ += cells;
 
-        // Every cell's label once: repeated labels, and the cells the selection names.
-        const auto columns = ColumnLabels(def, def.Xn);
-        const auto rows = RowLabels(def, def.Yn);
-        std::unordered_set<std::string> labels;
-        std::string repeated;
-        for (const auto& column : columns)
-            for (const auto& row : rows) {
-                std::string label = JoinCellLabel(def, def.PrefixC, column, row);
-                if (!labels.insert(label).second && repeated.empty()) repeated = label;
-            }
-        if (!repeated.empty())
-            Add(LineOf(def.XlIsList || !xl.empty() ? "Xl" : "Yl", chosen, fallbackLine), section,
-                "two cells share the label " + repeated +
-                    ": their saved drawings replace each "
-                    "other");
-        std::string_view selection = def.NrUrval;
-        std::vector<std::string> unknown;
-        while (!selection.empty()) {
+        // The selection's entries, each marked when a cell has its label.
+        std::vector<std::string_view> entries;
+        for (std::string_view selection = def.NrUrval; !selection.empty();) {
             const std::size_t comma = selection.find(',');
-            const std::string_view entry = Trimmed(selection.substr(0, comma));
+            entries.push_back(TrimIniBlanks(selection.substr(0, comma)));
             selection =
                 comma == std::string_view::npos ? std::string_view() : selection.substr(comma + 1);
-            if (!entry.empty() && !labels.count(std::string(entry)) && unknown.size() < 10)
-                unknown.emplace_back(entry);
         }
+        std::unordered_map<std::string_view, bool> named;
+        for (const std::string_view entry : entries)
+            if (!entry.empty()) named.emplace(entry, false);
+
+        // Every cell's label once. Repeats are looked for among the labels' hashes, which
+        // need no copy of the labels: the first label whose hash was met before is the
+        // first repeated label, unless two labels merely share a hash, which a second walk
+        // rules out.
+        THashSeen hashes(cells);
+        std::optional<std::string> candidate;
+        ForEachCellLabel(def, def.PrefixC, def.Xn, def.Yn,
+                         [&](std::int64_t, std::int64_t, std::string_view label) {
+                             if (!hashes.Insert(std::hash<std::string_view>{}(label)) && !candidate)
+                                 candidate = std::string(label);
+                             if (!named.empty())
+                                 if (const auto it = named.find(label); it != named.end())
+                                     it->second = true;
+                         });
+        if (candidate) {
+            std::uint64_t seen = 0;
+            ForEachCellLabel(def, def.PrefixC, def.Xn, def.Yn,
+                             [&](std::int64_t, std::int64_t, std::string_view label) {
+                                 seen += label == *candidate;
+                             });
+            if (seen < 2) candidate = FirstRepeatedLabel(def);
+            if (candidate)
+                Add(lineOf(def.XlIsList || !xl.empty() ? "Xl" : "Yl"), section,
+                    "two cells share the label " + *candidate +
+                        ": their saved drawings replace each other");
+        }
+        std::vector<std::string> unknown;
+        for (const std::string_view entry : entries)
+            if (!entry.empty() && !named.at(entry) && unknown.size() < 10)
+                unknown.emplace_back(entry);
         if (!unknown.empty()) {
             std::string text = "NrUrval names ";
             for (std::size_t i = 0; i < unknown.size(); ++i)
                 text += (i ? ", " : "") + unknown[i];
             text += unknown.size() == 1 ? ", which is no cell of the grid"
                                         : ", which are no cells of the grid";
-            Add(LineOf("NrUrval", chosen, fallbackLine), section, text);
+            Add(lineOf("NrUrval"), section, text);
         }
     }
 
     void CheckLabelText(const char* key, const std::string& labels, const char* countKey,
-                        std::int32_t count, const char* what, const TLine* chosen,
-                        const TLine* fallbackLine, const std::string& section) {
+                        std::int32_t count, const char* what, std::size_t line,
+                        const std::string& section) {
         if (labels.empty() || count <= 0) return;
         if (labels.size() < static_cast<std::size_t>(count)) {
-            Add(LineOf(key, chosen, fallbackLine), section,
+            Add(line, section,
                 std::string(key) + " holds fewer labels than " + countKey + "=" +
                     std::to_string(count) + " " + what +
                     ": the default sequence replaces all of them");
@@ -458,53 +428,49 @@ private:
             static_cast<std::size_t>(std::count(labels.begin(), labels.end(), ',')) +
             (labels.back() == ',' ? 0 : 1);
         if (items < static_cast<std::size_t>(count))
-            Add(LineOf(key, chosen, fallbackLine), section,
+            Add(line, section,
                 std::string(key) + " lists " + std::to_string(items) + " labels for " + countKey +
                     "=" + std::to_string(count) + " " + what +
                     ": the others are labelled with their number");
     }
 
-    std::string_view bytes_;
-    std::string decoded_;
-    std::vector<TLine> lines_;
-    TIniFile ini_;
+    const TIniFile& ini_;
     TCheckRequest request_;
+    std::vector<TIniSectionLine> sectionLines_;
     std::vector<TFinding> findings_;
+    std::uint64_t cellsWalked_ = 0;
 };
+
+// What the check gives when it ran out of memory: the rest of the request goes on.
+std::vector<TFinding> SkippedFindings() {
+    return {TFinding{0, "", std::string(CheckSkippedText)}};
+}
 
 } // namespace
 
+std::vector<TFinding> CheckDefinitions(const TIniFile& ini, const TCheckRequest& request) {
+    try {
+        return TChecker(ini, request).Run();
+    } catch (const std::bad_alloc&) {
+        return SkippedFindings();
+    }
+}
+
 std::vector<TFinding> CheckDefinitions(std::string_view bytes, const TCheckRequest& request) {
-    return TChecker(bytes, request).Run();
+    try {
+        return CheckDefinitions(TIniFile::FromText(bytes), request);
+    } catch (const std::bad_alloc&) {
+        return SkippedFindings();
+    }
+}
+
+std::optional<std::string> MissingSectionFinding(const TIniFile& ini, std::string_view section) {
+    if (section.empty() || ini.Section(section)) return std::nullopt;
+    // A missing section names no fallback of its own.
+    return TChecker(ini, {}).MissingText(section, "Default");
 }
 
 std::optional<std::string> MissingSectionFinding(std::string_view bytes, std::string_view section) {
-    const TChecker checker(bytes, {});
-    if (section.empty() || checker.HasSection(section)) return std::nullopt;
-    return checker.MissingText(std::string(section), checker.FallbackOf(section));
-}
-
-std::size_t DefinitionLine(std::string_view bytes, std::string_view section, std::string_view key) {
-    return TChecker(bytes, {}).LineNumber(section, key);
-}
-
-std::vector<std::string> NearestNames(std::string_view name,
-                                      const std::vector<std::string>& candidates) {
-    // A slip is a few letters: a third of the name, at least 1 and at most 3.
-    const std::size_t limit = std::clamp<std::size_t>(name.size() / 3, 1, 3);
-    std::vector<std::pair<std::size_t, std::string>> near;
-    for (const std::string& candidate : candidates) {
-        const std::size_t distance = Distance(name, candidate);
-        if (distance <= limit && Folded(candidate) != Folded(name))
-            near.emplace_back(distance, candidate);
-    }
-    std::stable_sort(near.begin(), near.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    // Only the nearest: a farther name beside a near one is noise.
-    std::vector<std::string> names;
-    for (auto& [distance, candidate] : near)
-        if (names.size() < 3 && distance == near.front().first &&
-            std::find(names.begin(), names.end(), candidate) == names.end())
-            names.push_back(std::move(candidate));
-    return names;
+    if (section.empty()) return std::nullopt;
+    return MissingSectionFinding(TIniFile::FromText(bytes), section);
 }

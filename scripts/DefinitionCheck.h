@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+class TIniFile;
+
 struct TFinding {
     std::size_t line = 0; // 1-based line of the definition text; 0: the text as a whole
     std::string section;  // the section checked, as named in the request or the file
@@ -24,23 +26,21 @@ struct TCheckRequest {
     char decimalSeparator = '.'; // the user's, for Xo and Yo
 };
 
-// `bytes` is the definition text as the file holds it; it is decoded as the reader
-// decodes it (UTF-8 and UTF-16 to Windows-1252).
-// Findings come grouped per section checked, in line order within each group; the
-// findings of the text as a whole (lines before the first section, repeated sections,
-// lines that are neither a section nor a key) come first.
+// What the check finds in the definitions that `ini` has read. Findings come grouped per
+// section checked, in line order within each group; the findings of the text as a whole
+// (its encoding, lines before the first section, repeated sections, lines that are
+// neither a section nor a key) come first. The check's time grows with the file's size
+// (the cells of large grids are walked only up to a bound). When there is not memory
+// enough for it, the one finding is CheckSkippedText: whatever the caller goes on to do
+// does not depend on the check.
+std::vector<TFinding> CheckDefinitions(const TIniFile& ini, const TCheckRequest& request);
+// The same on a definition text as the file holds it, decoded as the reader decodes it.
 std::vector<TFinding> CheckDefinitions(std::string_view bytes, const TCheckRequest& request);
 
-// The finding of a section that the text does not have (the reason the window gives for
-// marking its section box); nothing when the text has it. Quick: only the section lines
-// are looked at.
+inline constexpr std::string_view CheckSkippedText =
+    "the findings were skipped: there was not enough memory to check the definitions";
+
+// The finding of a section that the definitions do not have (the reason the window gives
+// for marking its section box); nothing when they have it, or no section is named.
+std::optional<std::string> MissingSectionFinding(const TIniFile& ini, std::string_view section);
 std::optional<std::string> MissingSectionFinding(std::string_view bytes, std::string_view section);
-
-// The line (1-based) of a key in the first section of that name, or of the section's own
-// line when `key` is empty; 0 when there is none.
-std::size_t DefinitionLine(std::string_view bytes, std::string_view section, std::string_view key);
-
-// The names among `candidates` nearest to `name` (letter case does not count), nearest
-// first; only those that a typing slip could explain.
-std::vector<std::string> NearestNames(std::string_view name,
-                                      const std::vector<std::string>& candidates);

@@ -73,7 +73,9 @@ std::optional<TDateTime> ParseAt(std::string_view text) {
 struct TDefinitionSource {
     std::string path;         // native path of the file to read
     bool useExamples = false; // the program's file is missing: read the examples instead
-    std::string bytes;        // the file's bytes as it holds them (or the examples)
+    // The reader of the file's text (or of the examples): the check, the resolution and
+    // the line numbers printed all come from it.
+    std::shared_ptr<const TIniFile> definitions;
     // How findings name the file.
     std::string Name() const { return useExamples ? "(example definitions)" : path; }
 };
@@ -85,26 +87,19 @@ std::optional<TDefinitionSource> ChooseDefinitions(const std::string& given,
     // Reading fails loudly here, where the window would read an empty file, so that a
     // mistyped path is not taken for a file without sections; a folder, a device, a FIFO
     // or a file above the size limit is refused the same way.
-    std::string text, reason;
-    const TDefinitionRead read = ReadDefinitionFile(source.path, text, reason);
+    std::string bytes, reason;
+    const TDefinitionRead read = ReadDefinitionBytes(source.path, bytes, reason);
     if (read == TDefinitionRead::Missing && !explicitFile) {
         err << "No definition file at " << source.path << "; using the example definitions.\n";
         source.useExamples = true;
-        source.bytes = ExampleDefinitions();
-        return source;
-    }
-    // The bytes as they are, for the check and the reader, which decode them alike.
-    if (read != TDefinitionRead::Ok || ReadRegularFile(source.path, MaxDefinitionFileBytes,
-                                                       source.bytes, reason) != TFileRead::Ok) {
+        bytes = ExampleDefinitions();
+    } else if (read != TDefinitionRead::Ok) {
         err << ToTerminal(WithFullStop(CannotOpenFileMessage(source.path, reason))) << '\n';
         return std::nullopt;
     }
+    // Decoded within the bytes read: a large file is held once.
+    source.definitions = std::make_shared<const TIniFile>(TIniFile::FromBytes(std::move(bytes)));
     return source;
-}
-
-// The reader of the chosen definitions.
-std::shared_ptr<const TIniFile> OpenDefinitions(const TDefinitionSource& source) {
-    return std::make_shared<const TIniFile>(TIniFile::FromText(source.bytes));
 }
 
 std::string FolderText(const std::string& outOption) {
@@ -164,11 +159,16 @@ std::optional<TRequest> CommandRequest(const TOutputKind& kind, const TGenerateO
     const TRequestContext context{env.now,         env.userName,       env.fileDescription,
                                   env.fileVersion, env.dateTimeFormat, env.decimalSeparator};
     const std::string section = FromTerminal(options.section);
-    // The section's findings first: the produced bytes and the status stay as they are.
-    PrintFindings(err, CheckDefinitions(source->bytes, {section, env.decimalSeparator}),
-                  source->bytes, source->Name());
-    return BuildRequest(context, section, FolderText(options.out), OpenDefinitions(*source),
-                        kind.plots, at);
+    // The section's findings first: the produced bytes and the status stay as they are,
+    // also when there is no memory for the findings.
+    try {
+        PrintFindings(err, CheckDefinitions(*source->definitions, {section, env.decimalSeparator}),
+                      *source->definitions, source->Name());
+    } catch (const std::bad_alloc&) {
+        err << source->Name() << ": warning: " << CheckSkippedText << '\n';
+    }
+    return BuildRequest(context, section, FolderText(options.out), source->definitions, kind.plots,
+                        at);
 }
 
 int NothingProduced(const TRequest& request, std::ostream& err) {
@@ -360,10 +360,10 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         auto source = ChooseDefinitions(definitions, env, err);
         if (!source) return kFailed;
         TSheetDefinition def;
-        const auto explanation = ExplainSheetDefinition(
-            def, FromTerminal(section), *OpenDefinitions(*source), env.decimalSeparator);
+        const auto explanation = ExplainSheetDefinition(def, FromTerminal(section),
+                                                        *source->definitions, env.decimalSeparator);
         if (explain)
-            PrintExplanation(out, def, explanation, source->bytes, source->Name());
+            PrintExplanation(out, def, explanation, source->Name());
         else
             PrintDefinition(out, def);
         return Printed(out, err) ? kDone : kFailed;
@@ -373,15 +373,15 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         if (!source) return kFailed;
         std::optional<std::string> name;
         if (checkedSection) name = FromTerminal(*checkedSection);
-        const auto findings = CheckDefinitions(source->bytes, {name, env.decimalSeparator});
-        PrintFindings(out, findings, source->bytes, source->Name());
+        const auto findings = CheckDefinitions(*source->definitions, {name, env.decimalSeparator});
+        PrintFindings(out, findings, *source->definitions, source->Name());
         if (!Printed(out, err)) return kFailed;
         return findings.empty() ? kDone : kFailed;
     }
     if (sections->parsed()) {
         auto source = ChooseDefinitions(definitions, env, err);
         if (!source) return kFailed;
-        for (const std::string& name : OpenDefinitions(*source)->ReadSections())
+        for (const std::string& name : source->definitions->ReadSections())
             out << ToTerminal(name) << '\n';
         return Printed(out, err) ? kDone : kFailed;
     }

@@ -56,8 +56,7 @@ void PrintDefinition(std::ostream& out, const TSheetDefinition& def) {
 }
 
 void PrintExplanation(std::ostream& out, const TSheetDefinition& def,
-                      const std::vector<TKeyResolution>& explanation, std::string_view bytes,
-                      std::string_view fileName) {
+                      const std::vector<TKeyResolution>& explanation, std::string_view fileName) {
     for (const TKeyResolution& how : explanation) {
         const TDefinitionKey* key = FindDefinitionKey(how.key);
         std::string line = key && !key->fieldName.empty()
@@ -69,8 +68,7 @@ void PrintExplanation(std::ostream& out, const TSheetDefinition& def,
         case TValueSource::FallbackSection:
             line += ToTerminalText("[" + how.section + "]");
             line += how.source == TValueSource::FallbackSection ? " (fallback section)" : "";
-            line += ", " + std::string(fileName) + ":" +
-                    std::to_string(DefinitionLine(bytes, how.section, how.key));
+            line += ", " + std::string(fileName) + ":" + std::to_string(how.line);
             break;
         case TValueSource::BuiltInDefault:
             line += "built-in default";
@@ -89,7 +87,7 @@ void PrintExplanation(std::ostream& out, const TSheetDefinition& def,
     }
 }
 
-void PrintFindings(std::ostream& out, const std::vector<TFinding>& findings, std::string_view bytes,
+void PrintFindings(std::ostream& out, const std::vector<TFinding>& findings, const TIniFile& ini,
                    std::string_view fileName) {
     const std::string* group = nullptr;
     for (const TFinding& finding : findings) {
@@ -100,8 +98,7 @@ void PrintFindings(std::ostream& out, const std::vector<TFinding>& findings, std
         }
         // A finding about a section as a whole stands at the section's own line.
         std::size_t line = finding.line;
-        if (line == 0 && !finding.section.empty())
-            line = DefinitionLine(bytes, finding.section, "");
+        if (line == 0 && !finding.section.empty()) line = ini.Section(finding.section).Line();
         out << fileName;
         if (line != 0) out << ':' << line;
         out << ": warning: " << ToTerminalText(finding.text) << '\n';

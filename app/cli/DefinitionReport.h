@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "definitions/IniFile.h"
 #include "definitions/SheetDefinition.h"
 #include "scripts/DefinitionCheck.h"
 
@@ -18,13 +19,12 @@ std::string PlainNumber(double value);
 // (the two list flags after the label texts). Texts in the terminal's encoding.
 void PrintDefinition(std::ostream& out, const TSheetDefinition& def);
 
-// The same for every key with where its value came from; `bytes` is the definition text
-// (for the line numbers), `fileName` names it.
+// The same for every key with where its value came from (the line the resolution read
+// it from); `fileName` names the definition file.
 void PrintExplanation(std::ostream& out, const TSheetDefinition& def,
-                      const std::vector<TKeyResolution>& explanation, std::string_view bytes,
-                      std::string_view fileName);
+                      const std::vector<TKeyResolution>& explanation, std::string_view fileName);
 
 // Findings in the compiler style, "FILE:LINE: warning: text", with a line "FILE: in
 // section [S]:" before each section's group.
-void PrintFindings(std::ostream& out, const std::vector<TFinding>& findings, std::string_view bytes,
+void PrintFindings(std::ostream& out, const std::vector<TFinding>& findings, const TIniFile& ini,
                    std::string_view fileName);

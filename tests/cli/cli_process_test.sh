@@ -54,6 +54,17 @@ if ! grep -q __asan_init "$prog"; then
     "$prog" sections --definitions "$dir/big.ini" >"$dir/out.txt" 2>&1
     check "sections of a 15 MB file" 0 $?
     [ "$(cat "$dir/out.txt")" = "A" ] || { echo "FAIL: sections of a 15 MB file"; fails=$((fails + 1)); }
+
+    # Checking a section costs memory of the order of the file, not of its lines: a small
+    # section above 16 MiB of blank lines, in a tenth of the memory its lines would take
+    # as one record each.
+    { printf '[A]\r\nXn=2\r\n'; head -c 16777200 /dev/zero | tr '\0' '\n'; } >"$dir/blank.ini"
+    for args in "grid --section A --stdout" "check --section A" "resolve --explain --section A"; do
+        # shellcheck disable=SC2086
+        (ulimit -d 150000 && exec "$prog" $args --definitions "$dir/blank.ini") >/dev/null 2>"$dir/err.txt"
+        check "${args%% *} of a small section in 16 MiB of blank lines" 0 $?
+        [ ! -s "$dir/err.txt" ] || fail "${args%% *} of the blank lines: $(cat "$dir/err.txt")"
+    done
 fi
 
 printf '[Max]\r\nXn=2147483647\r\nYn=2147483647\r\nXd=1000\r\nYd=1000\r\nXs=1\r\nYs=1\r\n' >"$dir/max.ini"

@@ -467,6 +467,41 @@ TEST_F(CliTest, ResolveExplainsWhereValuesComeFrom) {
         EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
 }
 
+// The generators, the check and the explanation read the same sections: the Windows-1252
+// letters with a case pair outside Latin-1 (\x8A/\x9A, \x8C/\x9C, \x8E/\x9E, \x9F/\xFF)
+// name one section in either case.
+TEST_F(CliTest, GridCheckAndExplainAgreeOnSectionNames) {
+    const std::string lower = "\xC5\xA1\xC5\x93\xC5\xBE\xC3\xBF"; // the small letters, UTF-8
+    std::string defs = WriteDefinitions("[\x8A\x8C\x8E\x9F]\r\nXn=3\r\n");
+    const TRun grid = Run({"nrurval", "--section", lower, "--definitions", defs, "--stdout"});
+    EXPECT_EQ(grid.status, 0);
+    EXPECT_EQ(grid.err, "");
+    // Xn=3 of the section: three columns, labelled with the name's first letter.
+    EXPECT_NE(grid.out.find("\x9A"
+                            "11,\x9A"
+                            "21,\x9A"
+                            "31,\r\n"),
+              std::string::npos)
+        << grid.out;
+    const TRun check = Run({"check", "--section", lower, "--definitions", defs});
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.out, "");
+    const TRun explain = Run({"resolve", "--explain", "--section", lower, "--definitions", defs});
+    EXPECT_NE(explain.out.find("Xn=3    <- [" + lower + "], " + defs + ":2\n"), std::string::npos)
+        << explain.out;
+
+    // The second of two sections whose names differ only so is a repeat, never read.
+    defs = WriteDefinitions("[\x8AX]\r\nXn=2\r\n[\x9AX]\r\nXn=5\r\n");
+    const TRun repeated = Run({"check", "--definitions", defs});
+    EXPECT_EQ(repeated.status, 1);
+    EXPECT_EQ(repeated.out, defs + ":3: warning: section [\xC5\xA1X] repeats the one on line 1; "
+                                   "only that first one is read\n");
+    const TRun first =
+        Run({"resolve", "--explain", "--section", "\xC5\xA1X", "--definitions", defs});
+    EXPECT_NE(first.out.find("Xn=2    <- [\xC5\xA1X], " + defs + ":2\n"), std::string::npos)
+        << first.out;
+}
+
 TEST_F(CliTest, ResolveWritesNumbersPlainly) {
     const std::string defs =
         WriteDefinitions("[T]\r\nXo=100000\r\nYo=0.1\r\nUCS-PS-Skala=1e20\r\n");

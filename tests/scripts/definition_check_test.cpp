@@ -81,6 +81,22 @@ TEST(DefinitionCheck, Table) {
          "T",
          {{4, "section [t] repeats the one on line 1; only that first one is read"},
           {3, "key Xn repeats the one on line 2; only that first one is read"}}},
+        {"a section asked in the other case of \x8A\x8C\x8E\x9F",
+         "[\x8A\x8C\x8E\x9F]\nXn=3\n",
+         "\x9A\x9C\x9E\xFF",
+         {}},
+        {"a section repeated in the other case of \x8A",
+         "[\x8AX]\nXn=2\n[\x9AX]\nXn=5\n\xFFk=1\n\x9Fk=2\n",
+         std::nullopt,
+         {{3, "section [\x9AX] repeats the one on line 1; only that first one is read"}}},
+        {"keys repeated in the other case of \xFF",
+         "[A]\n\xFFk=1\n\x9FK=2\n",
+         "A",
+         {{2, "unknown key \xFFk"}, {3, "key \x9FK repeats the one on line 2"}}},
+        {"line numbers with CR LF, a lone CR and a lone LF",
+         "[A]\r\n\rjunk\nXnn=1\r\n",
+         "A",
+         {{3, "line is neither a section"}, {4, "unknown key Xnn"}}},
         {"lines outside sections",
          "Xn=1\njunk\n; a comment\n[T]\n",
          "T",
@@ -129,14 +145,6 @@ TEST(DefinitionCheck, Table) {
             EXPECT_EQ(findings[i].text.rfind(c.findings[i].start, 0), 0u) << Describe(findings);
         }
     }
-}
-
-TEST(DefinitionCheck, NearestNames) {
-    const std::vector<std::string> names = {"Kv-Norr-1:500", "Kv-Syd-1:500", "R-Test-1:200"};
-    EXPECT_EQ(NearestNames("kv-nor-1:500", names), std::vector<std::string>{"Kv-Norr-1:500"});
-    EXPECT_EQ(NearestNames("Kv-Norr-1:500", names), std::vector<std::string>{})
-        << "the name itself is no suggestion";
-    EXPECT_EQ(NearestNames("Q", names), std::vector<std::string>{});
 }
 
 } // namespace
