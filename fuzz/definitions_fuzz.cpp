@@ -2,13 +2,18 @@
 // when its grid is small. Input: the section name, a line break, the definition text.
 // Properties: nothing but TScriptError escapes, every output is whole lines ended by
 // CR LF, and its header holds the section name and the path unchanged, each on its own
-// line, so no outside text can add a line of its own.
+// line, so no outside text can add a line of its own. The reader, the check and the
+// explanation of values agree: a section a value is read from is never called missing,
+// and the line cited for a value is that key's line, in the first section of that name.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "definitions/IniFile.h"
+#include "definitions/IniLexer.h"
 #include "definitions/SheetDefinition.h"
 #include "FuzzCheck.h"
 #include "scripts/DefinitionCheck.h"
@@ -51,6 +56,47 @@ void CheckOutput(const TScriptOutput& output, const std::string& headerLine3,
     FUZZ_CHECK(output.pathAt == pos + rest.size() - 2 - output.path.size());
 }
 
+// The line of `text` numbered `number`, as the lexer gives it.
+TIniLine LineNumbered(std::string_view text, std::size_t number) {
+    TIniLine line;
+    for (TIniLexer lexer(text); lexer.Next(line);)
+        if (line.number == number) return line;
+    return TIniLine{};
+}
+
+bool HasFindingStarting(const std::vector<TFinding>& findings, const std::string& start) {
+    for (const TFinding& finding : findings)
+        if (finding.text.starts_with(start)) return true;
+    return false;
+}
+
+void CheckExplanation(const TIniFile& ini, const std::string& section,
+                      const std::vector<TKeyResolution>& explanation) {
+    const std::vector<TFinding> findings = CheckDefinitions(ini, {section, '.'});
+    for (const TKeyResolution& how : explanation) {
+        if (how.source != TValueSource::ChosenSection &&
+            how.source != TValueSource::FallbackSection)
+            continue;
+        if (how.source == TValueSource::ChosenSection)
+            FUZZ_CHECK(
+                !HasFindingStarting(findings, "section [" + section + "] is not in the file"));
+        else
+            FUZZ_CHECK(!HasFindingStarting(findings,
+                                           "the fallback section [" + how.section + "] does not"));
+        // The cited line holds the key and the value read ...
+        const TIniLine line = LineNumbered(ini.Text(), how.line);
+        FUZZ_CHECK(line.kind == TIniLineKind::Key);
+        FUZZ_CHECK(SameName(line.name, how.key));
+        FUZZ_CHECK(line.value == ini.ReadString(how.section, how.key, "\x01"));
+        // ... below the first section line of the section's name, with none between.
+        TIniLine sectionLine, other;
+        for (TIniLexer lexer(ini.Text()); lexer.Next(other) && other.number < how.line;)
+            if (other.kind == TIniLineKind::Section) sectionLine = other;
+        FUZZ_CHECK(SameName(sectionLine.name, AskedSectionName(how.section)));
+        FUZZ_CHECK(ini.Section(how.section).Line() == sectionLine.number);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -62,9 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ini.ReadSections();
     TSheetDefinition def;
     LoadSheetDefinition(def, section, ini, ',');
-    LoadSheetDefinition(def, section, ini, '.');
+    CheckExplanation(ini, section, ExplainSheetDefinition(def, section, ini, '.'));
     if (!SmallGrid(def)) return 0;
-    // The check reads what the generators read, and must take any text too.
+    // The check of the bytes as a file holds them must take any text too.
     (void)CheckDefinitions(text, {section, '.'});
 
     TRequest request;
