@@ -4,23 +4,18 @@
 // operator new of this program) in MB and as a multiple of the file's size.
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <string>
 
 #include "definitions/IniFile.h"
+#include "HeapPeak.h"
 
 namespace {
-
-std::size_t gHeapNow = 0;
-std::size_t gHeapPeak = 0;
 
 constexpr std::size_t FileBytes = 15'000'000;
 
@@ -57,13 +52,12 @@ void ReadFile(benchmark::State& state, const std::string& bytes, const std::stri
     std::ofstream(path, std::ios::binary) << bytes;
     std::size_t peak = 0;
     for (auto _ : state) {
-        const std::size_t before = gHeapNow;
-        gHeapPeak = before;
+        StartHeapPeak();
         {
             const TIniFile ini(path.string());
             benchmark::DoNotOptimize(ini.ReadString(section, "k59", ""));
         }
-        peak = std::max(peak, gHeapPeak - before);
+        peak = std::max(peak, HeapPeakSinceStart());
     }
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
@@ -103,25 +97,5 @@ void BM_OneSectionPerLine(benchmark::State& state) {
 BENCHMARK(BM_OneSectionPerLine)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// Counting allocation functions: the benchmark loop runs on one thread. Not inlined,
-// so that the compiler does not pair the operator new of a caller with std::free.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr) throw std::bad_alloc();
-    gHeapNow += malloc_usable_size(block);
-    gHeapPeak = std::max(gHeapPeak, gHeapNow);
-    return block;
-}
-
-[[gnu::noinline]] void operator delete(void* block) noexcept {
-    if (block == nullptr) return;
-    gHeapNow -= malloc_usable_size(block);
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept {
-    operator delete(block);
-}
 
 BENCHMARK_MAIN();

@@ -16,6 +16,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "DefinitionFile.h"
 #include "definitions/IniFile.h"
 #include "definitions/SheetDefinition.h"
 #include "preview/PreviewOptions.h"
@@ -33,23 +34,6 @@ std::string Definitions(int columns, int rows) {
            "LayL=AFR03\r\nLayR=AFR05T-R\r\nLayS=AFR11\r\nPrefixK=KONNEKTIONSLINJE\r\n"
            "TextB=35\r\nTextC=5\r\nTextH=0.5\r\nTextK=0.7\r\nTextR=24\r\n";
 }
-
-class TDefinitionFile {
-public:
-    explicit TDefinitionFile(const std::string& text) {
-        path_ = std::filesystem::temp_directory_path() /
-                ("morvelin-bench-" + std::to_string(getpid()) + ".ini");
-        std::ofstream(path_, std::ios::binary) << text;
-    }
-    ~TDefinitionFile() {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
-    }
-    std::string Path() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 TRequest BenchRequest(const std::string& definitionFile) {
     TRequest request;
