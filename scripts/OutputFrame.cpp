@@ -86,12 +86,13 @@ std::string TimeStamp(const TDateTime& at) {
     return stamp;
 }
 
-std::string ControlCharacterMessage(std::string_view what, std::string_view text) {
+std::string ControlCharacterMessage(std::string_view what, std::string_view text,
+                                    std::string_view harm) {
     for (const char c : text) {
         const auto code = static_cast<unsigned char>(c);
         if (code < 32)
             return std::string(what) + " holds a control character (code " + std::to_string(code) +
-                   "), which could put a command of its own into the script; it is refused.";
+                   "), which " + std::string(harm) + "; it is refused.";
     }
     return {};
 }

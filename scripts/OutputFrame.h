@@ -96,8 +96,10 @@ std::string ScriptFileName(std::string_view folder, std::string_view section,
 // Outside text that reaches a script line must hold no control character (code below
 // 32): a CR or LF there would start a line of its own, which the CAD program runs as a
 // command. The message for such a text, `what` naming it ("The section name"); empty
-// when the text holds none.
-std::string ControlCharacterMessage(std::string_view what, std::string_view text);
+// when the text holds none. `harm` says what the character could do there.
+inline constexpr std::string_view ScriptLineHarm = "could put a command of its own into the script";
+std::string ControlCharacterMessage(std::string_view what, std::string_view text,
+                                    std::string_view harm = ScriptLineHarm);
 
 // "; " + fileDescription + " v" + fileVersion, and "; " + date-time + " / " + user. The
 // date-time text and the user name come from the system; a control character in them
