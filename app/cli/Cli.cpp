@@ -107,15 +107,20 @@ std::shared_ptr<const TIniFile> OpenDefinitions(const TDefinitionSource& source)
     return std::make_shared<const TIniFile>(TIniFile::FromText(source.bytes));
 }
 
-std::string FolderText(const std::string& outOption) {
-    std::string folder;
-    if (outOption.empty()) {
-        std::error_code ec;
-        folder = FromTerminal(std::filesystem::current_path(ec).string());
-    } else {
-        folder = FromTerminal(outOption);
-    }
-    return folder;
+// The output folder, a native path as given (the argument's bytes are the system's own
+// form of the name): never through Windows-1252, which would send a folder it cannot
+// name to another one.
+std::string OutputFolder(const std::string& outOption) {
+    if (!outOption.empty()) return outOption;
+    std::error_code ec;
+    return std::filesystem::current_path(ec).string();
+}
+
+// Says on standard error when the header could not name the written file exactly.
+void WarnOfInexactPathLine(const TScriptOutput& output, const std::string& written,
+                           std::ostream& err) {
+    if (!output.pathLineExact)
+        err << "warning: " << ShownText(InexactPathLineMessage(Cp1252Path(written))) << '\n';
 }
 
 // Whether everything printed has reached standard output (not so on a full disk or a
@@ -168,7 +173,7 @@ std::optional<TRequest> CommandRequest(const TOutputKind& kind, const TGenerateO
     // The section's findings first: the produced bytes and the status stay as they are.
     PrintFindings(err, CheckDefinitions(source->bytes, {section, env.decimalSeparator}),
                   source->bytes, source->Name());
-    return BuildRequest(context, section, FolderText(options.out), OpenDefinitions(*source),
+    return BuildRequest(context, section, OutputFolder(options.out), OpenDefinitions(*source),
                         kind.plots, at);
 }
 
@@ -190,11 +195,13 @@ int Generate(const TOutputKind& kind, const TGenerateOptions& options, std::ostr
         const std::optional<TScriptOutput> output = kind.generate(request, def);
         if (!output) return NothingProduced(request, err);
         if (options.toStdout) {
+            WarnOfInexactPathLine(*output, output->path, err);
             out.write(output->text.data(), static_cast<std::streamsize>(output->text.size()));
             return Printed(out, err) ? kDone : kFailed;
         }
         const std::string written = WriteOutput(*output, [](const std::string&) {});
-        out << ShownText(written) << '\n';
+        WarnOfInexactPathLine(*output, written, err);
+        out << VisibleTerminalText(written) << '\n';
         return Printed(out, err) ? kDone : kFailed;
     } catch (const TScriptError& e) {
         err << ShownText(WithFullStop(e.what())) << '\n';
@@ -264,13 +271,12 @@ int Preview(const TPreviewArguments& args, std::ostream& out, std::ostream& err,
         const char last = given.empty() ? '\0' : given.back();
         const bool intoFolder =
             given.empty() || last == '/' || last == PathSeparator() || DirectoryExists(given);
-        picture.path = intoFolder
-                           ? ScriptFileName(given.empty() ? request->folder : FolderText(given),
-                                            request->section, kind->kindWord, ".svg", request->now)
-                           : FromTerminal(given);
+        picture.path = intoFolder ? ScriptFileName(OutputFolder(given), request->section,
+                                                   kind->kindWord, ".svg", request->now)
+                                  : given;
         // The name may have been taken: the picture then went to the next free one.
         const std::string written = WriteOutput(picture, [](const std::string&) {});
-        out << ShownText(written) << '\n';
+        out << VisibleTerminalText(written) << '\n';
         return Printed(out, err) ? kDone : kFailed;
     } catch (const TScriptError& e) {
         err << ShownText(WithFullStop(e.what())) << '\n';

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real program as a user would: good definitions, broken ones, bad usage.
 set -u
-prog=$1
+prog=$(realpath "$1") # absolute: some checks run in another folder
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fails=0
@@ -116,6 +116,22 @@ printf '[A\033]0;PWNED\007\033[2J]\r\n' >"$dir/esc.ini"
 "$prog" preview grid --section $'Demo\r\nX' --definitions "$dir/defs.ini" --stdout >/dev/null 2>"$dir/err.txt"
 check "preview of a section name with CR LF" 2 $?
 ! grep -q $'\r' "$dir/err.txt" || fail "preview echoed a raw CR"
+
+# A folder whose name Windows-1252 cannot hold gets the file, named or current, never the
+# folder of the header's "?" copy; the header's path line is said to be inexact.
+mkdir -p "$dir/uni/дир" "$dir/uni/???"
+"$prog" grid --section Demo --definitions "$dir/defs.ini" --out "$dir/uni/дир/" --at 2008-03-14T09:05:07 >"$dir/out.txt" 2>"$dir/err.txt"
+check "grid into a Cyrillic folder" 0 $?
+[ "$(cat "$dir/out.txt")" = "$dir/uni/дир/Demo_Blad_080314090507.scr" ] || fail "printed path: $(cat "$dir/out.txt")"
+[ -f "$dir/uni/дир/Demo_Blad_080314090507.scr" ] || fail "no file in the Cyrillic folder"
+grep -qa "^; Script saved: $dir/uni/???/Demo_Blad_080314090507.scr"$'\r$' "$dir/uni/дир/Demo_Blad_080314090507.scr" ||
+    fail "the header's path line"
+grep -q '^warning: The header names the file ".*/uni/???/Demo_Blad_080314090507.scr": ' "$dir/err.txt" ||
+    fail "no warning of the inexact path line: $(cat "$dir/err.txt")"
+(cd "$dir/uni/дир" && "$prog" nrurval --section Demo --definitions "$dir/defs.ini" --at 2008-03-14T09:05:07) >"$dir/out.txt" 2>&1
+check "nrurval into the current Cyrillic folder" 0 $?
+[ -f "$dir/uni/дир/Demo_NrUrval_080314090507.txt" ] || fail "no file in the current Cyrillic folder"
+[ -z "$(ls -A "$dir/uni/???")" ] || fail "the \"?\" folder got $(ls -A "$dir/uni/???")"
 
 # A symbolic link at the output's name (planted in a shared folder, say) is never written
 # through: the output takes the next free name, and the link and its target stay.
