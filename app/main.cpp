@@ -13,6 +13,8 @@
 int main(int argc, char** argv) {
     InitProgramIdentity();
     InitAppInfo();
+    // A write past the file-size limit is an error message, not a silent end.
+    FailWritesPastTheFileSizeLimit();
     int status = 0;
 #ifdef MORVELIN_WITH_GUI
     if (argc <= 1) {

@@ -86,12 +86,13 @@ std::string TimeStamp(const TDateTime& at) {
     return stamp;
 }
 
-std::string ControlCharacterMessage(std::string_view what, std::string_view text) {
+std::string ControlCharacterMessage(std::string_view what, std::string_view text,
+                                    std::string_view harm) {
     for (const char c : text) {
         const auto code = static_cast<unsigned char>(c);
         if (code < 32)
             return std::string(what) + " holds a control character (code " + std::to_string(code) +
-                   "), which could put a command of its own into the script; it is refused.";
+                   "), which " + std::string(harm) + "; it is refused.";
     }
     return {};
 }
@@ -120,8 +121,15 @@ void AddVersionAndUserLines(TLineList& list, const TRequest& request) {
 }
 
 void AddPathLine(TLineList& list, TScriptOutput& output, std::string_view lead) {
+    const std::string pathLine = Cp1252Path(output.path);
     output.pathAt = list.Text().size() + lead.size();
-    list.AddJoined(lead, output.path);
+    output.pathLineExact = NativePath(pathLine) == output.path;
+    list.AddJoined(lead, pathLine);
+}
+
+std::string InexactPathLineMessage(std::string_view pathLine) {
+    return "The header names the file \"" + std::string(pathLine) +
+           "\": its path holds characters that Windows-1252 lacks, written there as \"?\".";
 }
 
 namespace {
@@ -171,23 +179,23 @@ std::string NumberedPath(std::string_view path, unsigned n) {
 std::string WriteOutput(const TScriptOutput& output,
                         const std::function<void(const std::string& text)>& show) {
     std::string renamed; // the text that names another path than the generator's
+    const std::string pathLine = Cp1252Path(output.path);
     for (unsigned n = 1;; ++n) {
-        const std::string path = n == 1 ? output.path : NumberedPath(output.path, n);
-        const std::string nativePath = NativePath(path);
+        const std::string nativePath = n == 1 ? output.path : NumberedPath(output.path, n);
         // Look before writing, so that the text is made and shown once in the usual case;
         // the write itself still refuses a name taken since.
         if (n < MaxNameCounter && PathTaken(nativePath)) continue;
         const std::string* text = &output.text;
         if (n > 1 && output.pathAt <= output.text.size() &&
-            output.text.compare(output.pathAt, output.path.size(), output.path) == 0) {
+            output.text.compare(output.pathAt, pathLine.size(), pathLine) == 0) {
             renamed = output.text;
-            renamed.replace(output.pathAt, output.path.size(), path);
+            renamed.replace(output.pathAt, pathLine.size(), Cp1252Path(nativePath));
             text = &renamed;
         }
         if (show) show(*text);
         std::string reason;
         const TNewFile result = WriteNewFile(nativePath, *text, reason);
-        if (result == TNewFile::Written) return path;
+        if (result == TNewFile::Written) return nativePath;
         if (result == TNewFile::NameTaken && n < MaxNameCounter) continue;
         // The message names the full path, also when the folder text was relative.
         throw TScriptError(CannotCreateFileMessage(Cp1252Path(ExpandPath(nativePath)), reason));

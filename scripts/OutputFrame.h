@@ -16,13 +16,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A produced file: its path (Windows-1252, as written into the header) and its bytes
-// (Windows-1252, every line ended by CR LF).
+// A produced file: its path (native: the system's own form, so that the file lands in
+// the folder the user named) and its bytes (Windows-1252, every line ended by CR LF).
 struct TScriptOutput {
     std::string path;
     std::string text;
     // Where the header line of AddPathLine names the path; npos when the text does not.
     std::size_t pathAt = std::string::npos;
+    // False when that Windows-1252 copy of the path could not hold all of it ("?" stands
+    // for what it lacks), so the header does not name the file exactly.
+    bool pathLineExact = true;
 };
 
 // Builds output text line by line. An appended item may itself hold CR LF pairs.
@@ -84,10 +87,10 @@ void CheckLineCount(std::uint64_t lines);
 std::string TimeStamp(const TDateTime& at);
 
 // folder + separator + FilterChars(section, FileNameChars()) + kindWord + TimeStamp(at) +
-// extension. The separator (the platform's) is put in only when the folder text is not
-// empty and does not already end in "/" or a backslash, so that a folder restored
-// without its separator keeps the file inside it. Throws TScriptError
-// (ControlCharacterMessage) when the section or the folder holds a control character:
+// extension: a native path of the native `folder` (the added parts are ASCII). The separator (the
+// platform's) is put in only when the folder text is not empty and does not already end in "/" or a
+// backslash, so that a folder restored without its separator keeps the file inside it. Throws
+// TScriptError (ControlCharacterMessage) when the section or the folder holds a control character:
 // both reach the header lines.
 std::string ScriptFileName(std::string_view folder, std::string_view section,
                            std::string_view kindWord, std::string_view extension,
@@ -96,16 +99,21 @@ std::string ScriptFileName(std::string_view folder, std::string_view section,
 // Outside text that reaches a script line must hold no control character (code below
 // 32): a CR or LF there would start a line of its own, which the CAD program runs as a
 // command. The message for such a text, `what` naming it ("The section name"); empty
-// when the text holds none.
-std::string ControlCharacterMessage(std::string_view what, std::string_view text);
+// when the text holds none. `harm` says what the character could do there.
+inline constexpr std::string_view ScriptLineHarm = "could put a command of its own into the script";
+std::string ControlCharacterMessage(std::string_view what, std::string_view text,
+                                    std::string_view harm = ScriptLineHarm);
 
 // "; " + fileDescription + " v" + fileVersion, and "; " + date-time + " / " + user. The
 // date-time text and the user name come from the system; a control character in them
 // is written as "?".
 void AddVersionAndUserLines(TLineList& list, const TRequest& request);
-// lead + output.path, remembering in output.pathAt where the path stands, so that
-// WriteOutput can name the file it actually writes.
+// lead + output.path as Windows-1252 (Cp1252Path), remembering in output.pathAt where the
+// path stands, so that WriteOutput can name the file it actually writes, and in
+// output.pathLineExact whether that copy names it exactly.
 void AddPathLine(TLineList& list, TScriptOutput& output, std::string_view lead);
+// The warning for a header whose path line is not exact; `pathLine` is the copy it holds.
+std::string InexactPathLineMessage(std::string_view pathLine);
 
 // "Cannot create file "<path>". <reason>", the message of a file that cannot be written.
 std::string CannotCreateFileMessage(std::string_view path, std::string_view reason);
@@ -116,7 +124,7 @@ std::string CannotOpenFileMessage(std::string_view path, std::string_view reason
 std::string WithFullStop(std::string_view message);
 
 // Shows the text first (so the user sees it even when writing fails), then writes it
-// atomically as a new file and returns the path written (Windows-1252). An existing file
+// atomically as a new file and returns the path written (native). An existing file
 // is never replaced and a symbolic link never followed: when the name is taken, the
 // file gets the first free counter before its extension ("..._Save_081231235959-2.scr")
 // and the header's path line (AddPathLine) names that file, in the text shown too. The

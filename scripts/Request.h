@@ -13,7 +13,9 @@ class TIniFile;
 
 struct TRequest {
     std::string section; // section box text, Windows-1252, exactly as shown
-    std::string folder;  // folder box text, Windows-1252, exactly as shown
+    // The output folder as the user named it, a native path (UTF-8 bytes on POSIX): the
+    // file goes there, and only the header's copy of its path is Windows-1252.
+    std::string folder;
     // The definitions as read for this request; never null when built by BuildRequest.
     std::shared_ptr<const TIniFile> definitions;
     TDateTime now;        // local time of the request

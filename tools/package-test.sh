@@ -53,16 +53,18 @@ test_deb() {
   package=$(dpkg-deb -f "$deb" Package)
   if [ "$(id -u)" -ne 0 ]; then
     if sudo -n true 2>/dev/null; then sudo="sudo -n"; else
-      echo "package-test: SKIPPED installing $deb: needs root or sudo without a password" >&2
+      fail "installing $deb needs root or sudo without a password"
       return 0
     fi
   fi
   # One installing test at a time on this machine.
-  exec 8>"${TMPDIR:-/tmp}/morvelin-package-test.lock"
+  local lockdir=/run/lock
+  [ -d "$lockdir" ] && [ -w "$lockdir" ] || lockdir=${TMPDIR:-/tmp}
+  exec 8>"$lockdir/morvelin-package-test.lock"
   flock -w 600 8 || { fail "another package test holds the lock"; return 0; }
   # Never touch a copy the machine has of its own.
   if [ "$(package_state "$package")" != not-installed ]; then
-    echo "package-test: SKIPPED: package $package is on this machine already; left alone" >&2
+    fail "package $package is on this machine already (installed by hand, or left by an interrupted run); left alone: remove it (apt purge $package) and run again"
     return 0
   fi
   # What the package brings that is not here yet: all of it must go again when it is removed.
@@ -71,7 +73,7 @@ test_deb() {
   while read -r path; do
     if [ -d "$path" ] && [ ! -L "$path" ]; then continue; fi
     if [ -e "$path" ] || [ -L "$path" ]; then
-      echo "package-test: SKIPPED: $path exists already; left alone" >&2
+      fail "$path, which the package brings, exists already; left alone: remove it and run again"
       return 0
     fi
     echo "$path" >>"$work/new"
@@ -158,16 +160,13 @@ test_zip() {
     fail "README.txt: not every line ends with CR LF"
 
   # A private X display first: wine's desktop of the prefix starts on it.
-  Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  cleanups+=("kill $! 2>/dev/null")
-  wait_for 20 "Xvfb" test -s "$work/display" || return 0
-  export DISPLAY=:$(head -1 "$work/display")
-  unset WAYLAND_DISPLAY
+  . "$top/tools/private-display.sh"
   . "$top/tools/wine-env.sh"
+  cleanups+=(private_display_stop)
+  private_display_start || { fail "no X display"; return 0; }
   wine_prefix_start
   cleanups+=(wine_prefix_remove)
-  "$wine" wineboot -i >/dev/null 2>&1 || true
-  "$wineserver" -p >/dev/null 2>&1 || true
+  wine_prefix_boot || { fail "no wine prefix"; return 0; }
   # Started by its path from another folder: it must find its own.
   winexe() { (cd "$work" && "$wine" "$app/morvelin.exe" "$@"); }
   local version

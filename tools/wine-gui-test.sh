@@ -12,6 +12,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 builddir=$(cd "${1:-$top/build-win}" && pwd)
 linux_prog=$(realpath "${2:-$top/build/app/morvelin}")
+. "$top/tools/private-display.sh"
 . "$top/tools/wine-env.sh"
 # python3-xlib is Debian's, for Debian's python.
 python=/usr/bin/python3
@@ -20,12 +21,11 @@ unset WAYLAND_DISPLAY
 
 wine_prefix_start
 work=$(mktemp -d)
-xvfb_pid=""
 window_pid=""
 cleanup() {
   [ -z "$window_pid" ] || kill "$window_pid" 2>/dev/null || true
   wine_prefix_remove
-  [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; } || true
+  private_display_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -55,15 +55,11 @@ give_up() {
 }
 
 # A private display, on the first free number.
-Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 20 "Xvfb" test -s "$work/display" || give_up "no X display: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -1 "$work/display")
+private_display_start || give_up "no X display"
 
 start=$SECONDS
-"$wine" wineboot -i >/dev/null 2>&1 || true
 # One wine server for both runs, so the registry can be read between them.
-"$wineserver" -p >/dev/null 2>&1 || true
+wine_prefix_boot || give_up "no wine prefix"
 echo "wine prefix on $DISPLAY ready ($((SECONDS - start)) s)" >&2
 
 app=$work/app out=$work/out got=$work/got

@@ -9,21 +9,23 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 linux_prog=${1:-$top/build/app/morvelin}
 builddir=build-win
 
+. "$top/tools/private-display.sh"
 . "$top/tools/wine-env.sh"
-unset DISPLAY WAYLAND_DISPLAY
 wine_prefix_start
 work=$(mktemp -d)
 cleanup() {
   wine_prefix_remove
+  private_display_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 start=$SECONDS
-"$wine" wineboot -i >/dev/null 2>&1 || true
-# One wineserver for the whole run instead of one per test program.
-"$wineserver" -p >/dev/null 2>&1 || true
-echo "wine prefix ready ($((SECONDS - start)) s)" >&2
+# Every program of the run, test programs that make windows included, runs in one prefix
+# on one private display (tools/wine-run.sh, the emulator of the cross build, keeps both).
+private_display_start
+wine_prefix_boot
+echo "wine prefix ready on $DISPLAY ($((SECONDS - start)) s)" >&2
 
 "$top/tools/build-win.sh"
 echo "cross build done ($((SECONDS - start)) s)" >&2

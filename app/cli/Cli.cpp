@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/cli/DefinitionReport.h"
+#include "app/cli/TerminalText.h"
 #include "app/oAppInfo.h"
 #include "app/ProgramContext.h"
 #include "app/uLib/Cp1252.h"
@@ -35,10 +36,6 @@
 namespace {
 
 enum ExitStatus : int { kDone = 0, kFailed = 1, kUsage = 2, kNothingProduced = 3 };
-
-std::string ToTerminal(std::string_view cp1252) {
-    return ToTerminalText(cp1252);
-}
 
 std::string FromTerminal(std::string_view text) {
     return FromTerminalText(text);
@@ -76,8 +73,10 @@ struct TDefinitionSource {
     // The reader of the file's text (or of the examples): the check, the resolution and
     // the line numbers printed all come from it.
     std::shared_ptr<const TIniFile> definitions;
-    // How findings name the file.
-    std::string Name() const { return useExamples ? "(example definitions)" : path; }
+    // How findings name the file on the terminal.
+    std::string Name() const {
+        return useExamples ? "(example definitions)" : VisibleTerminalText(path);
+    }
 };
 
 std::optional<TDefinitionSource> ChooseDefinitions(const std::string& given,
@@ -90,11 +89,12 @@ std::optional<TDefinitionSource> ChooseDefinitions(const std::string& given,
     std::string bytes, reason;
     const TDefinitionRead read = ReadDefinitionBytes(source.path, bytes, reason);
     if (read == TDefinitionRead::Missing && !explicitFile) {
-        err << "No definition file at " << source.path << "; using the example definitions.\n";
+        err << "No definition file at " << VisibleTerminalText(source.path)
+            << "; using the example definitions.\n";
         source.useExamples = true;
         bytes = ExampleDefinitions();
     } else if (read != TDefinitionRead::Ok) {
-        err << ToTerminal(WithFullStop(CannotOpenFileMessage(source.path, reason))) << '\n';
+        err << WithFullStop(CannotOpenFileMessage(source.Name(), ShownText(reason))) << '\n';
         return std::nullopt;
     }
     // Decoded within the bytes read: a large file is held once.
@@ -102,15 +102,20 @@ std::optional<TDefinitionSource> ChooseDefinitions(const std::string& given,
     return source;
 }
 
-std::string FolderText(const std::string& outOption) {
-    std::string folder;
-    if (outOption.empty()) {
-        std::error_code ec;
-        folder = FromTerminal(std::filesystem::current_path(ec).string());
-    } else {
-        folder = FromTerminal(outOption);
-    }
-    return folder;
+// The output folder, a native path as given (the argument's bytes are the system's own
+// form of the name): never through Windows-1252, which would send a folder it cannot
+// name to another one.
+std::string OutputFolder(const std::string& outOption) {
+    if (!outOption.empty()) return outOption;
+    std::error_code ec;
+    return std::filesystem::current_path(ec).string();
+}
+
+// Says on standard error when the header could not name the written file exactly.
+void WarnOfInexactPathLine(const TScriptOutput& output, const std::string& written,
+                           std::ostream& err) {
+    if (!output.pathLineExact)
+        err << "warning: " << ShownText(InexactPathLineMessage(Cp1252Path(written))) << '\n';
 }
 
 // Whether everything printed has reached standard output (not so on a full disk or a
@@ -122,11 +127,12 @@ bool Printed(std::ostream& out, std::ostream& err) {
     return false;
 }
 
-// Refuses, as bad usage, outside text that would reach the script's header lines with a
-// control character in it.
-CLI::Validator NoControlCharacter(const char* what) {
+// Refuses, as bad usage, outside text that would reach the script's header lines (or, by
+// `harm`, another place) with a control character in it.
+CLI::Validator NoControlCharacter(const char* what, std::string_view harm = ScriptLineHarm) {
     return CLI::Validator(
-        [what](const std::string& text) { return ControlCharacterMessage(what, text); }, "");
+        [what, harm](const std::string& text) { return ControlCharacterMessage(what, text, harm); },
+        "");
 }
 
 struct TGenerateOptions {
@@ -145,8 +151,8 @@ std::optional<TRequest> CommandRequest(const TOutputKind& kind, const TGenerateO
     if (!options.at.empty()) {
         at = ParseAt(options.at);
         if (!at) {
-            err << "--at: expected a local time such as 2008-03-14T09:05:07, not \"" << options.at
-                << "\"\n";
+            err << "--at: expected a local time such as 2008-03-14T09:05:07, not \""
+                << VisibleTerminalText(options.at) << "\"\n";
             status = kUsage;
             return std::nullopt;
         }
@@ -167,13 +173,13 @@ std::optional<TRequest> CommandRequest(const TOutputKind& kind, const TGenerateO
     } catch (const std::bad_alloc&) {
         err << source->Name() << ": warning: " << CheckSkippedText << '\n';
     }
-    return BuildRequest(context, section, FolderText(options.out), source->definitions, kind.plots,
-                        at);
+    return BuildRequest(context, section, OutputFolder(options.out), source->definitions,
+                        kind.plots, at);
 }
 
 int NothingProduced(const TRequest& request, std::ostream& err) {
-    err << "Nothing produced: the cross spacing Xs or Ys of section ["
-        << ToTerminal(request.section) << "] is 0.\n";
+    err << "Nothing produced: the cross spacing Xs or Ys of section [" << ShownText(request.section)
+        << "] is 0.\n";
     return kNothingProduced;
 }
 
@@ -189,14 +195,16 @@ int Generate(const TOutputKind& kind, const TGenerateOptions& options, std::ostr
         const std::optional<TScriptOutput> output = kind.generate(request, def);
         if (!output) return NothingProduced(request, err);
         if (options.toStdout) {
+            WarnOfInexactPathLine(*output, output->path, err);
             out.write(output->text.data(), static_cast<std::streamsize>(output->text.size()));
             return Printed(out, err) ? kDone : kFailed;
         }
         const std::string written = WriteOutput(*output, [](const std::string&) {});
-        out << ToTerminal(written) << '\n';
+        WarnOfInexactPathLine(*output, written, err);
+        out << VisibleTerminalText(written) << '\n';
         return Printed(out, err) ? kDone : kFailed;
     } catch (const TScriptError& e) {
-        err << ToTerminal(WithFullStop(e.what())) << '\n';
+        err << ShownText(WithFullStop(e.what())) << '\n';
         return kFailed;
     }
 }
@@ -217,13 +225,18 @@ CLI::App* AddPreviewCommand(CLI::App& app, TPreviewArguments& args) {
     command->add_option("kind", args.kind, "The script to draw: grid, cross, save or plot")
         ->required()
         ->check(CLI::IsMember(kinds));
-    command->add_option("--section", args.options.section, "Section name")->required();
+    command->add_option("--section", args.options.section, "Section name")
+        ->required()
+        ->check(NoControlCharacter("The section name"));
     command->add_option("--definitions", args.options.definitions,
                         "Definition file (default: beside the program)");
-    CLI::Option* outOption = command->add_option(
-        "--out", args.options.out,
-        "Picture file (.svg), or a folder for the script's name with .svg (default: the "
-        "current folder)");
+    CLI::Option* outOption =
+        command
+            ->add_option("--out", args.options.out,
+                         "Picture file (.svg), or a folder for the script's name with .svg "
+                         "(default: the current folder)")
+            ->check(NoControlCharacter("The output file",
+                                       "would break the line that names the file written"));
     command->add_option("--at", args.options.at,
                         "Local time of the request, such as 2008-03-14T09:05:07");
     command
@@ -252,22 +265,21 @@ int Preview(const TPreviewArguments& args, std::ostream& out, std::ostream& err,
         picture.text = PreviewSvg(script->text, PreviewOptionsFor(kind->id, def, request->section));
         if (args.options.toStdout) {
             out.write(picture.text.data(), static_cast<std::streamsize>(picture.text.size()));
-            out.flush();
-            return out ? kDone : kFailed;
+            return Printed(out, err) ? kDone : kFailed;
         }
         const std::string& given = args.options.out;
         const char last = given.empty() ? '\0' : given.back();
         const bool intoFolder =
             given.empty() || last == '/' || last == PathSeparator() || DirectoryExists(given);
-        picture.path = intoFolder
-                           ? ScriptFileName(given.empty() ? request->folder : FolderText(given),
-                                            request->section, kind->kindWord, ".svg", request->now)
-                           : FromTerminal(given);
-        WriteOutput(picture, [](const std::string&) {});
-        out << ToTerminal(picture.path) << '\n';
-        return kDone;
+        picture.path = intoFolder ? ScriptFileName(OutputFolder(given), request->section,
+                                                   kind->kindWord, ".svg", request->now)
+                                  : given;
+        // The name may have been taken: the picture then went to the next free one.
+        const std::string written = WriteOutput(picture, [](const std::string&) {});
+        out << VisibleTerminalText(written) << '\n';
+        return Printed(out, err) ? kDone : kFailed;
     } catch (const TScriptError& e) {
-        err << ToTerminal(WithFullStop(e.what())) << '\n';
+        err << ShownText(WithFullStop(e.what())) << '\n';
         return kFailed;
     }
 }
@@ -281,8 +293,8 @@ TCliEnvironment ProgramCliEnvironment() {
     env.programName = ProgramName().empty() ? "morvelin" : ProgramName();
     if (AppInfo)
         env.versionText =
-            ToTerminal(AppInfo->productName() + " " + AppInfo->productVersion() + "\n" +
-                       AppInfo->fileDescription() + " " + AppInfo->fileVersion());
+            ToTerminalText(AppInfo->productName() + " " + AppInfo->productVersion() + "\n" +
+                           AppInfo->fileDescription() + " " + AppInfo->fileVersion());
     env.fileDescription = context.fileDescription;
     env.fileVersion = context.fileVersion;
     env.userName = context.userName;
@@ -302,7 +314,11 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
                  env.programName};
     app.set_version_flag("--version", env.versionText);
     app.require_subcommand(1);
-    app.failure_message(CLI::FailureMessage::help);
+    // The usual message and help, with what the user typed made harmless on the terminal.
+    app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
+        return "ERROR: " + e.get_name() + ": " + VisibleTerminalText(e.what()) + "\n" +
+               failed->help();
+    });
 
     std::string section, definitions;
     auto* resolve = app.add_subcommand("resolve", "Print the resolved parameters of a section");
@@ -347,13 +363,14 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
 
     if (argc <= 1) {
         out << app.help();
-        return kDone;
+        return Printed(out, err) ? kDone : kFailed;
     }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e, out, err);
-        return code == 0 ? kDone : kUsage;
+        // --help and --version end here too, having printed.
+        if (app.exit(e, out, err) != 0) return kUsage;
+        return Printed(out, err) ? kDone : kFailed;
     }
 
     if (resolve->parsed()) {
@@ -382,7 +399,7 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         auto source = ChooseDefinitions(definitions, env, err);
         if (!source) return kFailed;
         for (const std::string& name : source->definitions->ReadSections())
-            out << ToTerminal(name) << '\n';
+            out << ShownText(name) << '\n';
         return Printed(out, err) ? kDone : kFailed;
     }
     if (preview->parsed()) return Preview(previewArgs, out, err, env);

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/uLib/Platform.h"
+#include "app/cli/TerminalText.h"
 #include "definitions/DefinitionKeys.h"
 
 std::string PlainNumber(double value) {
@@ -30,7 +30,7 @@ std::string FieldText(const TSheetDefinition& def, const TDefinitionKey& key) {
             else if constexpr (std::is_same_v<TMember, std::int32_t TSheetDefinition::*>)
                 return std::to_string(def.*member);
             else if constexpr (std::is_same_v<TMember, std::string TSheetDefinition::*>)
-                return ToTerminalText(def.*member);
+                return ShownText(def.*member);
             else
                 return {};
         },
@@ -61,12 +61,12 @@ void PrintExplanation(std::ostream& out, const TSheetDefinition& def,
         const TDefinitionKey* key = FindDefinitionKey(how.key);
         std::string line = key && !key->fieldName.empty()
                                ? std::string(key->fieldName) + "=" + FieldText(def, *key)
-                               : std::string(how.key) + "=" + ToTerminalText(how.value);
+                               : std::string(how.key) + "=" + ShownText(how.value);
         line += "    <- ";
         switch (how.source) {
         case TValueSource::ChosenSection:
         case TValueSource::FallbackSection:
-            line += ToTerminalText("[" + how.section + "]");
+            line += ShownText("[" + how.section + "]");
             line += how.source == TValueSource::FallbackSection ? " (fallback section)" : "";
             line += ", " + std::string(fileName) + ":" + std::to_string(how.line);
             break;
@@ -92,8 +92,7 @@ void PrintFindings(std::ostream& out, const std::vector<TFinding>& findings, con
     const std::string* group = nullptr;
     for (const TFinding& finding : findings) {
         if (!finding.section.empty() && (!group || *group != finding.section)) {
-            out << fileName << ": in section " << ToTerminalText("[" + finding.section + "]")
-                << ":\n";
+            out << fileName << ": in section " << ShownText("[" + finding.section + "]") << ":\n";
             group = &finding.section;
         }
         // A finding about a section as a whole stands at the section's own line.
@@ -101,6 +100,6 @@ void PrintFindings(std::ostream& out, const std::vector<TFinding>& findings, con
         if (line == 0 && !finding.section.empty()) line = ini.Section(finding.section).Line();
         out << fileName;
         if (line != 0) out << ':' << line;
-        out << ": warning: " << ToTerminalText(finding.text) << '\n';
+        out << ": warning: " << ShownText(finding.text) << '\n';
     }
 }

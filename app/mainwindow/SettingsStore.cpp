@@ -1,5 +1,7 @@
 #include "app/mainwindow/SettingsStore.h"
 
+#include "app/uLib/Platform.h"
+
 #include <array>
 
 namespace {
@@ -15,4 +17,14 @@ constexpr std::array<TSettingEntry, 4> kSettings = {{
 
 std::span<const TSettingEntry> SettingsTable() {
     return kSettings;
+}
+
+std::optional<std::string> TSettingsStore::ReadPath(std::string_view name) {
+    std::optional<std::string> text = ReadText(name);
+    if (text) text = NativePath(*text);
+    return text;
+}
+
+bool TSettingsStore::WritePath(std::string_view name, std::string_view nativePath) {
+    return WriteText(name, Cp1252Path(nativePath));
 }

@@ -23,6 +23,10 @@ public:
     // Writes one value at once; false when it cannot be written.
     virtual bool WriteInteger(std::string_view name, std::int32_t value) = 0;
     virtual bool WriteText(std::string_view name, std::string_view value) = 0;
+    // A native path kept as a text. By default as the Windows-1252 text (ANSI, the
+    // system's form on Windows); a store that keeps Unicode keeps every character.
+    virtual std::optional<std::string> ReadPath(std::string_view name);
+    virtual bool WritePath(std::string_view name, std::string_view nativePath);
     virtual void Close() = 0;
 };
 
@@ -38,7 +42,7 @@ struct TSettingEntry {
 
 // The four values in the order they are read and written: "WinTop" and "WinLeft"
 // (integers, the window's outer top and left edge), "Use" (the section box's text) and
-// "Root" (the folder box's text).
+// "Root" (the folder box's text, a path).
 std::span<const TSettingEntry> SettingsTable();
 
 // The store's location: organisation "Norvalde" (the company of the program's facts),

@@ -203,8 +203,8 @@ void TWindowModel::CBuseEnter() {
 }
 
 void TWindowModel::ChkDirExistChange() {
-    view_.SetFolderColour(DirectoryExists(NativePath(view_.FolderText())) ? TTextColour::WindowText
-                                                                          : TTextColour::Red);
+    view_.SetFolderColour(DirectoryExists(view_.FolderText()) ? TTextColour::WindowText
+                                                              : TTextColour::Red);
 }
 
 void TWindowModel::ErootExit() {
@@ -238,13 +238,17 @@ void TWindowModel::RunRequest(TOutputKindId kind) {
         // The memo shares the file's bytes: outputs run to hundreds of megabytes.
         const auto made = std::make_shared<const TScriptOutput>(std::move(*output));
         const std::shared_ptr<const std::string> text(made, &made->text);
-        WriteOutput(*made, [&](const std::string& shown) {
+        const std::string written = WriteOutput(*made, [&](const std::string& shown) {
             // Another text only when a taken name made the header name another file.
             const auto memo =
                 &shown == text.get() ? text : std::make_shared<const std::string>(shown);
             view_.SetOutput(memo);
             last_ = TLastOutput{kind, memo, SheetDefinition, request.section};
         });
+        // The file is where the user asked; the header could only name it approximately.
+        if (!made->pathLineExact)
+            view_.ShowMessage(TMessageKind::Information,
+                              InexactPathLineMessage(Cp1252Path(written)));
     } catch (const std::bad_alloc&) {
         ReportError("Out of memory");
     } catch (const std::exception& e) {
@@ -308,7 +312,7 @@ void TWindowModel::LoadSettings() {
             if (const auto value = settings_.ReadText(entry.name)) view_.SetSectionText(*value);
             break;
         case TSetting::Root:
-            if (const auto value = settings_.ReadText(entry.name)) SetFolder(*value);
+            if (const auto value = settings_.ReadPath(entry.name)) SetFolder(*value);
             break;
         }
     }
@@ -331,7 +335,7 @@ void TWindowModel::SaveSettings() {
             written = settings_.WriteText(entry.name, view_.SectionText());
             break;
         case TSetting::Root:
-            written = settings_.WriteText(entry.name, view_.FolderText());
+            written = settings_.WritePath(entry.name, view_.FolderText());
             break;
         }
         // The values after a failed one are not written.

@@ -42,6 +42,8 @@ public:
     // Replaces the drop-down list of the section box; the text shown stays.
     virtual void SetSectionItems(const std::vector<std::string>& items) = 0;
 
+    // The folder box's text is a native path (the system's form, UTF-8 bytes on POSIX),
+    // so that the file goes to the folder the user typed, whatever its name.
     virtual std::string FolderText() const = 0;
     // Sets the folder box's text. It is a change of the box like typing: the front end
     // calls the model's ChkDirExistChange for it (the model sets only a differing text).

@@ -83,6 +83,11 @@ bool PathTaken(std::string_view nativePath);
 // "~mvlPID_N.tmp" on Windows.
 void RemoveTemporaryFileOnInterrupt();
 
+// From this call on, a write past the user's file-size limit (ulimit -f) fails with an
+// error (EFBIG) instead of ending the program, so that the writer can say so and remove
+// its temporary file, as for a full disk. Windows has no such limit: nothing to do.
+void FailWritesPastTheFileSizeLimit();
+
 // The user's regional settings, read without changing the program's own locale;
 // the C locale's values ("." and MM/dd/yy HH:mm:ss) when they cannot be had.
 char UserDecimalSeparator();
@@ -93,6 +98,9 @@ TDateTime LocalNow();
 // the ANSI bytes on Windows), and back.
 std::string ToTerminalText(std::string_view cp1252);
 std::string FromTerminalText(std::string_view terminalText);
+// Text as the terminal speaks it (an argument, a message about one, a native path on
+// POSIX) with its control characters made visible ("\x1b"), for showing it there.
+std::string VisibleTerminalText(std::string_view terminalText);
 // Standard output passes bytes as they are: no CR is added before LF on Windows.
 void SetBinaryStandardOutput();
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/uLib/Cp1252.h"
+#include "app/uLib/TextFilter.h"
 
 namespace {
 
@@ -490,6 +491,10 @@ void RemoveTemporaryFileOnInterrupt() {
     }
 }
 
+void FailWritesPastTheFileSizeLimit() {
+    signal(SIGXFSZ, SIG_IGN);
+}
+
 char UserDecimalSeparator() {
     char separator = '.';
     if (locale_t locale = UserLocale(LC_NUMERIC_MASK)) {
@@ -543,6 +548,10 @@ std::string ToTerminalText(std::string_view cp1252) {
 
 std::string FromTerminalText(std::string_view terminalText) {
     return Utf8ToCp1252(terminalText);
+}
+
+std::string VisibleTerminalText(std::string_view terminalText) {
+    return VisibleControlsUtf8(terminalText);
 }
 
 void SetBinaryStandardOutput() {}

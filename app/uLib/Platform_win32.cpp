@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "app/uLib/Platform.h"
+#include "app/uLib/TextFilter.h"
 
 namespace {
 
@@ -309,6 +310,8 @@ void RemoveTemporaryFileOnInterrupt() {
     SetConsoleCtrlHandler(RemoveTemporaryOnInterrupt, TRUE);
 }
 
+void FailWritesPastTheFileSizeLimit() {}
+
 char UserDecimalSeparator() {
     char buffer[8];
     if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, sizeof buffer) > 1)
@@ -345,6 +348,10 @@ std::string ToTerminalText(std::string_view cp1252) {
 
 std::string FromTerminalText(std::string_view terminalText) {
     return std::string(terminalText);
+}
+
+std::string VisibleTerminalText(std::string_view terminalText) {
+    return VisibleControlsCp1252(terminalText);
 }
 
 void SetBinaryStandardOutput() {

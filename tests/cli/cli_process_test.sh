@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real program as a user would: good definitions, broken ones, bad usage.
 set -u
-prog=$1
+prog=$(realpath "$1") # absolute: some checks run in another folder
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fails=0
@@ -88,6 +88,61 @@ for args in "sections" "resolve --section Demo" "grid --section Demo --out $dir"
     check "$args into a full standard output" 1 $?
     grep -q "Cannot write to standard output" "$dir/err.txt" || fail "$args: $(cat "$dir/err.txt")"
 done
+
+# --help, --version and the picture into a full standard output fail as every command does.
+for args in "--help" "--version" "preview grid --section Demo --definitions $dir/defs.ini --stdout" \
+            "preview grid --section Demo --definitions $dir/defs.ini --out $dir/full.svg"; do
+    # shellcheck disable=SC2086
+    "$prog" $args >/dev/full 2>"$dir/err.txt"
+    check "$args into a full standard output" 1 $?
+    [ "$(cat "$dir/err.txt")" = "Cannot write to standard output." ] || fail "$args: $(cat "$dir/err.txt")"
+done
+rm -f "$dir/full.svg"
+
+# A write refused for the file-size limit is a message and status 1, and leaves no
+# temporary file, as a full disk does.
+mkdir "$dir/sig"
+printf '[Wide]\r\nXn=30\r\nYn=30\r\n' >"$dir/wide.ini"
+for what in grid "preview grid"; do
+    # shellcheck disable=SC2086
+    (ulimit -f 10 && exec "$prog" $what --section Wide --definitions "$dir/wide.ini" --out "$dir/sig/") \
+        >/dev/null 2>"$dir/err.txt"
+    check "$what past the file-size limit" 1 $?
+    grep -q "^Cannot create file \"$dir/sig/Wide_.*\"\. File too large\.\$" "$dir/err.txt" ||
+        fail "$what past the file-size limit: $(cat "$dir/err.txt")"
+    [ -z "$(ls -A "$dir/sig")" ] || fail "$what past the file-size limit left $(ls -A "$dir/sig")"
+done
+
+# The picture goes to the next free name when its name is taken, and that name is printed.
+echo OLD >"$dir/p.svg"
+"$prog" preview grid --section Demo --definitions "$dir/defs.ini" --out "$dir/p.svg" >"$dir/out.txt" 2>"$dir/err.txt"
+check "preview into a taken name" 0 $?
+[ "$(cat "$dir/out.txt")" = "$dir/p-2.svg" ] || fail "preview printed $(cat "$dir/out.txt")"
+[ "$(cat "$dir/p.svg")" = OLD ] && [ -s "$dir/p-2.svg" ] || fail "preview into a taken name"
+
+# Text from the file reaches the terminal with its control characters made visible.
+printf '[A\033]0;PWNED\007\033[2J]\r\n' >"$dir/esc.ini"
+[ "$("$prog" sections --definitions "$dir/esc.ini")" = 'A\x1b]0;PWNED\x07\x1b[2J' ] ||
+    fail "sections printed $("$prog" sections --definitions "$dir/esc.ini" | od -c | head -3)"
+"$prog" preview grid --section $'Demo\r\nX' --definitions "$dir/defs.ini" --stdout >/dev/null 2>"$dir/err.txt"
+check "preview of a section name with CR LF" 2 $?
+! grep -q $'\r' "$dir/err.txt" || fail "preview echoed a raw CR"
+
+# A folder whose name Windows-1252 cannot hold gets the file, named or current, never the
+# folder of the header's "?" copy; the header's path line is said to be inexact.
+mkdir -p "$dir/uni/дир" "$dir/uni/???"
+"$prog" grid --section Demo --definitions "$dir/defs.ini" --out "$dir/uni/дир/" --at 2008-03-14T09:05:07 >"$dir/out.txt" 2>"$dir/err.txt"
+check "grid into a Cyrillic folder" 0 $?
+[ "$(cat "$dir/out.txt")" = "$dir/uni/дир/Demo_Blad_080314090507.scr" ] || fail "printed path: $(cat "$dir/out.txt")"
+[ -f "$dir/uni/дир/Demo_Blad_080314090507.scr" ] || fail "no file in the Cyrillic folder"
+grep -qa "^; Script saved: $dir/uni/???/Demo_Blad_080314090507.scr"$'\r$' "$dir/uni/дир/Demo_Blad_080314090507.scr" ||
+    fail "the header's path line"
+grep -q '^warning: The header names the file ".*/uni/???/Demo_Blad_080314090507.scr": ' "$dir/err.txt" ||
+    fail "no warning of the inexact path line: $(cat "$dir/err.txt")"
+(cd "$dir/uni/дир" && "$prog" nrurval --section Demo --definitions "$dir/defs.ini" --at 2008-03-14T09:05:07) >"$dir/out.txt" 2>&1
+check "nrurval into the current Cyrillic folder" 0 $?
+[ -f "$dir/uni/дир/Demo_NrUrval_080314090507.txt" ] || fail "no file in the current Cyrillic folder"
+[ -z "$(ls -A "$dir/uni/???")" ] || fail "the \"?\" folder got $(ls -A "$dir/uni/???")"
 
 # A symbolic link at the output's name (planted in a shared folder, say) is never written
 # through: the output takes the next free name, and the link and its target stay.

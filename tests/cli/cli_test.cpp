@@ -217,12 +217,19 @@ TEST_F(CliTest, UnwritableStandardOutputFails) {
         {"resolve", "--section", "R-Test-1:200"},
         {"grid", "--section", "R-Test-1:200", "--out", dir_.string()},
         {"grid", "--section", "R-Test-1:200", "--stdout"},
+        {"check"},
+        {"preview", "grid", "--section", "R-Test-1:200", "--stdout"},
+        {"preview", "grid", "--section", "R-Test-1:200", "--out", dir_.string()},
+        {"--help"},
+        {"--version"},
+        {"grid", "--help"},
+        {},
     };
     for (const auto& args : cases) {
         std::ostringstream broken;
         broken.setstate(std::ios::badbit);
         TRun run = Run(args, broken);
-        EXPECT_EQ(run.status, 1) << args[0];
+        EXPECT_EQ(run.status, 1) << (args.empty() ? "" : args[0]);
         EXPECT_NE(run.err.find("Cannot write to standard output."), std::string::npos) << run.err;
     }
     // The file itself was written.
@@ -397,6 +404,76 @@ TEST_F(CliTest, PreviewFailuresAndUsage) {
         << noFolder.err;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
         << "only the definition file";
+}
+
+// The picture's name is taken: it goes to the next free name, and that is the name printed.
+// A name with a control character is refused as the generators refuse one.
+TEST_F(CliTest, PreviewPrintsThePathItWrote) {
+    const fs::path taken = dir_ / "p.svg";
+    std::ofstream(taken, std::ios::binary) << "OLD\n";
+    const TRun run = Run({"preview", "grid", "--section", "R-Test-1:200", "--out", taken.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, (dir_ / "p-2.svg").string() + "\n");
+    EXPECT_TRUE(fs::exists(dir_ / "p-2.svg"));
+    std::ifstream old(taken, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "OLD\n");
+
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } refused[] = {
+        {{"--out", (dir_ / "a\nb.svg").string()},
+         "The output file holds a control character (code 10)"},
+        {{"--out", (dir_ / "a\rb").string() + PathSeparator()},
+         "The output file holds a control character (code 13)"},
+        {{"--section", "R\r\nERASE ALL"}, "The section name holds a control character (code 13)"},
+    };
+    for (const auto& c : refused) {
+        std::vector<std::string> args = {"preview", "grid", "--section", "R-Test-1:200"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const TRun bad = Run(args);
+        EXPECT_EQ(bad.status, 2) << c.message;
+        EXPECT_NE(bad.err.find(c.message), std::string::npos) << bad.err;
+        EXPECT_EQ(bad.out, "");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+// Text from a definition file or an argument reaches the terminal with its control
+// characters made visible, so a section name cannot set the terminal's title or clear its
+// screen; the bytes of --stdout stay as they are.
+TEST_F(CliTest, ControlCharactersShownOnTheTerminalAreMadeVisible) {
+    const std::string hostile = "A\x1b]0;PWNED\x07\x1b[2J";
+    const std::string shown = "A\\x1b]0;PWNED\\x07\\x1b[2J";
+    const std::string defs =
+        WriteDefinitions("[" + hostile + "]\r\nLayL=L\x1b[31m\r\nXnn\x1b=1\r\nXl=\x1b\r\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string expected; // in standard output or standard error
+    } cases[] = {
+        {{"sections", "--definitions", defs}, shown + "\n"},
+        {{"resolve", "--section", hostile, "--definitions", defs}, "LayL=L\\x1b[31m\n"},
+        {{"resolve", "--explain", "--section", hostile, "--definitions", defs},
+         "LayL=L\\x1b[31m    <- [" + shown + "], " + defs + ":2\n"},
+        {{"check", "--definitions", defs}, defs + ": in section [" + shown + "]:\n"},
+        {{"check", "--definitions", defs}, "unknown key Xnn\\x1b"},
+        {{"grid", "--section", hostile, "--definitions", defs}, "(code 27)"},
+        {{"grid", "--section", "A", "--at", "\x1b[2J"}, "not \"\\x1b[2J\""},
+        {{"grid", "--section", "A", "\x1b[2J"}, "\\x1b[2J"},
+        {{"sections", "--definitions", defs + "\x1b[2J"},
+         "Cannot open file \"" + defs + "\\x1b[2J\"."},
+    };
+    for (const auto& c : cases) {
+        const TRun run = Run(c.args);
+        const std::string both = run.out + run.err;
+        EXPECT_NE(both.find(c.expected), std::string::npos) << c.args[0] << ": " << both;
+        for (const char ch : both)
+            EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 32)
+                << c.args[0] << " printed code " << int(static_cast<unsigned char>(ch));
+    }
+    const TRun bytes = Run({"grid", "--section", "B", "--definitions",
+                            WriteDefinitions("[B]\r\nLayL=L\x1b\r\n"), "--stdout"});
+    EXPECT_NE(bytes.out.find("-layer M L\x1b\r\n"), std::string::npos);
 }
 
 } // namespace

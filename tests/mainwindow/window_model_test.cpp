@@ -400,6 +400,32 @@ TEST_F(WindowModelTest, TheFiveRequests) {
     }
 }
 
+// A folder whose name Windows-1252 cannot hold gets the file, not the folder named by
+// the header's "?" copy; the user is told that the header names it so.
+TEST_F(WindowModelTest, AFolderNameOutsideWindows1252GetsTheFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the POSIX file system's bytes";
+#else
+    TWindowModel& model = Create();
+    const fs::path asked = dir_ / "out" / "\xD0\xB4\xD0\xB8\xD1\x80"; // Cyrillic
+    fs::create_directories(asked);
+    fs::create_directories(dir_ / "out" / "???");
+    view_.section = "R-Test-1:200";
+    view_.folder = asked.string() + Separator();
+    model.ChkDirExistChange();
+    EXPECT_EQ(view_.colour, TTextColour::WindowText);
+    model.FocusEntered(TControl::Bblad);
+    model.BbladClick();
+    EXPECT_EQ(ReadBytes(asked / "R-Test-1200_Blad_080314090507.scr"), view_.output);
+    EXPECT_TRUE(fs::is_empty(dir_ / "out" / "???"));
+    ASSERT_EQ(view_.messages.size(), 1u);
+    EXPECT_EQ(view_.messages[0].first, TMessageKind::Information);
+    EXPECT_NE(view_.messages[0].second.find("out/???/R-Test-1200_Blad_080314090507.scr\""),
+              std::string::npos)
+        << view_.messages[0].second;
+#endif
+}
+
 TEST_F(WindowModelTest, RequestFailures) {
     TWindowModel& model = Create();
     WriteDefinitions("[NoCross]\r\nXs=0\r\n[R]\r\n");

@@ -10,6 +10,7 @@
 #include "script_test_support.h"
 #include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
+#include "scripts/OutputKinds.h"
 
 using namespace script_test;
 
@@ -242,6 +243,64 @@ TEST(WriteOutputTest, ANameTakenMeanwhileIsNotReplaced) {
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(ReadBytes(base + "-2.scr"), shown[1]);
     EXPECT_NE(shown[1].find("; Script saved: " + base + "-2.scr\r\n"), std::string::npos);
+}
+
+// A folder named in any script gets every output inside it: the path stays the system's
+// own from the request to the file, and only the header's copy is Windows-1252, with "?"
+// for what it lacks (and a mark that it does). A folder whose name is that "?" copy, as
+// another user might have made it, stays empty.
+TEST(WriteOutputTest, FoldersNamedInEveryScriptGetTheirFiles) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the POSIX file system's bytes; Windows has its own test";
+#else
+    struct TCase {
+        std::string name;   // the folder's name, the file system's bytes
+        std::string header; // its Windows-1252 copy in the header
+        bool exact;
+    };
+    const TCase cases[] = {
+        {"\xD0\xB4\xD0\xB8\xD1\x80", "???", false},                   // Cyrillic
+        {"\xCE\xB5\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD", "?????", false}, // Greek
+        {"\xC5\x82\xC3\xB3\x64\xC5\xBA",
+         "?\xF3"
+         "d?",
+         false},                                          // Polish
+        {"\xE5\x9B\xB3\xE9\x9D\xA2", "??", false},        // CJK
+        {"plan \xF0\x9F\x93\x90", "plan ?", false},       // an emoji
+        {"raw\xFF\xFE", "raw??", false},                  // not UTF-8
+        {"V\xC3\xA4g \xE2\x82\xAC", "V\xE4g \x80", true}, // Windows-1252 holds it
+        {"why?", "why?", true},
+    };
+    TTempFolder folder;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.header);
+        const std::filesystem::path asked = folder.Path() / c.name;
+        const std::filesystem::path decoy = folder.Path() / NativePath(c.header);
+        std::filesystem::create_directory(asked);
+        std::filesystem::create_directory(decoy);
+        const TRequest request = ExampleRequest(
+            "R-Test-1:200", (folder.Path() / "none.ini").string(), asked.string() + "/");
+        std::vector<std::string> written;
+        for (const TOutputKind& kind : OutputKinds()) {
+            TSheetDefinition definition;
+            const std::optional<TScriptOutput> output = kind.generate(request, definition);
+            ASSERT_TRUE(output);
+            EXPECT_EQ(output->pathLineExact, c.exact);
+            std::string shown;
+            written.push_back(WriteOutput(*output, [&](const std::string& text) { shown = text; }));
+            const std::string& path = written.back();
+            EXPECT_EQ(path.rfind(asked.string() + "/R-Test-1200_", 0), 0u) << path;
+            EXPECT_EQ(ReadBytes(path), shown);
+            // The header names the file written, the "-2" of a taken name included.
+            const std::string pathLine = folder.FolderText() + c.header + "/" +
+                                         std::filesystem::path(path).filename().string();
+            EXPECT_NE(shown.find(" " + pathLine + "\r\n"), std::string::npos) << shown;
+        }
+        EXPECT_EQ(written.size(), 5u);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(asked), {}), 5);
+        if (!c.exact) EXPECT_TRUE(std::filesystem::is_empty(decoy));
+    }
+#endif
 }
 
 TEST(WriteOutputTest, MissingFolderShowsTheTextAndNamesThePath) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(FilterChars, KeepsOnlyFileNameChars) {
@@ -30,6 +32,38 @@ TEST(FilterChars, TrimsBlanksEvenWhenTheSetHoldsThem) {
     set.set(' ');
     set.set('a');
     EXPECT_EQ(FilterChars("  a a  ", set), "a a");
+}
+
+TEST(VisibleControls, ShowsControlCharactersAsEscapes) {
+    struct Case {
+        std::string text;
+        std::string cp1252;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        // A terminal title and a cleared screen, from a section name.
+        {"A\x1b]0;PWNED\x07\x1b[2J", "A\\x1b]0;PWNED\\x07\\x1b[2J", "A\\x1b]0;PWNED\\x07\\x1b[2J"},
+        {"a\r\nb\tc", "a\\x0d\\x0ab\\x09c", "a\\x0d\\x0ab\\x09c"},
+        {std::string("n\0ul\x7f", 5), "n\\x00ul\\x7f", "n\\x00ul\\x7f"},
+        // Printable text, backslashes and letters of either encoding stay.
+        {"C:\\temp\\R-Test-1:200 \xe4", "C:\\temp\\R-Test-1:200 \xe4",
+         "C:\\temp\\R-Test-1:200 \xe4"},
+        {"\xc3\xa4 \xe2\x82\xac", "\xc3\xa4 \xe2\x82\xac", "\xc3\xa4 \xe2\x82\xac"},
+        // The code page's undefined bytes stand for C1 controls; in UTF-8 those are C2 80..9F.
+        {"\x81\x8d\x8f\x90\x9d\x80\x9b", "\\x81\\x8d\\x8f\\x90\\x9d\x80\x9b",
+         "\x81\x8d\x8f\x90\x9d\x80\x9b"},
+        {"\xc2\x9b"
+         "2J\xc2\xa0\xc2",
+         "\xc2\x9b"
+         "2J\xc2\xa0\xc2",
+         "\\xc2\\x9b"
+         "2J\xc2\xa0\xc2"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(VisibleControlsCp1252(c.text), c.cp1252) << c.utf8;
+        EXPECT_EQ(VisibleControlsUtf8(c.text), c.utf8) << c.utf8;
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The Win32 output memo as a user drives it (keys, mouse, scroll bars, the clipboard)
 // and as the window uses it (focus entry, a request's output). Windows need a display:
-// ctest runs this program on a private Xvfb (MORVELIN_WINE_XVFB, tools/wine-run.sh).
+// tools/wine-test.sh and tools/wine-run.sh run it in a wine prefix booted on a private Xvfb.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -76,6 +76,14 @@ void SetClipboardText(const std::wstring& text) {
     CloseClipboard();
 }
 
+// Without a desktop that can draw, wine makes no window at all: say what is missing.
+std::string NoWindowMessage(DWORD error) {
+    return "no window could be made (error " + std::to_string(error) +
+           "): the wine prefix has no X display. Its desktop keeps the display it was booted "
+           "with: run this program through tools/wine-test.sh or tools/wine-run.sh, which "
+           "boot a prefix on a private Xvfb.";
+}
+
 enum TModifiers { None = 0, Shift = 1, Ctrl = 2 };
 
 class OutputMemoTest : public testing::Test {
@@ -93,7 +101,12 @@ protected:
         parent_ = CreateWindowExW(0, L"OutputMemoTestParent", L"memo test",
                                   WS_POPUP | WS_BORDER | WS_CLIPCHILDREN, 0, 0, 760, 300, nullptr,
                                   nullptr, GetModuleHandleW(nullptr), nullptr);
-        ASSERT_NE(parent_, nullptr) << "no window: is there a display?";
+        // No assertion here: a failure in the suite's set-up would only skip its tests.
+        // Each test fails on its own instead (SetUp).
+        if (parent_ == nullptr) {
+            parentError_ = GetLastError();
+            return;
+        }
         other_ = CreateWindowExW(0, L"BUTTON", L"other", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0,
                                  80, 30, parent_, nullptr, GetModuleHandleW(nullptr), nullptr);
         font_ = CreateFontW(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
@@ -110,7 +123,7 @@ protected:
     }
 
     void SetUp() override {
-        ASSERT_NE(parent_, nullptr);
+        ASSERT_NE(parent_, nullptr) << NoWindowMessage(parentError_);
         // The window's layout: 722 x 125 with a sunken edge, the window font.
         window_ = CreateWindowExW(WS_EX_CLIENTEDGE, TOutputMemo::ClassName, nullptr,
                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL, 0,
@@ -211,6 +224,7 @@ protected:
     }
 
     static inline HWND parent_ = nullptr, other_ = nullptr;
+    static inline DWORD parentError_ = 0;
     static inline HFONT font_ = nullptr;
     HWND window_ = nullptr;
     TOutputMemo* memo_ = nullptr;
@@ -556,7 +570,7 @@ protected:
 
 TEST_F(WindowMemoTest, TheMemoIsEnteredAndShowsAnOutputThatCouldNotBeWritten) {
     TF window(Config());
-    ASSERT_NE(window.Handle(), nullptr);
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
     ASSERT_NE(window.OutputMemo(), nullptr);
     EXPECT_EQ(window.OutputMemo()->Lines().Text(), "") << "emptied at creation";
     ShowWindow(window.Handle(), SW_SHOW);

@@ -1,5 +1,7 @@
 #include "app/mainwindow/qt/EditorText.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
@@ -11,6 +13,15 @@ QString FromCp1252(std::string_view cp1252) {
 
 std::string ToCp1252(const QString& text) {
     return Utf8ToCp1252(text.toStdString());
+}
+
+std::string NativePathOf(const QString& text) {
+    return QFile::encodeName(text).toStdString();
+}
+
+QString PathText(std::string_view nativePath) {
+    return QFile::decodeName(
+        QByteArray(nativePath.data(), static_cast<qsizetype>(nativePath.size())));
 }
 
 namespace {

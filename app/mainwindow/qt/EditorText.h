@@ -13,6 +13,11 @@ class QPlainTextEdit;
 QString FromCp1252(std::string_view cp1252);
 std::string ToCp1252(const QString& text);
 
+// A file or folder name typed in the window as the native path the file system takes
+// (Qt's file-name encoding, UTF-8 here), and back: every character kept.
+std::string NativePathOf(const QString& text);
+QString PathText(std::string_view nativePath);
+
 // A definition file's bytes as editor text: each CR LF, lone CR or lone LF becomes one
 // line break.
 QString DefinitionBytesToEditorText(std::string_view cp1252);

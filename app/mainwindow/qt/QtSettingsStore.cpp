@@ -47,12 +47,22 @@ std::optional<std::int32_t> TQtSettingsStore::ReadInteger(std::string_view name)
     return ok ? std::optional<std::int32_t>(value) : std::nullopt;
 }
 
-std::optional<std::string> TQtSettingsStore::ReadText(std::string_view name) {
+std::optional<QString> TQtSettingsStore::Read(std::string_view name) {
     const QString key = FromCp1252(name);
     if (!settings_ || !settings_->contains(key)) return std::nullopt;
     const QVariant value = settings_->value(key);
     if (value.typeId() != QMetaType::QString) return std::nullopt;
-    return ToCp1252(value.toString());
+    return value.toString();
+}
+
+std::optional<std::string> TQtSettingsStore::ReadText(std::string_view name) {
+    const std::optional<QString> value = Read(name);
+    return value ? std::optional<std::string>(ToCp1252(*value)) : std::nullopt;
+}
+
+std::optional<std::string> TQtSettingsStore::ReadPath(std::string_view name) {
+    const std::optional<QString> value = Read(name);
+    return value ? std::optional<std::string>(NativePathOf(*value)) : std::nullopt;
 }
 
 bool TQtSettingsStore::Write(std::string_view name, const QVariant& value) {
@@ -68,6 +78,10 @@ bool TQtSettingsStore::WriteInteger(std::string_view name, std::int32_t value) {
 
 bool TQtSettingsStore::WriteText(std::string_view name, std::string_view value) {
     return Write(name, QVariant(FromCp1252(value)));
+}
+
+bool TQtSettingsStore::WritePath(std::string_view name, std::string_view nativePath) {
+    return Write(name, QVariant(PathText(nativePath)));
 }
 
 void TQtSettingsStore::Close() {

@@ -137,11 +137,11 @@ void TF::SetSectionItems(const std::vector<std::string>& items) {
 }
 
 std::string TF::FolderText() const {
-    return ToCp1252(Eroot->text());
+    return NativePathOf(Eroot->text());
 }
 
 void TF::SetFolderText(std::string_view text) {
-    Eroot->setText(FromCp1252(text));
+    Eroot->setText(PathText(text));
 }
 
 void TF::SetFolderColour(TTextColour colour) {
