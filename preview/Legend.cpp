@@ -93,19 +93,19 @@ void AppendTitleBlock(TLegendWriter& w, const TScriptModel& model, const TPrevie
     } else {
         std::string& out = w.Begin();
         out += "x ";
-        AppendNumber(out, extent.minX);
+        AppendPlainNumber(out, extent.minX);
         out += " to ";
-        AppendNumber(out, extent.maxX);
+        AppendPlainNumber(out, extent.maxX);
         out += ", y ";
-        AppendNumber(out, extent.minY);
+        AppendPlainNumber(out, extent.minY);
         out += " to ";
-        AppendNumber(out, extent.maxY);
+        AppendPlainNumber(out, extent.maxY);
         w.End();
         std::string& size = w.Begin();
         size += "extent ";
-        AppendNumber(size, extent.Width());
+        AppendPlainNumber(size, extent.Width());
         size += kTimes;
-        AppendNumber(size, extent.Height());
+        AppendPlainNumber(size, extent.Height());
         size += extentFromGrid ? " drawing units (grid)" : " drawing units (items)";
         w.End();
     }
@@ -114,9 +114,9 @@ void AppendTitleBlock(TLegendWriter& w, const TScriptModel& model, const TPrevie
         const TPreviewGrid& grid = *options.grid;
         std::string& out = w.Begin();
         out += "cells ";
-        AppendNumber(out, grid.xn);
+        AppendPlainNumber(out, grid.xn);
         out += kTimes;
-        AppendNumber(out, grid.yn);
+        AppendPlainNumber(out, grid.yn);
         out += " = ";
         AppendCount(out, grid.xn > 0 && grid.yn > 0 ? static_cast<std::uint64_t>(grid.xn) *
                                                           static_cast<std::uint64_t>(grid.yn)

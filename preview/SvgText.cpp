@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/uLib/Conversions.h"
 #include "app/uLib/Cp1252.h"
 
 void AppendNumber(std::string& out, double value) {
@@ -12,6 +13,11 @@ void AppendNumber(std::string& out, double value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
+}
+
+void AppendPlainNumber(std::string& out, double value) {
+    if (value == 0) value = 0; // no "-0"
+    out += FloatToTrimmedStr(6, 0, value);
 }
 
 void AppendNumberAttribute(std::string& out, std::string_view name, double value) {

@@ -10,6 +10,11 @@
 // sizes can overflow) is written as the largest finite double of its sign.
 void AppendNumber(std::string& out, double value);
 
+// A number in the picture's text as the scripts and the command line write it: plain
+// digits with at most 6 decimals, trimmed ("100000", never "1e+05"), so a summary reads
+// like the script it describes.
+void AppendPlainNumber(std::string& out, double value);
+
 // ` name="value"` with the value by AppendNumber.
 void AppendNumberAttribute(std::string& out, std::string_view name, double value);
 // ` class="cssClass"`; nothing for an empty class.

@@ -267,6 +267,16 @@ TEST(PreviewTest, TitleBlockGivesTheGridsExtentOrTheItems) {
     EXPECT_THAT(items, HasSubstr(">x -5 to 5, y 1 to 3</text>"));
     EXPECT_THAT(items, HasSubstr(">extent 10 \xC3\x97 2 drawing units (items)</text>"));
     EXPECT_THAT(Svg(""), HasSubstr(">extent: nothing drawn</text>"));
+
+    // Large coordinates read as plain digits, like the scripts write them.
+    grid.xo = 100000;
+    grid.yo = 1e7;
+    grid.xd = 1000;
+    grid.yd = 1000;
+    grid.xn = 6;
+    grid.yn = 100;
+    options.grid = grid;
+    EXPECT_THAT(Svg("", options), HasSubstr(">x 100000 to 106000, y 10000000 to 10100000</text>"));
 }
 
 // The example section's scripts, made by the generators, are read back in full.
