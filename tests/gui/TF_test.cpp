@@ -540,6 +540,42 @@ private slots:
         QCOMPARE(MemoLines(*w.Mutdata), lines);
     }
 
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        const int keypad = Qt::KeypadModifier;
+        for (const QString& button : {u"Bblad"_s, u"Bkryss"_s, u"Bsave"_s, u"Bplot"_s,
+                                      u"Bnrurval"_s}) {
+            QTest::addRow("%s Return", qPrintable(button)) << button << int(Qt::Key_Return) << 0;
+            QTest::addRow("%s keypad Enter", qPrintable(button))
+                << button << int(Qt::Key_Enter) << keypad;
+        }
+    }
+
+    // Enter works the focused button from the keyboard; in the editor it stays a new line.
+    void enterPressesTheFocusedButton() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        auto window = OpenWindow();
+        TF& w = *window;
+        w.CBuse->setEditText(u"R-Test-1:200"_s);
+        w.Eroot->setText(OutFolder());
+        const QString before = ExactPlainText(*w.Mindata);
+        QTest::keyClick(w.Mindata, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(ExactPlainText(*w.Mindata).size(), before.size() + 1);
+        QVERIFY(QDir(OutFolder()).entryList(QDir::Files).isEmpty());
+
+        auto* pushButton = w.findChild<QPushButton*>(button);
+        QVERIFY(pushButton);
+        MoveFocus(pushButton);
+        QTest::keyClick(pushButton, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY2(reports_.empty(), qPrintable(ReportTexts().join(u'\n')));
+        QCOMPARE(QDir(OutFolder()).entryList(QDir::Files).size(), 1);
+        QVERIFY(!MemoLines(*w.Mutdata).isEmpty());
+    }
+
     // The cell list of a section typed just now: the edit has reached the file.
     void editReachesTheGenerator() {
         auto window = OpenWindow();
@@ -608,6 +644,26 @@ private slots:
         MoveFocus(w.CBuse);
         QCOMPARE(w.CBuse->count(), 0);
         QCOMPARE(w.CBuse->currentText(), u"typed"_s);
+    }
+
+    void sectionBoxKeepsWhatIsTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("first letter of a section") << u"R"_s;
+        QTest::newRow("start of a longer section") << u"S-Test-1:50"_s;
+    }
+
+    // Nothing completes the typed text into a listed section on the way out of the box.
+    void sectionBoxKeepsWhatIsTyped() {
+        QFETCH(QString, typed);
+        auto window = OpenWindow();
+        TF& w = *window;
+        MoveFocus(w.CBuse); // entering the box lists the sections
+        QVERIFY(w.CBuse->count() > 0);
+        w.CBuse->lineEdit()->clear();
+        QTest::keyClicks(w.CBuse->lineEdit(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.Eroot);
+        QCOMPARE(w.CBuse->currentText(), typed);
     }
 
     // The section box turns red, with the reason as its hint, while its section is not in

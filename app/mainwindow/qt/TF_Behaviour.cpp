@@ -88,6 +88,14 @@ bool TF::eventFilter(QObject* watched, QEvent* event) {
         if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && key->key() >= Qt::Key_A &&
             key->key() <= Qt::Key_Z)
             return true;
+        // Enter presses the focused button, as on Windows; there is no default button, so
+        // Enter elsewhere (a new line in the editor) stays as it is.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(mods & (Qt::AltModifier | Qt::ControlModifier)))
+            if (auto* button = qobject_cast<QPushButton*>(watched)) {
+                if (!key->isAutoRepeat()) button->click();
+                return true;
+            }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -65,6 +65,9 @@ QWidget* MakeControl(QWidget* parent, const TControlLayout& layout) {
         auto* box = new QComboBox(parent);
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
+        // What is typed stays: completing "S-Test-1:50" to a listed "S-Test-1:500" would
+        // quietly switch to another section.
+        box->setCompleter(nullptr);
         box->setFocusPolicy(Qt::StrongFocus);
         return box;
     }
