@@ -216,3 +216,12 @@ std::optional<TControl> AccessKeyTarget(char key) {
     }
     return std::nullopt;
 }
+
+std::optional<TControl> LabelledControl(TControl label) {
+    const TControlLayout& layout = ControlLayout(label);
+    if (layout.kind != TControlKind::Label) return std::nullopt;
+    if (layout.focusControl) return layout.focusControl;
+    if (label == TControl::Lhelp) return TControl::Mbild;
+    if (label == TControl::Lscript) return TControl::Mutdata;
+    return std::nullopt;
+}

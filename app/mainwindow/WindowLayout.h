@@ -110,3 +110,7 @@ std::string CaptionText(std::string_view caption);
 // caption (StartupCaptions, else the layout's text) has that key; nothing for a key
 // without a label, or for a label without a focus control.
 std::optional<TControl> AccessKeyTarget(char key);
+// The control a label names for screen readers: its focus control, else the control it
+// stands over (the help text over the legend, "Script" over the output); nothing for
+// any other control. Buttons are named by their own captions.
+std::optional<TControl> LabelledControl(TControl label);

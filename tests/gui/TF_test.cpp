@@ -333,6 +333,46 @@ private slots:
         QCOMPARE(legend[62], QString());
     }
 
+    // The text boxes are painted over the whole height the layout gives them: the rows
+    // of the grabbed control that are not plain window background.
+    void textBoxesArePaintedAtTheLayoutsHeight() {
+        auto window = OpenWindow();
+        TF& w = *window;
+        for (QWidget* box : {static_cast<QWidget*>(w.CBuse), static_cast<QWidget*>(w.Eroot)}) {
+            const QImage image = box->grab().toImage();
+            const QRgb background = w.palette().color(QPalette::Window).rgb();
+            int first = -1, last = -1;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixel(x, y) != background) {
+                        if (first < 0) first = y;
+                        last = y;
+                        break;
+                    }
+            QCOMPARE(image.height(), 24);
+            QCOMPARE(first, 0);
+            QCOMPARE(last, 23);
+        }
+    }
+
+    // Screen readers name each box after its label's caption; buttons by their own.
+    void accessibleNames() {
+        auto window = OpenWindow();
+        TF& w = *window;
+        const struct {
+            QWidget* control;
+            QString name;
+        } names[] = {
+            {w.Mindata, u"1. Input / indata"_s},
+            {w.Mbild, u"Help / hjälptext"_s},
+            {w.CBuse, u"2. Use section / använd indata"_s},
+            {w.Eroot, u"Script folder / utdata katalog"_s},
+            {w.Mutdata, u"3. Make script"_s},
+        };
+        for (const auto& n : names)
+            QCOMPARE(n.control->accessibleName(), n.name);
+    }
+
     // The bilingual captions replace the layout's before the window is first shown.
     void captions() {
         auto window = OpenWindow();
@@ -545,8 +585,8 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         const int keypad = Qt::KeypadModifier;
-        for (const QString& button : {u"Bblad"_s, u"Bkryss"_s, u"Bsave"_s, u"Bplot"_s,
-                                      u"Bnrurval"_s}) {
+        for (const QString& button :
+             {u"Bblad"_s, u"Bkryss"_s, u"Bsave"_s, u"Bplot"_s, u"Bnrurval"_s}) {
             QTest::addRow("%s Return", qPrintable(button)) << button << int(Qt::Key_Return) << 0;
             QTest::addRow("%s keypad Enter", qPrintable(button))
                 << button << int(Qt::Key_Enter) << keypad;

@@ -1,7 +1,9 @@
 // The layout table that both windows are built from.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -77,6 +79,19 @@ TEST(WindowLayout, CaptionMarks) {
         EXPECT_EQ(AccessKey(c.caption), c.key);
         EXPECT_EQ(CaptionText(c.caption), c.shown);
     }
+}
+
+// Every control but the buttons, which carry their own captions, is named by one label.
+TEST(WindowLayout, EveryControlIsNamedByOneLabel) {
+    std::map<TControl, int> names;
+    for (const TControlLayout& c : ControlLayouts())
+        if (const auto named = LabelledControl(c.control)) ++names[*named];
+    for (const TControlLayout& c : ControlLayouts()) {
+        const bool needsLabel = c.kind != TControlKind::Label && c.kind != TControlKind::Button;
+        EXPECT_EQ(names[c.control], needsLabel ? 1 : 0) << c.name;
+    }
+    EXPECT_EQ(LabelledControl(TControl::Luse), TControl::CBuse);
+    EXPECT_EQ(LabelledControl(TControl::Lscript), TControl::Mutdata);
 }
 
 TEST(WindowLayout, InitialTexts) {

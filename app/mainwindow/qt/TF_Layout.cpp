@@ -204,4 +204,7 @@ void TF::BuildLayout() {
 void TF::SetCaption(TControl control, std::string_view caption, std::string_view hint) {
     SetText(Control(control), FromCp1252(caption));
     Control(control)->setToolTip(FromCp1252(hint));
+    // A screen reader names the control after the label's caption.
+    if (const auto named = LabelledControl(control))
+        Control(*named)->setAccessibleName(FromCp1252(CaptionText(caption)));
 }
