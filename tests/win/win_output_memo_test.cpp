@@ -259,6 +259,28 @@ TEST_F(OutputMemoTest, EmptyOutput) {
     }
 }
 
+// Screen readers ask for the memo's text as for an edit control's: Windows-1252 as
+// UTF-16, cut to the buffer, and at most MaxAnsweredText characters of a huge output.
+TEST_F(OutputMemoTest, AnswersForItsText) {
+    memo_->SetText(Shared("a\x80\r\nb"));
+    EXPECT_EQ(GetWindowTextLengthW(window_), 5);
+    wchar_t buffer[8] = {};
+    EXPECT_EQ(GetWindowTextW(window_, buffer, 8), 5);
+    EXPECT_EQ(std::wstring(buffer), L"a\u20AC\r\nb");
+    EXPECT_EQ(SendMessageW(window_, WM_GETTEXT, 3, reinterpret_cast<LPARAM>(buffer)), 2);
+    EXPECT_EQ(std::wstring(buffer), L"a\u20AC");
+    EXPECT_EQ(SendMessageW(window_, WM_GETTEXT, 0, reinterpret_cast<LPARAM>(buffer)), 0);
+
+    memo_->SetText(Numbered(200000)); // about 2.3 million characters
+    const auto bound = static_cast<LRESULT>(TOutputMemo::MaxAnsweredText);
+    EXPECT_EQ(SendMessageW(window_, WM_GETTEXTLENGTH, 0, 0), bound);
+    std::wstring all(TOutputMemo::MaxAnsweredText + 10, L'x');
+    EXPECT_EQ(SendMessageW(window_, WM_GETTEXT, all.size(), reinterpret_cast<LPARAM>(all.data())),
+              bound);
+    EXPECT_EQ(all.substr(0, 16), L"line 0\r\nline 1\r\n");
+    EXPECT_EQ(all[TOutputMemo::MaxAnsweredText], L'\0');
+}
+
 // Every key that moves the caret, from the same place of 100,000 lines: where the
 // caret goes and which line is then at the top.
 TEST_F(OutputMemoTest, KeysMoveTheCaretAndTheView) {
@@ -597,6 +619,88 @@ TEST_F(WindowMemoTest, TheMemoIsEnteredAndShowsAnOutputThatCouldNotBeWritten) {
     EXPECT_EQ(lines.LineCount(), 612u);
     EXPECT_EQ(lines.Line(3), "; Script saved: " + missing + "R-Test-1200_Blad_080314090507.scr");
     EXPECT_EQ(lines.Line(4), "-osnap off");
+}
+
+// Enter and keypad Enter press the focused button; in the editor Enter stays a new line.
+TEST_F(WindowMemoTest, EnterPressesTheFocusedButton) {
+    TF window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    ShowWindow(window.Handle(), SW_SHOW);
+    SetForegroundWindow(window.Handle());
+    Pump();
+    const fs::path out = dir_ / "out";
+    fs::create_directories(out);
+    window.SetSectionText("R-Test-1:200");
+    window.SetFolderText(out.string() + "\\");
+
+    const struct {
+        HWND button;
+        LPARAM keyData;
+        const char* file;
+    } cases[] = {
+        {window.Bblad, 1, "R-Test-1200_Blad_080314090507.scr"},
+        {window.Bkryss, 1 | (1 << 24), "R-Test-1200_Kryss_080314090507.scr"}, // keypad
+        {window.Bnrurval, 1, "R-Test-1200_NrUrval_080314090507.txt"},
+    };
+    for (const auto& c : cases) {
+        SetFocus(c.button);
+        Pump();
+        MSG enter{c.button, WM_KEYDOWN, VK_RETURN, c.keyData, 0, {}};
+        EXPECT_TRUE(window.PreTranslateMessage(enter)) << c.file;
+        EXPECT_TRUE(fs::exists(out / c.file)) << c.file;
+    }
+    EXPECT_TRUE(reports_.empty()) << (reports_.empty() ? "" : reports_[0].second);
+
+    SetFocus(window.Mindata);
+    Pump();
+    MSG enter{window.Mindata, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+    EXPECT_FALSE(window.PreTranslateMessage(enter)) << "the editor takes its Enter";
+}
+
+// Every control but the labels, which grow with their captions, has the layout's size.
+TEST_F(WindowMemoTest, ControlsHaveTheLayoutsSizes) {
+    TF window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    const std::pair<HWND, TControl> controls[] = {
+        {window.Mbild, TControl::Mbild},     {window.Mindata, TControl::Mindata},
+        {window.CBuse, TControl::CBuse},     {window.Bblad, TControl::Bblad},
+        {window.Mutdata, TControl::Mutdata}, {window.Bkryss, TControl::Bkryss},
+        {window.Bsave, TControl::Bsave},     {window.Bplot, TControl::Bplot},
+        {window.Eroot, TControl::Eroot},     {window.Bnrurval, TControl::Bnrurval},
+    };
+    for (const auto& [control, id] : controls) {
+        const TControlLayout& layout = ControlLayout(id);
+        RECT place{};
+        GetWindowRect(control, &place);
+        EXPECT_EQ(place.right - place.left, MulDiv(layout.width, dpi, 96)) << layout.name;
+        EXPECT_EQ(place.bottom - place.top, MulDiv(layout.height, dpi, 96)) << layout.name;
+    }
+}
+
+// Screen readers name a box after the label just before it: its caption as shown.
+TEST_F(WindowMemoTest, EachBoxFollowsItsLabel) {
+    TF window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    const struct {
+        HWND control;
+        HWND label;
+        const wchar_t* caption;
+    } cases[] = {
+        {window.Mindata, window.Linput, L"1. &Input / indata"},
+        {window.Mbild, window.Lhelp, L"&Help / hj\u00E4lptext"},
+        {window.CBuse, window.Luse, L"2. &Use section / anv\u00E4nd indata"},
+        {window.Eroot, window.Lroot, L"&Script folder / utdata katalog"},
+        {window.Mutdata, window.Lscript, L"3. &Make script"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetWindow(c.control, GW_HWNDPREV), c.label) << WideToCp1252(c.caption);
+        wchar_t text[64] = {};
+        GetWindowTextW(c.label, text, 64);
+        EXPECT_EQ(std::wstring(text), c.caption);
+    }
 }
 
 } // namespace

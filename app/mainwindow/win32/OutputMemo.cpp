@@ -530,6 +530,22 @@ LRESULT TOutputMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
         return 0; // read-only: typing changes nothing
 
+    // The text for screen readers and other programs that ask for a window's text. An
+    // output can run to many megabytes: they get its first MaxAnsweredText characters,
+    // far more than anyone reads aloud, and the whole of it is in the written file.
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(std::min(lines_.Text().size(), MaxAnsweredText));
+    case WM_GETTEXT: {
+        auto* buffer = reinterpret_cast<wchar_t*>(lParam);
+        if (buffer == nullptr || wParam == 0) return 0;
+        const std::size_t count =
+            std::min({lines_.Text().size(), MaxAnsweredText, static_cast<std::size_t>(wParam) - 1});
+        for (std::size_t i = 0; i < count; ++i)
+            buffer[i] = wide_[static_cast<unsigned char>(lines_.Text()[i])];
+        buffer[count] = L'\0';
+        return static_cast<LRESULT>(count);
+    }
+
     case WM_VSCROLL:
         OnScroll(SB_VERT, LOWORD(wParam));
         return 0;

@@ -32,6 +32,8 @@ public:
     static bool RegisterWindowClass();
     // The memo of a window of the class; null for any other window.
     static TOutputMemo* Of(HWND window);
+    // WM_GETTEXT and WM_GETTEXTLENGTH answer with at most this many characters of the text.
+    static constexpr std::size_t MaxAnsweredText = std::size_t{1} << 20;
 
     // Shows the lines of `text` (Windows-1252, lines ended by CR LF; null: empty), from
     // the top, with nothing selected.

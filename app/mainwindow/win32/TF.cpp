@@ -223,14 +223,18 @@ void TF::BuildLayout() {
         } else if (layout.kind == TControlKind::Edit) {
             SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
         } else if (layout.kind == TControlKind::ComboBox) {
-            // The text field takes the layout's height.
-            RECT field;
-            GetWindowRect(control, &field);
-            const LRESULT item =
-                SendMessageW(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-            if (item > 0)
-                SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-                             item + Scaled(layout.height) - (field.bottom - field.top));
+            // The text field takes the layout's height. How much frame the field adds to
+            // the item height can change with the first resize, so it is measured again
+            // until the field fits.
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                RECT field;
+                GetWindowRect(control, &field);
+                const int missing = Scaled(layout.height) - (field.bottom - field.top);
+                const LRESULT item =
+                    SendMessageW(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+                if (missing == 0 || item <= 0 || item + missing <= 0) break;
+                SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item + missing);
+            }
         }
 
         if (layout.showsHint) {
@@ -244,6 +248,16 @@ void TF::BuildLayout() {
             SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         }
     }
+    // Screen readers name a box after the label just before it among its siblings: each
+    // label moves there (labels come first in the layout's order).
+    for (const TControlLayout& layout : ControlLayouts())
+        if (const auto named = LabelledControl(layout.control)) {
+            HWND label = ControlHandle(layout.control);
+            HWND before = GetWindow(ControlHandle(*named), GW_HWNDPREV);
+            if (before != label)
+                SetWindowPos(label, before != nullptr ? before : HWND_TOP, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
     built_ = true;
 }
 
@@ -440,6 +454,15 @@ bool TF::PreTranslateMessage(const MSG& message) {
         const bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
         index = back ? (index + order.size() - 1) % order.size() : (index + 1) % order.size();
         FocusControl(order[index]);
+        return true;
+    }
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
+        // Enter (the keypad's too) presses the focused button. No button is the default
+        // one, so Enter elsewhere, a new line in the editor, stays as it is.
+        const auto control = ControlOf(message.hwnd);
+        if (!control || ControlLayout(*control).kind != TControlKind::Button) return false;
+        // A held key presses once; swallowing the key also keeps its WM_CHAR from beeping.
+        if ((message.lParam & (1 << 30)) == 0) OnCommand(*control, BN_CLICKED);
         return true;
     }
     if (message.message == WM_SYSCHAR) {
@@ -640,5 +663,7 @@ bool TF::RegisterWindowClass() {
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     windowClass.lpszClassName = kWindowClass;
-    return RegisterClassExW(&windowClass) != 0 && TOutputMemo::RegisterWindowClass();
+    const bool registered =
+        RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    return registered && TOutputMemo::RegisterWindowClass();
 }

@@ -38,7 +38,7 @@ public:
     TF(const TF&) = delete;
     TF& operator=(const TF&) = delete;
 
-    // Once per process, before the first window: the window's class and the memo's.
+    // Before the first window: the window's class and the memo's; true when they are there.
     static bool RegisterWindowClass();
 
     HWND Handle() const { return handle_; }
