@@ -81,9 +81,8 @@ void RefuseControlCharacters(const TSheetDefinition& def, std::uint8_t output) {
         const TDefinitionKey* key = FindDefinitionKey(value.key);
         const auto* field = std::get_if<std::string TSheetDefinition::*>(&key->field);
         if (!field) continue;
-        const std::string message =
-            ControlCharacterMessage("The definition value " + std::string(value.key),
-                                    WrittenPart(value, def.**field));
+        const std::string message = ControlCharacterMessage(
+            "The definition value " + std::string(value.key), WrittenPart(value, def.**field));
         if (!message.empty()) throw TScriptError(message);
     }
 }

@@ -19,11 +19,11 @@ enum TWrittenBy : std::uint8_t {
 };
 
 struct TScriptValue {
-    std::string_view key;      // as the list of definition keys names it
-    std::uint8_t writtenBy;    // TWrittenBy bits
-    std::uint8_t answerIn;     // the outputs in which a blank ends it (TWrittenBy bits)
-    std::string_view line;     // where a blank ends it: the script line, "{}" the value
-    std::string_view meaning;  // what the CAD program reads there ("layer name")
+    std::string_view key;     // as the list of definition keys names it
+    std::uint8_t writtenBy;   // TWrittenBy bits
+    std::uint8_t answerIn;    // the outputs in which a blank ends it (TWrittenBy bits)
+    std::string_view line;    // where a blank ends it: the script line, "{}" the value
+    std::string_view meaning; // what the CAD program reads there ("layer name")
     // Written without the characters of code 0 to 32 at its ends: only a control
     // character inside it counts.
     bool trimmed = false;

@@ -36,8 +36,10 @@ TEST(ScriptValues, ControlCharactersAreRefusedByTheOutputsThatWriteThem) {
          "The definition value Xl holds a control character (code 1)"},
         {"a tab inside a stamp attribute", "NrPrefix=Nr\tA", save,
          "The definition value NrPrefix holds a control character (code 9)"},
-        {"a rotation from the general one", "Rot=\x0B" "0", grid,
-         "The definition value RotC holds a control character (code 11)"},
+        {"a rotation from the general one",
+         "Rot=\x0B"
+         "0",
+         grid, "The definition value RotC holds a control character (code 11)"},
         {"a value the output does not write", "DwgSuffix=\x1A", grid, ""},
         {"a value the grid script writes trimmed", "PrefixK=\x01KL\x02", grid, ""},
         {"blanks are kept", "LayL=0 _.ERASE _ALL", grid, ""},
