@@ -11,7 +11,8 @@ namespace {
 constexpr std::size_t MaxSlip = 3;
 constexpr std::size_t BandWidth = 2 * MaxSlip + 1;
 
-// The edit distance of `a` and `b` when it is at most `limit`, otherwise limit + 1. Only
+// The edit distance of `a` and `b` when it is at most `limit`, otherwise limit + 1; two
+// neighbours typed the wrong way round count as one step, as one slip of the fingers. Only
 // the cells within `limit` of the diagonal are worked out (no path through the others
 // stays within the limit); `work` counts them.
 std::size_t BoundedDistance(std::string_view a, std::string_view b, std::size_t limit,
@@ -19,7 +20,7 @@ std::size_t BoundedDistance(std::string_view a, std::string_view b, std::size_t 
     const std::size_t over = limit + 1;
     if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return over;
     // Cell (i, j) is kept at band index j - i + limit.
-    std::array<std::uint8_t, BandWidth> previous{}, current{};
+    std::array<std::uint8_t, BandWidth> beforePrevious{}, previous{}, current{};
     const std::size_t width = 2 * limit + 1;
     for (std::size_t d = 0; d < width; ++d)
         previous[d] =
@@ -40,6 +41,11 @@ std::size_t BoundedDistance(std::string_view a, std::string_view b, std::size_t 
                 const bool same = FoldedLetter(a[i - 1]) == FoldedLetter(b[column - 1]);
                 best = previous[d] + (same ? 0u : 1u);
                 if (d > 0) best = std::min<std::size_t>(best, current[d - 1] + 1u);
+                // Cell (i - 2, column - 2) sits on the same band index two rows up.
+                if (i > 1 && column > 1 && !same &&
+                    FoldedLetter(a[i - 1]) == FoldedLetter(b[column - 2]) &&
+                    FoldedLetter(a[i - 2]) == FoldedLetter(b[column - 1]))
+                    best = std::min<std::size_t>(best, beforePrevious[d] + 1u);
             }
             if (d + 1 < width) best = std::min<std::size_t>(best, previous[d + 1] + 1u);
             current[d] = static_cast<std::uint8_t>(std::min(best, over));
@@ -47,6 +53,7 @@ std::size_t BoundedDistance(std::string_view a, std::string_view b, std::size_t 
         }
         work += width;
         if (rowBest > limit) return over;
+        beforePrevious = previous;
         previous = current;
     }
     return previous[b.size() + limit - a.size()];

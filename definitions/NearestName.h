@@ -13,8 +13,9 @@
 inline constexpr std::size_t MaxNearestNameWork = 16'000'000;
 
 // The names among `candidates` nearest to `name`, nearest first, at most `most` of them.
-//  - Nearness is the number of characters inserted, deleted or replaced to turn one name
-//    into the other, letter case not counting (as the INI reader folds it).
+//  - Nearness is the number of characters inserted, deleted or replaced, or of neighbours
+//    swapped, to turn one name into the other, letter case not counting (as the INI reader
+//    folds it).
 //  - Only names a typing slip could explain are given: at most a third of the name's
 //    length in steps, at least 1 and at most 3. The name itself, in any letter case, is
 //    none; every name given is at the nearest distance found; a name that repeats

@@ -17,6 +17,7 @@
 
 #include "app/cli/DefinitionReport.h"
 #include "app/cli/TerminalText.h"
+#include "app/cli/UsageError.h"
 #include "app/oAppInfo.h"
 #include "app/ProgramContext.h"
 #include "app/uLib/Cp1252.h"
@@ -314,11 +315,6 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
                  env.programName};
     app.set_version_flag("--version", env.versionText);
     app.require_subcommand(1);
-    // The usual message and help, with what the user typed made harmless on the terminal.
-    app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
-        return "ERROR: " + e.get_name() + ": " + VisibleTerminalText(e.what()) + "\n" +
-               failed->help();
-    });
 
     std::string section, definitions;
     auto* resolve = app.add_subcommand("resolve", "Print the resolved parameters of a section");
@@ -368,8 +364,13 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        // --help and --version end here too, having printed.
-        if (app.exit(e, out, err) != 0) return kUsage;
+        if (e.get_exit_code() != static_cast<int>(CLI::ExitCodes::Success)) {
+            const std::vector<std::string> args(argv + 1, argv + argc);
+            err << UsageErrorMessage(app, args, e);
+            return kUsage;
+        }
+        // --help and --version end here, having printed.
+        app.exit(e, out, err);
         return Printed(out, err) ? kDone : kFailed;
     }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -183,6 +184,49 @@ TEST_F(CliTest, UsageErrorsGiveStatusTwo) {
         TRun run = Run(args);
         EXPECT_EQ(run.status, 2) << args[0] << " " << (args.size() > 1 ? args.back() : "");
         EXPECT_FALSE(run.err.empty());
+    }
+}
+
+// A mistyped command or option is named, with the name meant when a slip explains it, and
+// one line says where to read more; no message carries the argument parser's own words.
+TEST_F(CliTest, TyposAreNamedWithTheNameMeant) {
+    struct {
+        std::vector<std::string> args;
+        std::string message;
+    } const cases[] = {
+        {{"gird", "--section", "A"},
+         "morvelin: unknown command 'gird'; did you mean 'grid'?\n"
+         "Run 'morvelin --help' for the commands.\n"},
+        {{"corss", "--section", "A"}, "morvelin: unknown command 'corss'; did you mean 'cross'?\n"},
+        {{"nrurvl", "--section", "A"},
+         "morvelin: unknown command 'nrurvl'; did you mean 'nrurval'?\n"},
+        {{"GRID", "--section", "A"}, "morvelin: unknown command 'GRID'; did you mean 'grid'?\n"},
+        {{"frobnicate"}, "morvelin: unknown command 'frobnicate'\n"},
+        {{"--verison"}, "morvelin: unknown option '--verison'; did you mean '--version'?\n"},
+        {{"grid", "--sectoin", "A"},
+         "morvelin grid: unknown option '--sectoin'; did you mean '--section'?\n"
+         "Run 'morvelin grid --help' for its options.\n"},
+        {{"grid", "--section", "A", "--ot", "x"},
+         "morvelin grid: unknown option '--ot'; did you mean '--out'?\n"},
+        {{"save", "--section", "A", "--Stdout"},
+         "morvelin save: unknown option '--Stdout'; did you mean '--stdout'?\n"},
+        {{"grid", "-section", "A"},
+         "morvelin grid: unknown option '-section'; did you mean '--section'?\n"},
+        {{"grid", "/section", "A"},
+         "morvelin grid: unknown option '/section'; did you mean '--section'?\n"},
+        {{"check", "--definitons", "x.ini"},
+         "morvelin check: unknown option '--definitons'; did you mean '--definitions'?\n"},
+        {{"grid", "--section", "A", "--bogus"}, "morvelin grid: unknown option '--bogus'\n"},
+        {{"grid"}, "morvelin grid: --section is required\n"},
+        {{"--section", "A"}, "morvelin: unknown option '--section'\n"},
+    };
+    for (const auto& c : cases) {
+        TRun run = Run(c.args);
+        SCOPED_TRACE(c.args[0] + " " + c.args.back());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.substr(0, c.message.size()), c.message);
+        EXPECT_EQ(run.err.find("Error"), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
     }
 }
 

@@ -55,6 +55,9 @@ TEST(NearestNames, Table) {
          "abcdefghijkl",
          {"abcdefghijklmnop", "abcdefghijklmno"},
          {"abcdefghijklmno"}},
+        {"two neighbours swapped are one slip", "gird", {"grid", "cross", "save"}, {"grid"}},
+        {"a swap at the end", "Xnr", {"Xrn", "Xn"}, {"Xrn", "Xn"}},
+        {"a swap is no free pass for letters apart", "abcd", {"dbca"}, {}},
         {"nothing asked of nothing", "", {}, {}},
     };
     for (const auto& c : cases) {
