@@ -107,7 +107,8 @@ TIniFile::TSpan TIniFile::SpanOf(std::string_view piece) const {
 }
 
 TIniEntry TIniFile::EntryOf(const TKey& key) const {
-    return TIniEntry{View(key.name), View(key.value), key.line};
+    return TIniEntry{View(key.name), View(key.value), key.line,
+                     View(TSpan{key.value.begin, key.wholeSize})};
 }
 
 void TIniFile::Parse() {
@@ -136,7 +137,8 @@ void TIniFile::Parse() {
             const auto first = static_cast<std::uint32_t>(keys_.size());
             sections_.push_back(TSection{SpanOf(line.name), number, first, first});
         } else if (line.kind == TIniLineKind::Key && !sections_.empty()) {
-            keys_.push_back(TKey{SpanOf(line.name), SpanOf(line.value), number});
+            keys_.push_back(TKey{SpanOf(line.name), SpanOf(line.value), number,
+                                 static_cast<std::uint32_t>(line.whole.size())});
             ++sections_.back().endKey;
         }
     }

@@ -43,6 +43,8 @@ struct TIniEntry {
     std::string_view name;
     std::string_view value; // as ReadString gives it
     std::size_t line = 0;   // 1-based
+    // The value before it was cut to MaxIniValueLength characters; `value` begins it.
+    std::string_view whole;
 };
 
 // A section line, in file order.
@@ -132,6 +134,7 @@ private:
         TSpan name;
         TSpan value; // quotes removed and cut, ready to hand out
         std::uint32_t line = 0;
+        std::uint32_t wholeSize = 0; // the value's size before the cut
     };
     struct TSection {
         TSpan name;

@@ -101,8 +101,8 @@ bool TIniLexer::Next(TIniLine& line) {
     }
     line.kind = TIniLineKind::Key;
     line.name = TrimIniBlanks(CutAtNul(text.substr(0, equals)));
-    line.written = TrimIniBlanks(CutAtNul(text.substr(equals + 1)));
     // Quotes go before the cut, so a quoted value of the longest length keeps it all.
-    line.value = Unquote(line.written).substr(0, MaxIniValueLength);
+    line.whole = Unquote(TrimIniBlanks(CutAtNul(text.substr(equals + 1))));
+    line.value = line.whole.substr(0, MaxIniValueLength);
     return true;
 }

@@ -46,9 +46,8 @@ struct TIniLine {
     std::string_view text;  // the line without blanks at its ends
     std::string_view name;  // Section and Key: the name as the reader takes it
     std::string_view value; // Key: the value as the reader hands it out
-    // Key: the value as written, before its quotes are removed and it is cut (its
-    // blanks at the ends gone, cut at a NUL byte).
-    std::string_view written;
+    // Key: the same before it is cut to MaxIniValueLength; `value` begins it.
+    std::string_view whole;
 };
 
 // Gives the lines of a text one by one; every view points into the text.

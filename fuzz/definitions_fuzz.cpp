@@ -2,9 +2,10 @@
 // when its grid is small. Input: the section name, a line break, the definition text.
 // Properties: nothing but TScriptError escapes, every output is whole lines ended by
 // CR LF, and its header holds the section name and the path unchanged, each on its own
-// line, so no outside text can add a line of its own. The reader, the check and the
-// explanation of values agree: a section a value is read from is never called missing,
-// and the line cited for a value is that key's line, in the first section of that name.
+// line, so no outside text can add a line of its own, and no control character but the
+// line ends is written. The reader, the check and the explanation of values agree: a
+// section a value is read from is never called missing, and the line cited for a value is
+// that key's line, in the first section of that name.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -42,6 +43,11 @@ void CheckOutput(const TScriptOutput& output, const std::string& headerLine3,
                  const std::string& pathLead) {
     const std::string& text = output.text;
     FUZZ_CHECK(text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0);
+    // No control character but the line ends: a definition value holding one is refused.
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) < 32)
+            FUZZ_CHECK((text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ||
+                       (text[i] == '\n' && i > 0 && text[i - 1] == '\r'));
     // Lines 1 and 2 are the program's and the system's; 3 and 4 (3 for the cross script)
     // carry the section name and the path, whole.
     std::size_t pos = 0;

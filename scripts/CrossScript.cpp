@@ -20,6 +20,7 @@
 #include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
 #include "scripts/OutputKinds.h"
+#include "scripts/ScriptValues.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64,
               "the cross positions need the 80-bit extended type");
@@ -144,6 +145,7 @@ std::optional<TScriptOutput> MakeCrossScript(const TRequest& request, TSheetDefi
     LoadSheetDefinition(def, request.section, RequestDefinitions(request),
                         request.decimalSeparator);
     if (def.Xs == 0 || def.Ys == 0) return std::nullopt;
+    RefuseControlCharacters(def, kCrossScript);
 
     const std::int64_t xn = def.Xn, yn = def.Yn;
     const std::int64_t nx = LastIndex(def.Xo, def.Xd, def.Xs);

@@ -19,6 +19,7 @@
 #include "definitions/SheetDefinition.h"
 #include "scripts/FormatPattern.h"
 #include "scripts/OutputFrame.h"
+#include "scripts/ScriptValues.h"
 
 namespace {
 
@@ -31,6 +32,17 @@ constexpr std::uint64_t MaxCellsWalkedInAll = 4'000'000;
 
 std::string Number(std::uint64_t value) {
     return std::to_string(value);
+}
+
+// 2,047 rather than 2047, as a reader takes in a long number at a glance.
+std::string Thousands(std::uint64_t value) {
+    const std::string digits = std::to_string(value);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    return text;
 }
 
 std::string Bracketed(std::string_view name) {
@@ -130,14 +142,21 @@ private:
     }
 
     // Characters the text's encoding has and Windows-1252 has not came out as "?".
+    // A file that holds UTF-8 letters but is not UTF-8 as a whole reads as Windows-1252:
+    // its UTF-8 letters then read as two or three characters each.
     void CheckEncoding() {
         const TTextEncoding& encoding = ini_.Encoding();
-        if (encoding.lostCharacters == 0) return;
-        Add(0, "",
-            std::string("the file is ") +
-                (encoding.form == TTextEncoding::TForm::Utf16Le ? "UTF-16" : "UTF-8") + " and " +
-                Number(encoding.lostCharacters) +
-                " of its characters have no Windows-1252 form: they read as \"?\"");
+        if (encoding.lostCharacters != 0)
+            Add(0, "",
+                std::string("the file is ") +
+                    (encoding.form == TTextEncoding::TForm::Utf16Le ? "UTF-16" : "UTF-8") +
+                    " and " + Number(encoding.lostCharacters) +
+                    " of its characters have no Windows-1252 form: they read as \"?\"");
+        if (encoding.firstNonUtf8Line != 0)
+            Add(encoding.firstNonUtf8Line, "",
+                "the file holds UTF-8 letters, but this line is not UTF-8, so the whole file was "
+                "read as Windows-1252: each UTF-8 letter reads as two or three characters "
+                "(\xD6 as \xC3\x96)");
     }
 
     // The text as a whole, line by line as the reader reads it.
@@ -157,18 +176,13 @@ private:
                 Add(line.number, "",
                     "line is neither a section, a key nor a comment (\";\"): it is not read");
         }
-        std::vector<TFinding> repeats;
         for (const TIniSectionLine& section : sectionLines_)
             if (section.firstLine != section.line)
-                repeats.push_back({section.line, "",
-                                   "section " + Bracketed(section.name) +
-                                       " repeats the one on line " + Number(section.firstLine) +
-                                       "; only that first one is read"});
-        // In line order with the others.
-        const auto middle = static_cast<std::ptrdiff_t>(findings_.size());
-        findings_.insert(findings_.end(), repeats.begin(), repeats.end());
-        std::inplace_merge(findings_.begin(), findings_.begin() + middle, findings_.end(),
-                           [](const TFinding& a, const TFinding& b) { return a.line < b.line; });
+                Add(section.line, "",
+                    "section " + Bracketed(section.name) + " repeats the one on line " +
+                        Number(section.firstLine) + "; only that first one is read");
+        std::stable_sort(findings_.begin(), findings_.end(),
+                         [](const TFinding& a, const TFinding& b) { return a.line < b.line; });
     }
 
     // One section as the check looks at it: the section, its fallback section (none when
@@ -179,6 +193,19 @@ private:
         std::string fallbackName;
         TIniSection fallback;
         TKeyEntries inChosen, inFallback;
+
+        // The line a text key's value is read from: its own in either section, or else
+        // that of the key its default is; null for a built-in default.
+        const TIniEntry* SourceOf(std::size_t index) const {
+            while (index < DefinitionKeyCount) {
+                if (const auto& entry = inChosen.Of(index)) return &*entry;
+                if (const auto& entry = inFallback.Of(index)) return &*entry;
+                const TDefinitionKey& key = DefinitionKeys()[index];
+                if (key.defaultKind != TKeyDefault::FromKey) return nullptr;
+                index = DefinitionKeyIndex(key.defaultValue);
+            }
+            return nullptr;
+        }
 
         // The line whose value a resolved key has, or the section's own line.
         std::size_t LineOf(std::string_view key) const {
@@ -220,6 +247,7 @@ private:
         const auto keys = DefinitionKeys();
         for (std::size_t i = 0; i < keys.size(); ++i)
             CheckValue(keys[i], look.inChosen.Of(i), look.inFallback.Of(i), look);
+        CheckCutValues(look);
         CheckResolved(look);
         std::stable_sort(findings_.begin() + static_cast<std::ptrdiff_t>(first), findings_.end(),
                          [](const TFinding& a, const TFinding& b) { return a.line < b.line; });
@@ -314,6 +342,109 @@ private:
             report(*inFallback, false);
     }
 
+    // Values longer than the reader hands out: what was kept and, in a list, the entry cut
+    // through.
+    void CheckCutValues(const TLook& look) {
+        for (std::size_t i = 0; i < DefinitionKeyCount; ++i) {
+            const auto& entry = look.inChosen.Of(i) ? look.inChosen.Of(i) : look.inFallback.Of(i);
+            if (!entry || entry->whole.size() == entry->value.size()) continue;
+            const std::string_view whole = entry->whole, kept = entry->value;
+            std::string text =
+                std::string(entry->name) + " is " + Thousands(whole.size()) +
+                " characters long: only its first " + Thousands(kept.size()) +
+                " are read, ending \"\x85" +
+                std::string(kept.substr(kept.size() - std::min<std::size_t>(kept.size(), 20))) +
+                "\"";
+            if (whole.find(',') != std::string_view::npos) {
+                // The entry that the cut falls in, and the entries after it.
+                const std::size_t cut = kept.size();
+                const std::size_t begin =
+                    kept.rfind(',') == std::string_view::npos ? 0 : kept.rfind(',') + 1;
+                const std::size_t end = std::min(whole.find(',', cut), whole.size());
+                std::string_view rest; // the entries not read at all
+                if (begin < cut && end > cut) {
+                    text += ": the entry \"" + std::string(whole.substr(begin, end - begin)) +
+                            "\" is cut to \"" + std::string(kept.substr(begin)) + "\"";
+                    rest = end < whole.size() ? whole.substr(end + 1) : std::string_view();
+                } else {
+                    text += ": it ends with a whole entry";
+                    rest = whole.substr(whole[cut] == ',' ? cut + 1 : cut);
+                }
+                const std::size_t after =
+                    rest.empty()
+                        ? 0
+                        : static_cast<std::size_t>(std::count(rest.begin(), rest.end(), ',')) +
+                              (rest.back() != ',' ? 1 : 0);
+                if (after > 0)
+                    text += ", and the " + Thousands(after) +
+                            (after == 1 ? " entry after it is" : " entries after it are") +
+                            " not read";
+            }
+            Add(entry->line, look.name, text);
+        }
+    }
+
+    // Values that the scripts write into their lines and that would put words of their own
+    // there: a control character anywhere, a blank where it ends an answer.
+    void CheckScriptValues(const TLook& look, const TSheetDefinition& def) {
+        std::vector<std::size_t> reported; // lines: a value that serves several keys once
+        for (const TScriptValue& value : ScriptValues()) {
+            const TIniEntry* entry = look.SourceOf(DefinitionKeyIndex(value.key));
+            if (!entry ||
+                std::find(reported.begin(), reported.end(), entry->line) != reported.end())
+                continue;
+            // Label texts shorter than their count give way to the default labels.
+            if ((value.key == "Xl" && def.Xl != entry->value) ||
+                (value.key == "Yl" && def.Yl != entry->value))
+                continue;
+            const std::string_view text = WrittenPart(value, entry->value);
+            const std::string shown = std::string(entry->name) + "=" + std::string(text);
+            const auto control = std::find_if(text.begin(), text.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 32;
+            });
+            if (control != text.end()) {
+                reported.push_back(entry->line);
+                Add(entry->line, look.name,
+                    shown + " holds a control character (code " +
+                        Number(static_cast<unsigned char>(*control)) +
+                        "), which could put a command of its own into a script: " +
+                        Outputs(value.writtenBy) + " refuse it");
+                continue;
+            }
+            const std::size_t blank = text.find(' ');
+            if (value.answerIn == 0 || blank == std::string_view::npos) continue;
+            reported.push_back(entry->line);
+            std::string line(value.line);
+            for (std::size_t at; (at = line.find("{}")) != std::string::npos;)
+                line.replace(at, 2, text);
+            Add(entry->line, look.name,
+                shown + ": in the line \"" + line + "\" of " + Outputs(value.answerIn) +
+                    " a blank ends the " + std::string(value.meaning) +
+                    ", so the CAD program reads \"" + std::string(text.substr(0, blank)) +
+                    "\" as the " + std::string(value.meaning) + " and \"" +
+                    std::string(TrimIniBlanks(text.substr(blank))) + "\" as further input");
+        }
+    }
+
+    // "the grid script and the save scripts", for TWrittenBy bits.
+    static std::string Outputs(std::uint8_t outputs) {
+        static constexpr std::pair<std::uint8_t, std::string_view> kNames[] = {
+            {kGridScript, "the grid script (RUTN\xC4T)"},
+            {kCrossScript, "the cross script (KRYSS)"},
+            {kSaveScript, "the save scripts (SAVE, SAVE/PLOT)"},
+            {kCellList, "the cell list (NrUrval)"}};
+        std::vector<std::string_view> names;
+        for (const auto& [bit, name] : kNames)
+            if (outputs & bit) names.push_back(name);
+        std::string text;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            text += std::string(i == 0                  ? ""
+                                : i + 1 == names.size() ? " and "
+                                                        : ", ") +
+                    std::string(names[i]);
+        return text;
+    }
+
     void CheckResolved(const TLook& look) {
         // The keys whose resolved values the checks below read.
         static constexpr std::string_view kRead[] = {"Xn",        "Yn",       "Xl",     "Yl",
@@ -330,6 +461,7 @@ private:
             return entry ? std::string(entry->value) : std::string();
         };
         const std::string xl = text("Xl"), yl = text("Yl");
+        CheckScriptValues(look, def);
         const auto lineOf = [&](std::string_view key) { return look.LineOf(key); };
         CheckLabelText("Xl", xl, "Xn", def.Xn, "columns", lineOf("Xl"), section);
         CheckLabelText("Yl", yl, "Yn", def.Yn, "rows", lineOf("Yl"), section);

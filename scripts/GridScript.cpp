@@ -20,6 +20,7 @@
 #include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
 #include "scripts/OutputKinds.h"
+#include "scripts/ScriptValues.h"
 
 namespace {
 
@@ -44,14 +45,6 @@ std::uint64_t LongestOf(const TTexts& texts) {
     for (const std::string& text : texts)
         longest = std::max(longest, text.size());
     return longest;
-}
-
-std::string_view TrimControls(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32)
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32)
-        text.remove_suffix(1);
-    return text;
 }
 
 // An upper bound of the bytes of `lines` lines of at most `width` bytes before CR LF.
@@ -240,7 +233,7 @@ public:
 
     std::uint64_t Prepare() override {
         if (grid_.xn < 0 || grid_.yn < 0) return 0;
-        const std::string_view prefix = TrimControls(def_.PrefixK);
+        const std::string_view prefix = WithoutControlEnds(def_.PrefixK);
         const std::int8_t decimals = static_cast<std::int8_t>(def_.DecK);
         auto mark = [&](double v) {
             std::string text(prefix);
@@ -431,6 +424,7 @@ TScriptOutput MakeGridScript(const TRequest& request, TSheetDefinition& def) {
     output.path = OutputFileName(request, TOutputKindId::Grid);
     LoadSheetDefinition(def, request.section, RequestDefinitions(request),
                         request.decimalSeparator);
+    RefuseControlCharacters(def, kGridScript);
 
     // The blocks in script order, each drawn unless its layer is exactly "-".
     TGrid grid(def);

@@ -8,6 +8,7 @@
 #include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
 #include "scripts/OutputKinds.h"
+#include "scripts/ScriptValues.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ TScriptOutput MakeNrUrvalText(const TRequest& request, TSheetDefinition& def) {
     output.path = OutputFileName(request, TOutputKindId::NrUrval);
     LoadSheetDefinition(def, request.section, RequestDefinitions(request),
                         request.decimalSeparator);
+    RefuseControlCharacters(def, kCellList);
 
     const std::int64_t xn = def.Xn, yn = def.Yn;
     const std::uint64_t cells = CellCount(xn, yn);

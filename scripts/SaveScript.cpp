@@ -13,6 +13,7 @@
 #include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
 #include "scripts/OutputKinds.h"
+#include "scripts/ScriptValues.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ TScriptOutput MakeSaveScript(const TRequest& request, TSheetDefinition& def) {
     output.path = OutputFileName(request, TOutputKindId::Save);
     LoadSheetDefinition(def, request.section, RequestDefinitions(request),
                         request.decimalSeparator);
+    RefuseControlCharacters(def, kSaveScript);
 
     const std::int64_t xn = def.Xn, yn = def.Yn;
     const std::uint64_t cells = CellCount(xn, yn);

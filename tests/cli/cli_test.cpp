@@ -515,9 +515,18 @@ TEST_F(CliTest, ControlCharactersShownOnTheTerminalAreMadeVisible) {
             EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 32)
                 << c.args[0] << " printed code " << int(static_cast<unsigned char>(ch));
     }
+    // --stdout gives the script's own bytes, not the terminal's text; a control character
+    // in a value the script writes is refused rather than written.
     const TRun bytes = Run({"grid", "--section", "B", "--definitions",
-                            WriteDefinitions("[B]\r\nLayL=L\x1b\r\n"), "--stdout"});
-    EXPECT_NE(bytes.out.find("-layer M L\x1b\r\n"), std::string::npos);
+                            WriteDefinitions("[B]\r\nLayL=L\xD6\r\n"), "--stdout"});
+    EXPECT_NE(bytes.out.find("-layer M L\xD6\r\n"), std::string::npos);
+    const TRun refused = Run({"grid", "--section", "B", "--definitions",
+                              WriteDefinitions("[B]\r\nLayL=L\x1b\r\n"), "--stdout"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("The definition value LayL holds a control character (code 27)"),
+              std::string::npos)
+        << refused.err;
 }
 
 } // namespace
@@ -568,6 +577,15 @@ TEST_F(CliTest, GeneratorsWarnBeforeProducingTheSameBytes) {
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.err.find(defs + ":3: warning: unknown key Xnn"), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("T11,T21,\r\n"), std::string::npos);
+
+    // A blank that ends an answer is kept, and said.
+    const std::string words = WriteDefinitions("[T]\r\nLayL=0 _.ERASE _ALL  _.QSAVE\r\n");
+    const TRun grid = Run({"grid", "--section", "T", "--definitions", words, "--stdout"});
+    EXPECT_EQ(grid.status, 0);
+    EXPECT_NE(grid.err.find(words + ":2: warning: LayL=0 _.ERASE _ALL  _.QSAVE: in the line"),
+              std::string::npos)
+        << grid.err;
+    EXPECT_NE(grid.out.find("\r\n-layer M 0 _.ERASE _ALL  _.QSAVE\r\n"), std::string::npos);
 }
 
 TEST_F(CliTest, ResolveExplainsWhereValuesComeFrom) {

@@ -29,6 +29,21 @@ TEST(DefinitionCheck, ExampleDefinitionsGiveNone) {
     EXPECT_EQ(Describe(CheckDefinitions(ExampleDefinitions(), {"S-Test-1:500", ','})), "");
 }
 
+std::string Repeated(const std::string& text, std::size_t times) {
+    std::string repeated;
+    for (std::size_t i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
+// "1,2,...,count".
+std::string Numbers(int count) {
+    std::string list;
+    for (int i = 1; i <= count; ++i)
+        list += (i > 1 ? "," : "") + std::to_string(i);
+    return list;
+}
+
 TEST(DefinitionCheck, Table) {
     const std::string job = "[Kv-Norr-1:500]\nXo=100000\nYo=6500000\nXd=500\nYd=400\nXn=12\nYn=8\n";
     const struct {
@@ -131,6 +146,63 @@ TEST(DefinitionCheck, Table) {
          "T",
          {{0, "the file is UTF-8 and 1 of its characters have no Windows-1252 form"}}},
         {"UTF-8 that Windows-1252 holds", "[T]\nLayL=L\xC3\xB6k\n", "T", {}},
+        {"a layer name with words of its own",
+         "[T]\nLayL=0 _.ERASE _ALL  _.QSAVE\n",
+         "T",
+         {{2, "LayL=0 _.ERASE _ALL  _.QSAVE: in the line \"-layer M 0 _.ERASE _ALL  _.QSAVE\" "
+              "of the grid script (RUTN\xC4T) a blank ends the layer name, so the CAD program "
+              "reads \"0\" as the layer name and \"_.ERASE _ALL  _.QSAVE\" as further input"}}},
+        {"control characters in a drawing name",
+         "[T]\nDwgSuffix=\x1A\x0B\x1B\n",
+         "T",
+         {{2, "DwgSuffix=\x1A\x0B\x1B holds a control character (code 26), which could put a "
+              "command of its own into a script: the save scripts (SAVE, SAVE/PLOT) refuse it"}}},
+        {"a blank in the general rotation, which the centre labels take",
+         "[T]\nRot=0 5\n",
+         "T",
+         {{2, "Rot=0 5: in the line \"text J MC x,y height 0 5 label\" of the grid script"}}},
+        {"a blank in the fallback section's block name",
+         "[T]\n[Default]\nBlockStamp=S STAMP\n",
+         "T",
+         {{3, "BlockStamp=S STAMP: in the line \"-INSERT S STAMP\" of the save scripts"}}},
+        {"a blank in labels, which name the saved drawings",
+         "[T]\nXn=2\nXl=A, B\n",
+         "T",
+         {{3, "Xl=A, B: in the line \"SAVEAS  \x85"
+              "A, B\x85\" of the save scripts"}}},
+        {"blanks where the line takes the whole value, labels the defaults replace",
+         "[T]\nXn=4\nXl=A B\nNrPrefix=Blad nr\nPrefixK=\x01KL \x02\n",
+         "T",
+         {{3, "Xl holds fewer labels than Xn=4"}}},
+        {"a value cut through its last list entry",
+         "[T]\nXn=2\nYn=2\nNrUrval=" + Repeated("T11,", 511) + "P1ab\n",
+         "T",
+         {{4, "NrUrval is 2,048 characters long: only its first 2,047 are read, ending "
+              "\"\x85,T11,T11,T11,T11,P1a\": the entry \"P1ab\" is cut to \"P1a\""},
+          {4, "NrUrval names P1a, which is no cell of the grid"}}},
+        {"a value cut at the end of an entry",
+         "[T]\nXn=2\nNrUrval=" + Repeated("T11,", 511) + "T21,T21,T11\n",
+         "T",
+         {{3, "NrUrval is 2,055 characters long: only its first 2,047 are read, ending "
+              "\"\x85,T11,T11,T11,T11,T21\": it ends with a whole entry, and the 2 entries "
+              "after it are not read"}}},
+        {"a long text value",
+         "[T]\nDwgPrefix=" + std::string(3000, 'd') + "\n",
+         "T",
+         {{2, "DwgPrefix is 3,000 characters long: only its first 2,047 are read, ending \"\x85"
+              "dddddddddddddddddddd\""}}},
+        {"a label list cut, whose count then falls short",
+         "[T]\nXn=1000\nXl=" + Numbers(100'000) + "\n",
+         "T",
+         {{3, "Xl is 588,894 characters long: only its first 2,047 are read, ending \"\x85"
+              ",535,536,537,538,539\": it ends with a whole entry, and the 99,461 entries after "
+              "it are not read"},
+          {3, "Xl lists 539 labels for Xn=1000 columns"}}},
+        {"UTF-8 letters with a Windows-1252 one",
+         "[Kv-\xC3\x96st]\n; caf\xE9\nXn=2\n",
+         std::nullopt,
+         {{2, "the file holds UTF-8 letters, but this line is not UTF-8, so the whole file was "
+              "read as Windows-1252"}}},
         {"every section",
          "[A]\nXnn=1\n[B]\nYnn=2\n",
          std::nullopt,
