@@ -47,7 +47,8 @@ std::string Unknown(std::string_view where, std::string_view what, std::string_v
 std::vector<std::string> LongNames(const CLI::App& command) {
     std::vector<std::string> names;
     for (const CLI::Option* option : command.get_options())
-        for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+        for (const std::string& name : option->get_lnames())
+            names.push_back("--" + name);
     return names;
 }
 
@@ -109,16 +110,16 @@ std::string UsageErrorMessage(const CLI::App& app, std::span<const std::string> 
             if (sub->get_name() == args[i]) command = sub, commandAt = i;
         if (command == nullptr) {
             std::vector<std::string> names;
-            for (const CLI::App* sub : app.get_subcommands({})) names.push_back(sub->get_name());
+            for (const CLI::App* sub : app.get_subcommands({}))
+                names.push_back(sub->get_name());
             return Unknown(program, "command", args[i], MeantName(args[i], names)) + "Run '" +
                    program + " --help' for the commands.\n";
         }
     }
 
     const std::string where = command ? program + " " + command->get_name() : program;
-    const std::string help =
-        command ? "Run '" + where + " --help' for its options.\n"
-                : "Run '" + program + " --help' for the commands.\n";
+    const std::string help = command ? "Run '" + where + " --help' for its options.\n"
+                                     : "Run '" + program + " --help' for the commands.\n";
     const std::span<const std::string> options =
         command ? args.subspan(commandAt + 1) : args.first(commandAt);
     if (auto unknown = UnknownOption(where, command ? *command : app, options))
