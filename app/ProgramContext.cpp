@@ -1,7 +1,7 @@
 #include "app/ProgramContext.h"
 
 #include "app/oAppInfo.h"
-#include "app/uLib/Platform.h"
+#include "base/Platform.h"
 
 TRequestContext ProgramRequestContext() {
     TRequestContext context;

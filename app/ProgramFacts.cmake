@@ -1,8 +1,8 @@
 # The program's facts, in this one place. CMake writes them into the project version,
 # the Windows version resource and manifest (app/morvelin.rc.in,
-# app/mainwindow/win32/morvelin.manifest.in), the version table of the other platforms
+# gui/win32/morvelin.manifest.in), the version table of the other platforms
 # (app/ProgramFacts.h.in, read by app/VersionInfo_posix.cpp), the packages, the desktop
-# entry and the manual page. Both builds then report the same strings (tests/uLib/AppInfoTest.cpp).
+# entry and the manual page. Both builds then report the same strings (tests/base/AppInfoTest.cpp).
 #
 # Every text is printable ASCII without quotes or backslashes, since it is pasted into
 # C strings, resource scripts and XML; the build stops on anything else.

@@ -1,13 +1,13 @@
 // Entry: with arguments the command line runs headless; without, the window opens.
 #include <iostream>
 
-#include "app/cli/Cli.h"
 #include "app/oAppInfo.h"
-#include "app/uLib/Platform.h"
-#include "app/uLib/ProgramIdentity.h"
+#include "base/Platform.h"
+#include "base/ProgramIdentity.h"
+#include "cli/Cli.h"
 
 #ifdef MORVELIN_WITH_GUI
-#include "app/mainwindow/RunWindow.h"
+#include "window/RunWindow.h"
 #endif
 
 int main(int argc, char** argv) {

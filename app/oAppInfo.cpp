@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "app/ProgramFacts.h"
-#include "app/uLib/ProgramIdentity.h"
 #include "app/VersionInfo.h"
+#include "base/ProgramIdentity.h"
 
 std::unique_ptr<TAppInfo> AppInfo;
 

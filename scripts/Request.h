@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/uLib/DateTime.h"
+#include "base/DateTime.h"
 
 class TIniFile;
 

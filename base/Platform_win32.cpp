@@ -1,0 +1,372 @@
+// Windows side of the platform facts, through the ANSI functions: paths and texts
+// are Windows-1252 bytes, the ANSI code page of the systems the program is made for.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "base/Platform.h"
+#include "base/TextFilter.h"
+
+namespace {
+
+// The system's text for an error code, without the CR LF that FormatMessage ends it with.
+std::string SystemReason(DWORD error) {
+    char* buffer = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<char*>(&buffer),
+        0, nullptr);
+    std::string reason;
+    if (length != 0 && buffer != nullptr) reason.assign(buffer, length);
+    if (buffer != nullptr) LocalFree(buffer);
+    while (!reason.empty() &&
+           (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '))
+        reason.pop_back();
+    if (reason.empty()) {
+        char text[48];
+        std::snprintf(text, sizeof text, "System error %lu", static_cast<unsigned long>(error));
+        reason = text;
+    }
+    return reason;
+}
+
+// Closes a file handle when the scope ends.
+class THandle {
+public:
+    explicit THandle(HANDLE handle) : handle_(handle) {}
+    ~THandle() { Close(); }
+    THandle(const THandle&) = delete;
+    THandle& operator=(const THandle&) = delete;
+    HANDLE Get() const { return handle_; }
+    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool Close() {
+        if (!Valid()) return true;
+        const bool ok = CloseHandle(handle_) != 0;
+        handle_ = INVALID_HANDLE_VALUE;
+        return ok;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+bool WriteAll(HANDLE file, std::string_view contents) {
+    while (!contents.empty()) {
+        const DWORD chunk =
+            contents.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(contents.size());
+        DWORD written = 0;
+        if (!WriteFile(file, contents.data(), chunk, &written, nullptr) || written == 0)
+            return false;
+        contents.remove_prefix(written);
+    }
+    return true;
+}
+
+// Reads `file` to its end into `contents`, with room for `expected` bytes. More than
+// `limit` bytes stop the reading with `tooLarge` set. `contents` changes only when all
+// was read. Returns 0, or the error of a failed read.
+DWORD ReadToEnd(HANDLE file, std::uint64_t expected, std::uint64_t limit, std::string& contents,
+                bool& tooLarge) {
+    std::string data;
+    if (expected > 0) data.reserve(static_cast<std::size_t>(expected));
+    char chunk[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) return GetLastError();
+        if (got == 0) break;
+        if (got > limit - data.size()) {
+            tooLarge = true;
+            return 0;
+        }
+        data.append(chunk, got);
+    }
+    contents = std::move(data);
+    return 0;
+}
+
+// Errors that mean there is nothing at the path.
+bool IsMissing(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+// The folder part of a path, with its trailing backslash, slash or colon; empty for a bare name.
+std::string FolderOf(const std::string& path) {
+    const auto end = path.find_last_of("\\/:");
+    return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+}
+
+// The temporary file being written, for the console handler, which runs on a thread of
+// its own: set and cleared under the lock, which the handler takes too.
+SRWLOCK g_temporaryLock = SRWLOCK_INIT;
+std::string g_temporary;
+bool g_temporarySet = false;
+
+BOOL WINAPI RemoveTemporaryOnInterrupt(DWORD) {
+    AcquireSRWLockExclusive(&g_temporaryLock);
+    // The writer has it open with FILE_SHARE_DELETE: it goes when the program ends.
+    if (g_temporarySet) DeleteFileA(g_temporary.c_str());
+    g_temporarySet = false;
+    ReleaseSRWLockExclusive(&g_temporaryLock);
+    return FALSE; // on to the next handler, in the end the system's, which ends the program
+}
+
+// The console handler no longer needs to remove the temporary file: it has its final
+// name, or it is removed here.
+void ForgetTemporary(const std::string& temp, bool remove) {
+    AcquireSRWLockExclusive(&g_temporaryLock);
+    if (remove) DeleteFileA(temp.c_str());
+    g_temporarySet = false;
+    ReleaseSRWLockExclusive(&g_temporaryLock);
+}
+
+// Creates a fresh temporary file in `folder` (so that the final move stays inside one
+// volume), known to the console handler, and writes `contents` into it. 0 with `temp`
+// set, or the system's error code with nothing left behind.
+DWORD WriteTemporary(const std::string& folder, std::string_view contents, std::string& temp) {
+    static unsigned counter = 0;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    DWORD error = 0;
+    AcquireSRWLockExclusive(&g_temporaryLock);
+    for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
+        char name[64];
+        std::snprintf(name, sizeof name, "~mvl%lx_%x.tmp",
+                      static_cast<unsigned long>(GetCurrentProcessId()), counter++);
+        temp = folder + name;
+        handle = CreateFileA(temp.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE && (error = GetLastError()) != ERROR_FILE_EXISTS) break;
+    }
+    if (handle != INVALID_HANDLE_VALUE) {
+        g_temporary = temp;
+        g_temporarySet = true;
+    }
+    ReleaseSRWLockExclusive(&g_temporaryLock);
+    if (handle == INVALID_HANDLE_VALUE) return error;
+
+    THandle file(handle);
+    error = WriteAll(file.Get(), contents) && FlushFileBuffers(file.Get()) ? 0 : GetLastError();
+    if (!file.Close() && error == 0) error = GetLastError();
+    if (error != 0) ForgetTemporary(temp, true);
+    return error;
+}
+
+} // namespace
+
+std::string ModuleFileName() {
+    char buffer[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    return std::string(buffer, length);
+}
+
+std::string ExpandPath(std::string_view path) {
+    const std::string input(path);
+    const DWORD needed = GetFullPathNameA(input.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return input;
+    std::string full(needed, '\0');
+    const DWORD length = GetFullPathNameA(input.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return input;
+    full.resize(length);
+    return full;
+}
+
+char PathSeparator() {
+    return '\\';
+}
+
+std::string DefinitionFolder(std::string_view programDir, std::string_view) {
+    return std::string(programDir);
+}
+
+std::string CurrentUserName() {
+    char buffer[256];
+    DWORD size = sizeof buffer;
+    if (!GetUserNameA(buffer, &size)) return std::string();
+    return std::string(buffer, strnlen(buffer, sizeof buffer));
+}
+
+bool DirectoryExists(std::string_view nativePath) {
+    const DWORD attributes = GetFileAttributesA(std::string(nativePath).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool FileExists(std::string_view nativePath) {
+    const DWORD attributes = GetFileAttributesA(std::string(nativePath).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string NativePath(std::string_view cp1252Path) {
+    return std::string(cp1252Path);
+}
+
+std::string Cp1252Path(std::string_view nativePath) {
+    return std::string(nativePath);
+}
+
+bool ReadWholeFile(std::string_view nativePath, std::string& contents, std::string& reason) {
+    THandle file(CreateFileA(std::string(nativePath).c_str(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+        reason = SystemReason(GetLastError());
+        return false;
+    }
+    LARGE_INTEGER size{};
+    const std::uint64_t expected =
+        GetFileSizeEx(file.Get(), &size) && size.QuadPart > 0 ? size.QuadPart : 0;
+    bool tooLarge = false;
+    const DWORD error = ReadToEnd(file.Get(), expected, UINT64_MAX, contents, tooLarge);
+    if (error != 0) reason = SystemReason(error);
+    return error == 0;
+}
+
+TFileRead ReadRegularFile(std::string_view nativePath, std::uint64_t maxBytes,
+                          std::string& contents, std::string& reason) {
+    const std::string path(nativePath);
+    // A folder cannot be opened as a file; its attributes tell it apart first.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (IsMissing(error)) {
+            reason = SystemReason(error);
+            return TFileRead::Missing;
+        }
+    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return TFileRead::Folder;
+    THandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+        const DWORD error = GetLastError();
+        reason = SystemReason(error);
+        return IsMissing(error) ? TFileRead::Missing : TFileRead::Failed;
+    }
+    // Devices (NUL, CON, COM1) and pipes open as files; only a disk file is read.
+    if (GetFileType(file.Get()) != FILE_TYPE_DISK) return TFileRead::NotRegular;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.Get(), &size)) {
+        reason = SystemReason(GetLastError());
+        return TFileRead::Failed;
+    }
+    const auto expected = static_cast<std::uint64_t>(size.QuadPart);
+    if (expected > maxBytes) return TFileRead::TooLarge;
+    bool tooLarge = false;
+    const DWORD error = ReadToEnd(file.Get(), expected, maxBytes, contents, tooLarge);
+    if (error != 0) {
+        reason = SystemReason(error);
+        return TFileRead::Failed;
+    }
+    return tooLarge ? TFileRead::TooLarge : TFileRead::Ok;
+}
+
+bool WriteFileAtomic(std::string_view nativePath, std::string_view contents, std::string& reason) {
+    const std::string target(nativePath);
+    std::string temp;
+    DWORD error = WriteTemporary(FolderOf(target), contents, temp);
+    if (error == 0) {
+        if (!MoveFileExA(temp.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            error = GetLastError();
+        ForgetTemporary(temp, error != 0);
+    }
+    if (error != 0) reason = SystemReason(error);
+    return error == 0;
+}
+
+TNewFile WriteNewFile(std::string_view nativePath, std::string_view contents, std::string& reason) {
+    const std::string target(nativePath);
+    std::string temp;
+    DWORD error = WriteTemporary(FolderOf(target), contents, temp);
+    bool taken = false;
+    if (error == 0) {
+        // Without MOVEFILE_REPLACE_EXISTING the move fails when anything holds the name.
+        if (!MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            error = GetLastError();
+            taken =
+                error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS || PathTaken(target);
+        }
+        ForgetTemporary(temp, error != 0);
+    }
+    if (error == 0) return TNewFile::Written;
+    reason = SystemReason(error);
+    return taken ? TNewFile::NameTaken : TNewFile::Failed;
+}
+
+bool PathTaken(std::string_view nativePath) {
+    return !nativePath.empty() &&
+           GetFileAttributesA(std::string(nativePath).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void RemoveTemporaryFileOnInterrupt() {
+    SetConsoleCtrlHandler(RemoveTemporaryOnInterrupt, TRUE);
+}
+
+void FailWritesPastTheFileSizeLimit() {}
+
+char UserDecimalSeparator() {
+    char buffer[8];
+    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, sizeof buffer) > 1)
+        return buffer[0];
+    return '.';
+}
+
+TDateTimeFormat UserDateTimeFormat() {
+    TDateTimeFormat format;
+    char buffer[128];
+    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, buffer, sizeof buffer) > 1)
+        format.shortDate = buffer;
+    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, buffer, sizeof buffer) > 1)
+        format.longTime = buffer;
+    return format;
+}
+
+TDateTime LocalNow() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    TDateTime at;
+    at.year = now.wYear;
+    at.month = now.wMonth;
+    at.day = now.wDay;
+    at.hour = now.wHour;
+    at.minute = now.wMinute;
+    at.second = now.wSecond;
+    return at;
+}
+
+std::string ToTerminalText(std::string_view cp1252) {
+    return std::string(cp1252);
+}
+
+std::string FromTerminalText(std::string_view terminalText) {
+    return std::string(terminalText);
+}
+
+std::string VisibleTerminalText(std::string_view terminalText) {
+    return VisibleControlsCp1252(terminalText);
+}
+
+void SetBinaryStandardOutput() {
+    _setmode(_fileno(stdout), _O_BINARY);
+}
+
+std::string LayoutOutputFolder() {
+    return "c:\\temp\\";
+}
+
+bool MoveFileNoReplace(std::string_view fromNativePath, std::string_view toNativePath,
+                       std::string& reason) {
+    // Without MOVEFILE_REPLACE_EXISTING an existing target makes the move fail.
+    if (MoveFileExA(std::string(fromNativePath).c_str(), std::string(toNativePath).c_str(), 0))
+        return true;
+    reason = SystemReason(GetLastError());
+    return false;
+}

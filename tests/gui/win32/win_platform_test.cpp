@@ -1,0 +1,212 @@
+// The Windows platform layer against the real system calls: the version resource that
+// this test program carries (the program's own), folder tests, the user name and the
+// atomic file replacement.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/oAppInfo.h"
+#include "app/VersionInfo.h"
+#include "base/Platform.h"
+
+namespace {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class WinTempFolder : public testing::Test {
+protected:
+    void SetUp() override {
+        char base[MAX_PATH + 1];
+        const DWORD length = GetTempPathA(sizeof base, base);
+        ASSERT_GT(length, 0u);
+        ASSERT_LT(length, sizeof base);
+        char name[64];
+        static unsigned counter = 0;
+        snprintf(name, sizeof name, "morvelin-test-%lx-%u", GetCurrentProcessId(), counter++);
+        folder_ = std::string(base, length) + name;
+        ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr)) << folder_;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    std::string Path(const std::string& name) const { return folder_ + "\\" + name; }
+
+    static void Put(const std::string& path, const std::string& contents) {
+        std::string reason;
+        ASSERT_TRUE(WriteFileAtomic(path, contents, reason)) << reason;
+    }
+    static std::string Get(const std::string& path) {
+        std::string contents, reason;
+        EXPECT_TRUE(ReadWholeFile(path, contents, reason)) << reason;
+        return contents;
+    }
+    // Names in the folder, to see that no temporary file is left behind.
+    std::string Listing() const {
+        std::string names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_))
+            names += entry.path().filename().string() + ";";
+        return names;
+    }
+
+    std::string folder_;
+};
+
+struct TVersionCase {
+    const char* langId;
+    const char* companyName;
+    const char* fileDescription;
+    const char* fileVersion;
+    const char* productName;
+    const char* productVersion;
+};
+
+TEST(WinVersionInfo, ReadsTheTableOfTheProgramsOwnFile) {
+    const TVersionCase cases[] = {
+        {"041D", "Norvalde", "AutoCAD script producer", "0.14.0.10", "Morvelin", "0.14"},
+        // The constructor's language: the resource holds no such table.
+        {"0409", "", "", "", "", ""},
+        {"", "", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        TAppInfo info;
+        info.langId = c.langId;
+        info.exeName = ModuleFileName();
+        info.ReadVersionStrings();
+        SCOPED_TRACE(std::string("langId ") + c.langId);
+        EXPECT_EQ(info.companyName(), c.companyName);
+        EXPECT_EQ(info.fileDescription(), c.fileDescription);
+        EXPECT_EQ(info.fileVersion(), c.fileVersion);
+        EXPECT_EQ(info.productName(), c.productName);
+        EXPECT_EQ(info.productVersion(), c.productVersion);
+        EXPECT_EQ(info.internalName(), "");
+        EXPECT_EQ(info.legalCopyright(), "");
+        EXPECT_EQ(info.legalTradeMarks(), "");
+        EXPECT_EQ(info.originalFilename(), "");
+    }
+}
+
+TEST(WinVersionInfo, QueriesOneValueByPath) {
+    std::string block;
+    ASSERT_TRUE(LoadVersionInfo(ModuleFileName(), block));
+    std::string value = "stale";
+    EXPECT_TRUE(QueryVersionValue(block, "StringFileInfo\\041D04E4\\FileVersion", value));
+    EXPECT_EQ(value, "0.14.0.10");
+    EXPECT_TRUE(QueryVersionValue(block, "\\StringFileInfo\\041D04E4\\ProductName", value));
+    EXPECT_EQ(value, "Morvelin");
+    // Present but empty: found, and nothing of the padding that follows comes along.
+    EXPECT_TRUE(QueryVersionValue(block, "StringFileInfo\\041D04E4\\InternalName", value));
+    EXPECT_EQ(value, "");
+    EXPECT_FALSE(QueryVersionValue(block, "StringFileInfo\\041D04E4\\NoSuchKey", value));
+    EXPECT_FALSE(QueryVersionValue(block, "StringFileInfo\\040904E4\\FileVersion", value));
+    EXPECT_FALSE(QueryVersionValue(std::string(), "StringFileInfo\\041D04E4\\FileVersion", value));
+}
+
+TEST_F(WinTempFolder, FileWithoutVersionResourceGivesEmptyStrings) {
+    Put(Path("plain.exe"), "not a program\r\n");
+    for (const std::string& file : {Path("plain.exe"), Path("missing.exe")}) {
+        std::string block;
+        EXPECT_FALSE(LoadVersionInfo(file, block)) << file;
+        TAppInfo info;
+        info.langId = "041D";
+        info.exeName = file;
+        info.ReadVersionStrings();
+        EXPECT_EQ(info.fileDescription(), "") << file;
+        EXPECT_EQ(info.productName(), "") << file;
+    }
+}
+
+TEST_F(WinTempFolder, DirectoryAndFileExistence) {
+    Put(Path("a.txt"), "x");
+    struct {
+        std::string path;
+        bool directory;
+        bool file;
+    } const cases[] = {
+        {folder_, true, false},
+        {folder_ + "\\", true, false},
+        {folder_ + "/", true, false},
+        {Path("a.txt"), false, true},
+        {Path("a.txt") + "\\", false, false},
+        {Path("missing"), false, false},
+        {Path("missing") + "\\", false, false},
+        {Path("missing\\deeper\\"), false, false},
+        {"", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DirectoryExists(c.path), c.directory) << c.path;
+        EXPECT_EQ(FileExists(c.path), c.file) << c.path;
+    }
+}
+
+TEST_F(WinTempFolder, WriteFileAtomicCreatesAndReplacesByteForByte) {
+    const std::string target = Path("out.scr");
+    Put(target, "old text that is longer than the new one\r\n");
+    const std::string bytes = std::string("; \xE4\xF6 line\r\n\r\nzero\0byte\n", 24);
+    Put(target, bytes);
+    EXPECT_EQ(Get(target), bytes);
+    EXPECT_EQ(Listing(), "out.scr;");
+    Put(target, "");
+    EXPECT_EQ(Get(target), "");
+}
+
+TEST_F(WinTempFolder, WriteFileAtomicFailsCleanly) {
+    std::string reason;
+    // Into a folder that does not exist: nothing is created, the reason is the system's.
+    EXPECT_FALSE(WriteFileAtomic(Path("missing\\out.scr"), "x\r\n", reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_NE(reason.back(), '\n');
+    EXPECT_FALSE(DirectoryExists(Path("missing")));
+
+    // Onto a folder: the folder stays and no temporary file is left beside it.
+    CreateDirectoryA(Path("sub").c_str(), nullptr);
+    Put(Path("sub\\keep.txt"), "keep");
+    reason.clear();
+    EXPECT_FALSE(WriteFileAtomic(Path("sub"), "x\r\n", reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_TRUE(DirectoryExists(Path("sub")));
+    EXPECT_EQ(Get(Path("sub\\keep.txt")), "keep");
+    EXPECT_EQ(Listing(), "sub;");
+}
+
+TEST_F(WinTempFolder, ReadWholeFileOfMissingFileGivesReason) {
+    std::string contents = "unchanged", reason;
+    EXPECT_FALSE(ReadWholeFile(Path("missing.ini"), contents, reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(contents, "unchanged");
+}
+
+TEST(WinPlatform, ProgramFileAndPathExpansion) {
+    const std::string program = ModuleFileName();
+    ASSERT_GT(program.size(), 4u);
+    EXPECT_EQ(program.substr(program.size() - 4), ".exe");
+    EXPECT_TRUE(FileExists(program));
+    EXPECT_EQ(PathSeparator(), '\\');
+
+    const std::string folder = program.substr(0, program.find_last_of('\\') + 1);
+    SetCurrentDirectoryA(folder.c_str());
+    EXPECT_EQ(ExpandPath(".\\"), folder);
+    EXPECT_EQ(ExpandPath(folder + "sub\\..\\"), folder);
+    EXPECT_EQ(NativePath("C:\\V\xE4g\\"), "C:\\V\xE4g\\");
+}
+
+TEST(WinPlatform, UserFactsFromTheSystem) {
+    // wine reports the login name of the Unix user.
+    EXPECT_FALSE(CurrentUserName().empty());
+    const char separator = UserDecimalSeparator();
+    EXPECT_TRUE(separator == '.' || separator == ',') << separator;
+    const TDateTimeFormat format = UserDateTimeFormat();
+    EXPECT_FALSE(format.shortDate.empty());
+    EXPECT_FALSE(format.longTime.empty());
+    const TDateTime now = LocalNow();
+    EXPECT_GE(now.year, 2020);
+    EXPECT_TRUE(now.month >= 1 && now.month <= 12);
+}
+
+} // namespace
