@@ -1,7 +1,8 @@
 // Entry: with arguments the command line runs headless; without, the window opens.
 #include <iostream>
+#include <utility>
 
-#include "app/oAppInfo.h"
+#include "app/ProgramEnvironment.h"
 #include "base/Platform.h"
 #include "base/ProgramIdentity.h"
 #include "cli/Cli.h"
@@ -12,13 +13,13 @@
 
 int main(int argc, char** argv) {
     InitProgramIdentity();
-    InitAppInfo();
     // A write past the file-size limit is an error message, not a silent end.
     FailWritesPastTheFileSizeLimit();
+    TProgramEnvironment environment = ProgramEnvironment();
     int status = 0;
 #ifdef MORVELIN_WITH_GUI
     if (argc <= 1) {
-        status = RunWindow(argc, argv);
+        status = RunWindow(argc, argv, std::move(environment.window));
     } else
 #endif
     {
@@ -26,9 +27,8 @@ int main(int argc, char** argv) {
         SetBinaryStandardOutput();
         // An interrupted request leaves no half-written temporary file behind.
         RemoveTemporaryFileOnInterrupt();
-        status = RunCli(argc, argv, std::cout, std::cerr, ProgramCliEnvironment());
+        status = RunCli(argc, argv, std::cout, std::cerr, environment.cli);
     }
-    ReleaseAppInfo();
     ClearProgramIdentity();
     return status;
 }

@@ -16,13 +16,12 @@ std::string ExpandPath(std::string_view path);
 // The folder separator that this platform appends to folders: "\\" on Windows, "/" elsewhere.
 char PathSeparator();
 
-// The folder that keeps the definition file of a program in `programDir` (native paths,
-// with their trailing separator): that folder itself, wherever a user unpacked or built
-// the program. A program installed under /usr/ (by the Debian package), whose folder its
-// users cannot write, keeps one file per user instead: in $XDG_CONFIG_HOME (when absolute,
-// else ~/.config), subfolder `company`, which is created when missing; `programDir` when
-// neither can be had. Windows: always `programDir`.
-std::string DefinitionFolder(std::string_view programDir, std::string_view company);
+// The user's folder for the settings of programs (native, with its trailing separator):
+// $XDG_CONFIG_HOME when it is absolute, else ~/.config on POSIX; %APPDATA% on Windows.
+// Empty when it cannot be had.
+std::string UserConfigFolder();
+// The system's folder for temporary files (native, with its trailing separator).
+std::string TemporaryFolder();
 
 // Login name of the current user, Windows-1252; empty when it cannot be had.
 std::string CurrentUserName();
@@ -103,11 +102,6 @@ std::string FromTerminalText(std::string_view terminalText);
 std::string VisibleTerminalText(std::string_view terminalText);
 // Standard output passes bytes as they are: no CR is added before LF on Windows.
 void SetBinaryStandardOutput();
-
-// The folder offered before the user has chosen one (Windows-1252, with its trailing
-// separator): "c:\temp\" on Windows, where users know it; elsewhere that name means
-// nothing, so the system's temporary folder stands in.
-std::string LayoutOutputFolder();
 
 // Renames a file without ever replacing one: fails when `to` exists. On failure
 // `reason` holds the system's text (Windows-1252).

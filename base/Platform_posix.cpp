@@ -278,21 +278,26 @@ char PathSeparator() {
     return '/';
 }
 
-std::string DefinitionFolder(std::string_view programDir, std::string_view company) {
-    if (programDir.substr(0, 5) != "/usr/") return std::string(programDir);
-    std::string config;
+std::string UserConfigFolder() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     const char* home = std::getenv("HOME");
+    std::string config;
     if (xdg != nullptr && xdg[0] == '/')
         config = xdg;
     else if (home != nullptr && home[0] == '/')
         config = std::string(home) + "/.config";
     else
-        return std::string(programDir);
-    const std::filesystem::path folder = std::filesystem::path(config) / std::string(company);
-    std::error_code ignored; // a folder that cannot be made fails later, when it is written
-    std::filesystem::create_directories(folder, ignored);
-    return folder.string() + '/';
+        return std::string();
+    if (config.back() != '/') config += '/';
+    return config;
+}
+
+std::string TemporaryFolder() {
+    std::error_code error;
+    std::string folder = std::filesystem::temp_directory_path(error).string();
+    if (error || folder.empty()) folder = "/tmp";
+    if (folder.back() != '/') folder += '/';
+    return folder;
 }
 
 std::string CurrentUserName() {
@@ -555,14 +560,6 @@ std::string VisibleTerminalText(std::string_view terminalText) {
 }
 
 void SetBinaryStandardOutput() {}
-
-std::string LayoutOutputFolder() {
-    std::error_code error;
-    std::string folder = std::filesystem::temp_directory_path(error).string();
-    if (error || folder.empty()) folder = "/tmp";
-    if (folder.back() != '/') folder += '/';
-    return Cp1252Path(folder);
-}
 
 bool MoveFileNoReplace(std::string_view fromNativePath, std::string_view toNativePath,
                        std::string& reason) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -183,8 +184,17 @@ char PathSeparator() {
     return '\\';
 }
 
-std::string DefinitionFolder(std::string_view programDir, std::string_view) {
-    return std::string(programDir);
+std::string UserConfigFolder() {
+    const char* appData = std::getenv("APPDATA");
+    if (appData == nullptr || appData[0] == '\0') return std::string();
+    return std::string(appData) + '\\';
+}
+
+std::string TemporaryFolder() {
+    char buffer[MAX_PATH + 1];
+    const DWORD length = GetTempPathA(sizeof buffer, buffer);
+    if (length == 0 || length >= sizeof buffer) return std::string();
+    return std::string(buffer, length); // with its trailing backslash
 }
 
 std::string CurrentUserName() {
@@ -356,10 +366,6 @@ std::string VisibleTerminalText(std::string_view terminalText) {
 
 void SetBinaryStandardOutput() {
     _setmode(_fileno(stdout), _O_BINARY);
-}
-
-std::string LayoutOutputFolder() {
-    return "c:\\temp\\";
 }
 
 bool MoveFileNoReplace(std::string_view fromNativePath, std::string_view toNativePath,

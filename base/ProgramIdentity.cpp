@@ -1,13 +1,12 @@
 // The program's own file, folder and name, worked out once at start-up.
 #include "base/ProgramIdentity.h"
 
-#include "app/ProgramFacts.h"
 #include "base/Platform.h"
 
 namespace {
 
 struct TIdentity {
-    std::string file, dir, name, definitionDir;
+    std::string file, dir, name;
 };
 
 TIdentity& Identity() {
@@ -31,10 +30,6 @@ const std::string& ProgramName() {
     return Identity().name;
 }
 
-std::string DefinitionFile() {
-    return Identity().definitionDir + ProgramName() + ".ini";
-}
-
 void InitProgramIdentity() {
     // Windows paths also end a folder part at the drive colon.
     const std::string_view separators = PathSeparator() == '\\' ? "\\:" : "/";
@@ -42,7 +37,6 @@ void InitProgramIdentity() {
     identity.file = ModuleFileName();
     identity.dir = WithoutLongPathPrefix(ExpandPath(FolderPart(identity.file, separators)));
     identity.name = ProgramNameOf(FileNamePart(identity.file, separators));
-    identity.definitionDir = DefinitionFolder(identity.dir, MORVELIN_COMPANY_NAME);
 }
 
 void ClearProgramIdentity() {

@@ -1,4 +1,4 @@
-// The program's own file, folder and name, and the definition file beside it.
+// The program's own file, folder and name.
 #pragma once
 
 #include <string>
@@ -9,9 +9,6 @@
 const std::string& ProgramFile();
 const std::string& ProgramDir(); // with its trailing separator
 const std::string& ProgramName();
-// ProgramDir() + ProgramName() + ".ini"; for a program installed under /usr/ on POSIX,
-// the user's own file instead (DefinitionFolder in Platform.h).
-std::string DefinitionFile();
 
 // Computes the three texts from the platform's report of the running program.
 void InitProgramIdentity();

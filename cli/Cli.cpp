@@ -15,11 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/oAppInfo.h"
-#include "app/ProgramContext.h"
 #include "base/Cp1252.h"
 #include "base/Platform.h"
-#include "base/ProgramIdentity.h"
 #include "cli/DefinitionReport.h"
 #include "cli/TerminalText.h"
 #include "cli/UsageError.h"
@@ -284,28 +281,6 @@ int Preview(const TPreviewArguments& args, std::ostream& out, std::ostream& err,
         return kFailed;
     }
 }
-
-} // namespace
-
-TCliEnvironment ProgramCliEnvironment() {
-    const TRequestContext context = ProgramRequestContext();
-    TCliEnvironment env;
-    env.definitionFile = DefinitionFile();
-    env.programName = ProgramName().empty() ? "morvelin" : ProgramName();
-    if (AppInfo)
-        env.versionText =
-            ToTerminalText(AppInfo->productName() + " " + AppInfo->productVersion() + "\n" +
-                           AppInfo->fileDescription() + " " + AppInfo->fileVersion());
-    env.fileDescription = context.fileDescription;
-    env.fileVersion = context.fileVersion;
-    env.userName = context.userName;
-    env.dateTimeFormat = context.dateTimeFormat;
-    env.decimalSeparator = context.decimalSeparator;
-    env.now = context.now;
-    return env;
-}
-
-namespace {
 
 // RunCli without its guard against running out of memory.
 int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,

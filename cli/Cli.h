@@ -21,9 +21,6 @@ struct TCliEnvironment {
     std::function<TDateTime()> now;
 };
 
-// The environment of the running program (identity, AppInfo, clock, locale).
-TCliEnvironment ProgramCliEnvironment();
-
 // Runs the command line. Exit status: 0 done, 1 failed, 2 bad usage, 3 nothing produced.
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
            const TCliEnvironment& env);

@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/ProgramFacts.h"
-
 class TSettingsStore {
 public:
     virtual ~TSettingsStore() = default;
@@ -45,7 +43,6 @@ struct TSettingEntry {
 // "Root" (the folder box's text, a path).
 std::span<const TSettingEntry> SettingsTable();
 
-// The store's location: organisation "Norvalde" (the company of the program's facts),
-// application ProgramName; the registry key HKEY_CURRENT_USER\Software\Norvalde\<ProgramName>
-// on Windows.
-inline constexpr std::string_view SettingsOrganization = MORVELIN_COMPANY_NAME;
+// The store's location: organisation TWindowEnvironment::settingsOrganization ("Norvalde",
+// the company of the program's facts), application ProgramName; the registry key
+// HKEY_CURRENT_USER\Software\Norvalde\<ProgramName> on Windows.

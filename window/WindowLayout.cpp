@@ -10,6 +10,13 @@
 
 namespace {
 
+// The folder offered before the user has chosen one: "c:\\temp\\" on Windows, where users
+// know it; elsewhere that name means nothing, so the system's temporary folder stands in.
+std::string FirstOutputFolder() {
+    if (PathSeparator() == '\\') return "c:\\temp\\";
+    return Cp1252Path(TemporaryFolder());
+}
+
 const TWindowLayout kWindow;
 
 // In the order the window creates them.
@@ -172,7 +179,7 @@ std::string InitialText(TControl control) {
     case TControl::Mindata:
         return ExampleDefinitions();
     case TControl::Eroot:
-        return LayoutOutputFolder();
+        return FirstOutputFolder();
     default:
         return std::string(ControlLayout(control).text);
     }

@@ -89,8 +89,8 @@ std::array<TControl, 10> TabOrder();
 // The 63 lines of the key legend.
 std::span<const std::string_view> LegendLines();
 // The text a control holds when the window is built: the layout's text, the legend with
-// every line ended by CR LF, the example definitions, and for the folder box the
-// platform's folder (LayoutOutputFolder).
+// every line ended by CR LF, the example definitions, and for the folder box the first
+// folder offered: "c:\\temp\\" on Windows, the system's temporary folder elsewhere.
 std::string InitialText(TControl control);
 
 // The bilingual caption and hint that creation sets, in the order they are set.

@@ -7,8 +7,6 @@
 #include <system_error>
 #include <utility>
 
-#include "app/oAppInfo.h"
-#include "app/ProgramContext.h"
 #include "base/Platform.h"
 #include "base/ProgramIdentity.h"
 #include "definitions/DefinitionText.h"
@@ -36,19 +34,6 @@ std::string WithCrLfLineBreaks(std::string_view text) {
 }
 
 } // namespace
-
-TWindowEnvironment ProgramWindowEnvironment(std::string helpPageUrl) {
-    TWindowEnvironment environment;
-    environment.definitionFile = DefinitionFile();
-    environment.helpPageUrl = std::move(helpPageUrl);
-    if (AppInfo) {
-        environment.productName = AppInfo->productName();
-        environment.productVersion = AppInfo->productVersion();
-    }
-    environment.folderSeparator = PathSeparator();
-    environment.requestContext = ProgramRequestContext();
-    return environment;
-}
 
 TWindowModel::TWindowModel(TWindowView& view, TSettingsStore& settings,
                            TWindowEnvironment environment)

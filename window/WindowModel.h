@@ -26,11 +26,10 @@ struct TWindowEnvironment {
     std::string productName;    // the caption: productName + " v" + productVersion
     std::string productVersion;
     char folderSeparator = '\\'; // the one the folder box is completed with
+    // The settings store's organisation: the company of the program's facts.
+    std::string settingsOrganization;
     TRequestContext requestContext;
 };
-
-// The running program's environment (ProgramIdentity, AppInfo, the platform).
-TWindowEnvironment ProgramWindowEnvironment(std::string helpPageUrl);
 
 // The application title: the caption of every message box.
 inline constexpr std::string_view ApplicationTitle = "Vadovuv Ozezori-Zezire";

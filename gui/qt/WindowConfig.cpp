@@ -4,9 +4,10 @@
 #include <QDesktopServices>
 #include <QFile>
 
+#include <utility>
+
 #include "base/ProgramIdentity.h"
 #include "gui/qt/EditorText.h"
-#include "window/SettingsStore.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,10 +15,11 @@ QUrl HelpPageUrl() {
     return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + u"/help.html"_s);
 }
 
-TWindowConfig ProgramWindowConfig() {
+TWindowConfig ProgramWindowConfig(TWindowEnvironment environment) {
     TWindowConfig config;
-    config.environment = ProgramWindowEnvironment(HelpPageUrl().toEncoded().toStdString());
-    config.settingsOrganization = FromCp1252(SettingsOrganization);
+    config.environment = std::move(environment);
+    config.environment.helpPageUrl = HelpPageUrl().toEncoded().toStdString();
+    config.settingsOrganization = FromCp1252(config.environment.settingsOrganization);
     config.settingsApplication = QFile::decodeName(QByteArray::fromStdString(ProgramName()));
     config.report = [](QMessageBox::Icon icon, const QString& text) {
         QMessageBox box(icon, FromCp1252(ApplicationTitle), text, QMessageBox::Ok,

@@ -27,6 +27,7 @@ struct TWindowConfig {
 // The file help.html beside the running program.
 QUrl HelpPageUrl();
 
-// The running program's configuration: its own definition file and settings, message
-// boxes under the application title, the desktop's browser and the local clock.
-TWindowConfig ProgramWindowConfig();
+// The running program's configuration: its environment with the help page beside the
+// program, its own settings, message boxes under the application title and the desktop's
+// browser.
+TWindowConfig ProgramWindowConfig(TWindowEnvironment environment);

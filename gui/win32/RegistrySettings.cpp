@@ -84,6 +84,6 @@ void TRegistrySettings::Close() {
     key_ = nullptr;
 }
 
-std::string ProgramSettingsKey() {
-    return "Software\\" + std::string(SettingsOrganization) + "\\" + Cp1252Path(ProgramName());
+std::string ProgramSettingsKey(std::string_view organization) {
+    return "Software\\" + std::string(organization) + "\\" + Cp1252Path(ProgramName());
 }

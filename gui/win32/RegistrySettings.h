@@ -34,5 +34,5 @@ private:
     HKEY key_ = nullptr;
 };
 
-// The running program's store: HKEY_CURRENT_USER\Software\Norvalde\<ProgramName>.
-std::string ProgramSettingsKey();
+// The running program's store: HKEY_CURRENT_USER\Software\<organization>\<ProgramName>.
+std::string ProgramSettingsKey(std::string_view organization);

@@ -8,6 +8,8 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <utility>
+
 #include "gui/win32/TF.h"
 
 namespace {
@@ -29,7 +31,7 @@ void ReleaseOwnConsole() {
 
 } // namespace
 
-int RunWindow(int /*argc*/, char** /*argv*/) {
+int RunWindow(int /*argc*/, char** /*argv*/, TWindowEnvironment environment) {
     ReleaseOwnConsole();
     // The shell's handlers for "open" may use COM.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
@@ -38,7 +40,7 @@ int RunWindow(int /*argc*/, char** /*argv*/) {
 
     int status = 1;
     if (TF::RegisterWindowClass()) {
-        TF F;
+        TF F(ProgramWin32WindowConfig(std::move(environment)));
         if (F.Handle() != nullptr) {
             ShowWindow(F.Handle(), SW_SHOWDEFAULT);
             UpdateWindow(F.Handle());

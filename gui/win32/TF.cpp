@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "base/Platform.h"
 #include "base/ProgramIdentity.h"
@@ -94,11 +95,11 @@ DWORD ExStyleOf(const TControlLayout& layout) {
 
 } // namespace
 
-TWin32WindowConfig ProgramWin32WindowConfig() {
-    return TWin32WindowConfig{ProgramWindowEnvironment(HelpPageUrl()), ProgramSettingsKey(), {}};
+TWin32WindowConfig ProgramWin32WindowConfig(TWindowEnvironment environment) {
+    environment.helpPageUrl = HelpPageUrl();
+    std::string settingsKey = ProgramSettingsKey(environment.settingsOrganization);
+    return TWin32WindowConfig{std::move(environment), std::move(settingsKey), {}};
 }
-
-TF::TF() : TF(ProgramWin32WindowConfig()) {}
 
 TF::TF(TWin32WindowConfig config)
     : settings_(HKEY_CURRENT_USER, std::move(config.settingsKey)),

@@ -27,12 +27,11 @@ struct TWin32WindowConfig {
 };
 
 // The running program's: its own definition file and settings key, message boxes.
-TWin32WindowConfig ProgramWin32WindowConfig();
+TWin32WindowConfig ProgramWin32WindowConfig(TWindowEnvironment environment);
 
 class TF final : public TWindowView {
 public:
     // Creates the window with its controls and runs FormCreate; the window is not shown.
-    TF();
     explicit TF(TWin32WindowConfig config);
     ~TF() override;
     TF(const TF&) = delete;

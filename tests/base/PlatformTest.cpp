@@ -322,9 +322,8 @@ TEST(Platform, RegionalSettingsOfTheCLocaleAndTheFallback) {
     }
 }
 
-// An installed program keeps its definitions per user; one that was unpacked or built
-// keeps them beside itself.
-TEST_F(PlatformFiles, DefinitionFolderOfInstalledAndUnpackedPrograms) {
+// The user's configuration folder, from the environment as the desktop sets it.
+TEST_F(PlatformFiles, UserConfigFolderFromTheEnvironment) {
     struct TEnvironment {
         const char* name;
         std::string saved;
@@ -335,27 +334,24 @@ TEST_F(PlatformFiles, DefinitionFolderOfInstalledAndUnpackedPrograms) {
         if (const char* value = std::getenv(e.name)) e.saved = value, e.was = true;
 
     struct TCase {
-        const char* programDir;
         const char* xdg;  // nullptr: unset
         const char* home; // nullptr: unset
         std::string folder;
     };
-    const std::string config = Path("config"), home = Path("home");
+    const std::string config = Path("config"), home = Path("home"), slashed = config + "/";
     const TCase cases[] = {
-        {"/opt/tools/morvelin/", config.c_str(), home.c_str(), "/opt/tools/morvelin/"},
-        {"/usrx/bin/", config.c_str(), home.c_str(), "/usrx/bin/"},
-        {"/usr/lib/morvelin/", config.c_str(), home.c_str(), config + "/Norvalde/"},
-        {"/usr/local/bin/", nullptr, home.c_str(), home + "/.config/Norvalde/"},
-        {"/usr/lib/morvelin/", "relative", home.c_str(), home + "/.config/Norvalde/"},
-        {"/usr/lib/morvelin/", nullptr, nullptr, "/usr/lib/morvelin/"},
+        {config.c_str(), home.c_str(), slashed},
+        {slashed.c_str(), nullptr, slashed},
+        {nullptr, home.c_str(), home + "/.config/"},
+        {"relative", home.c_str(), home + "/.config/"},
+        {"", "relative", ""},
+        {nullptr, nullptr, ""},
     };
     for (const TCase& c : cases) {
         for (auto [name, value] : {std::pair{"XDG_CONFIG_HOME", c.xdg}, std::pair{"HOME", c.home}})
             value ? setenv(name, value, 1) : unsetenv(name);
-        EXPECT_EQ(DefinitionFolder(c.programDir, "Norvalde"), c.folder) << c.programDir;
-        if (c.folder.rfind(Path(""), 0) == 0) {
-            EXPECT_TRUE(DirectoryExists(c.folder)) << c.folder;
-        }
+        EXPECT_EQ(UserConfigFolder(), c.folder)
+            << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
     }
     for (const TEnvironment& e : saved)
         e.was ? setenv(e.name, e.saved.c_str(), 1) : unsetenv(e.name);

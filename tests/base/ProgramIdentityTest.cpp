@@ -63,7 +63,6 @@ TEST(ProgramIdentity, StartUpFillsAndShutdownClears) {
     EXPECT_EQ(ProgramFile(), ModuleFileName());
     ASSERT_FALSE(ProgramDir().empty());
     EXPECT_EQ(ProgramDir().back(), PathSeparator());
-    EXPECT_EQ(DefinitionFile(), ProgramDir() + ProgramName() + ".ini");
     EXPECT_TRUE(DirectoryExists(ProgramDir()));
     EXPECT_EQ(ProgramName().find('.'), std::string::npos);
     EXPECT_NE(ProgramName().find("base_tests"), std::string::npos);

@@ -28,7 +28,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include "app/oAppInfo.h"
 #include "base/Cp1252.h"
 #include "base/ProgramIdentity.h"
 #include "definitions/ExampleDefinitions.h"
@@ -42,6 +41,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString kApplication = u"morvelin-gui-test"_s;
+// The program's facts as the window is given them.
+const std::string kProductName = "Morvelin", kProductVersion = "0.14",
+                  kFileDescription = "AutoCAD script producer", kFileVersion = "0.14.0.10";
 
 QByteArray ReadBytes(const QString& path) {
     QFile file(path);
@@ -134,13 +136,13 @@ private:
         TWindowConfig config;
         config.environment.definitionFile = QFile::encodeName(DefinitionPath()).toStdString();
         config.environment.helpPageUrl = "file:///program/help.html";
-        config.environment.productName = AppInfo->productName();
-        config.environment.productVersion = AppInfo->productVersion();
+        config.environment.productName = kProductName;
+        config.environment.productVersion = kProductVersion;
         config.environment.folderSeparator = '/';
         config.environment.requestContext.now = [this] { return now_; };
         config.environment.requestContext.userName = "drafter";
-        config.environment.requestContext.fileDescription = AppInfo->fileDescription();
-        config.environment.requestContext.fileVersion = AppInfo->fileVersion();
+        config.environment.requestContext.fileDescription = kFileDescription;
+        config.environment.requestContext.fileVersion = kFileVersion;
         config.settingsOrganization = u"Norvalde"_s;
         config.settingsApplication = kApplication;
         config.report = [this](QMessageBox::Icon icon, const QString& text) {
@@ -199,15 +201,9 @@ private:
     }
 
 private slots:
-    void initTestCase() {
-        InitProgramIdentity();
-        InitAppInfo();
-    }
+    void initTestCase() { InitProgramIdentity(); }
 
-    void cleanupTestCase() {
-        ReleaseAppInfo();
-        ClearProgramIdentity();
-    }
+    void cleanupTestCase() { ClearProgramIdentity(); }
 
     void init() {
         dir_ = std::make_unique<QTemporaryDir>();
@@ -403,8 +399,8 @@ private slots:
                 QCOMPARE(qobject_cast<QPushButton*>(c.control)->text(), c.shown);
             QCOMPARE(c.control->toolTip(), c.hint);
         }
-        QCOMPARE(w.windowTitle(), QString::fromStdString(Cp1252ToUtf8(
-                                      AppInfo->productName() + " v" + AppInfo->productVersion())));
+        QCOMPARE(w.windowTitle(),
+                 QString::fromStdString(Cp1252ToUtf8(kProductName + " v" + kProductVersion)));
         QCOMPARE(w.windowTitle(), u"Morvelin v0.14"_s);
 
         // The access keys of the labels with a focus control lead to it.
@@ -575,8 +571,7 @@ private slots:
         QCOMPARE(QDir(OutFolder()).entryList(QDir::Files), QStringList{fileName});
         const QStringList lines = FileLines(ReadBytes(OutFolder() + fileName));
         QVERIFY(lines.size() > headerLines);
-        QCOMPARE(lines[0], QString::fromStdString("; " + AppInfo->fileDescription() + " v" +
-                                                  AppInfo->fileVersion()));
+        QCOMPARE(lines[0], QString::fromStdString("; " + kFileDescription + " v" + kFileVersion));
         QCOMPARE(MemoLines(*w.Mutdata), lines);
     }
 

@@ -1,18 +1,18 @@
 // The Windows platform layer against the real system calls: the version resource that
-// this test program carries (the program's own), folder tests, the user name and the
-// atomic file replacement.
+// this test program carries (the program's own, made from the same facts), folder tests,
+// the user name and the atomic file replacement.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/oAppInfo.h"
-#include "app/VersionInfo.h"
 #include "base/Platform.h"
 
 namespace {
@@ -58,68 +58,43 @@ protected:
     std::string folder_;
 };
 
-struct TVersionCase {
-    const char* langId;
-    const char* companyName;
-    const char* fileDescription;
-    const char* fileVersion;
-    const char* productName;
-    const char* productVersion;
-};
+// A value of the version resource this test program carries, as Explorer reads it for
+// the file's properties; "<none>" without a resource, "<missing>" without the key.
+std::string VersionValue(const std::string& file, const std::string& key) {
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeA(file.c_str(), &handle);
+    if (size == 0) return "<none>";
+    std::vector<char> block(size);
+    if (!GetFileVersionInfoA(file.c_str(), 0, size, block.data())) return "<none>";
+    void* value = nullptr;
+    UINT length = 0;
+    const std::string path = "\\StringFileInfo\\041D04E4\\" + key;
+    if (!VerQueryValueA(block.data(), path.c_str(), &value, &length) || value == nullptr)
+        return "<missing>";
+    const char* text = static_cast<const char*>(value);
+    return std::string(text, strnlen(text, length));
+}
 
-TEST(WinVersionInfo, ReadsTheTableOfTheProgramsOwnFile) {
-    const TVersionCase cases[] = {
-        {"041D", "Norvalde", "AutoCAD script producer", "0.14.0.10", "Morvelin", "0.14"},
-        // The constructor's language: the resource holds no such table.
-        {"0409", "", "", "", "", ""},
-        {"", "", "", "", "", ""},
+// The program's facts are compiled in; the resource made from the same facts still
+// travels with the file.
+TEST(WinVersionResource, CarriesTheProgramsFacts) {
+    const struct {
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"CompanyName", "Norvalde"},  {"FileDescription", "AutoCAD script producer"},
+        {"FileVersion", "0.14.0.10"}, {"ProductName", "Morvelin"},
+        {"ProductVersion", "0.14"},   {"InternalName", ""},
+        {"NoSuchKey", "<missing>"},
     };
-    for (const auto& c : cases) {
-        TAppInfo info;
-        info.langId = c.langId;
-        info.exeName = ModuleFileName();
-        info.ReadVersionStrings();
-        SCOPED_TRACE(std::string("langId ") + c.langId);
-        EXPECT_EQ(info.companyName(), c.companyName);
-        EXPECT_EQ(info.fileDescription(), c.fileDescription);
-        EXPECT_EQ(info.fileVersion(), c.fileVersion);
-        EXPECT_EQ(info.productName(), c.productName);
-        EXPECT_EQ(info.productVersion(), c.productVersion);
-        EXPECT_EQ(info.internalName(), "");
-        EXPECT_EQ(info.legalCopyright(), "");
-        EXPECT_EQ(info.legalTradeMarks(), "");
-        EXPECT_EQ(info.originalFilename(), "");
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(VersionValue(ModuleFileName(), c.key), c.value) << c.key;
 }
 
-TEST(WinVersionInfo, QueriesOneValueByPath) {
-    std::string block;
-    ASSERT_TRUE(LoadVersionInfo(ModuleFileName(), block));
-    std::string value = "stale";
-    EXPECT_TRUE(QueryVersionValue(block, "StringFileInfo\\041D04E4\\FileVersion", value));
-    EXPECT_EQ(value, "0.14.0.10");
-    EXPECT_TRUE(QueryVersionValue(block, "\\StringFileInfo\\041D04E4\\ProductName", value));
-    EXPECT_EQ(value, "Morvelin");
-    // Present but empty: found, and nothing of the padding that follows comes along.
-    EXPECT_TRUE(QueryVersionValue(block, "StringFileInfo\\041D04E4\\InternalName", value));
-    EXPECT_EQ(value, "");
-    EXPECT_FALSE(QueryVersionValue(block, "StringFileInfo\\041D04E4\\NoSuchKey", value));
-    EXPECT_FALSE(QueryVersionValue(block, "StringFileInfo\\040904E4\\FileVersion", value));
-    EXPECT_FALSE(QueryVersionValue(std::string(), "StringFileInfo\\041D04E4\\FileVersion", value));
-}
-
-TEST_F(WinTempFolder, FileWithoutVersionResourceGivesEmptyStrings) {
+TEST_F(WinTempFolder, FileWithoutVersionResourceHasNone) {
     Put(Path("plain.exe"), "not a program\r\n");
-    for (const std::string& file : {Path("plain.exe"), Path("missing.exe")}) {
-        std::string block;
-        EXPECT_FALSE(LoadVersionInfo(file, block)) << file;
-        TAppInfo info;
-        info.langId = "041D";
-        info.exeName = file;
-        info.ReadVersionStrings();
-        EXPECT_EQ(info.fileDescription(), "") << file;
-        EXPECT_EQ(info.productName(), "") << file;
-    }
+    EXPECT_EQ(VersionValue(Path("plain.exe"), "FileVersion"), "<none>");
+    EXPECT_EQ(VersionValue(Path("missing.exe"), "FileVersion"), "<none>");
 }
 
 TEST_F(WinTempFolder, DirectoryAndFileExistence) {

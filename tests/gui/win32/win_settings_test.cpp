@@ -186,7 +186,7 @@ TEST_F(RegistrySettingsTest, NothingIsReadOrWrittenOnceClosed) {
 
 TEST(ProgramSettingsKey, IsNamedAfterTheProgramFile) {
     InitProgramIdentity();
-    EXPECT_EQ(ProgramSettingsKey(), "Software\\Norvalde\\win_settings_test");
+    EXPECT_EQ(ProgramSettingsKey("Norvalde"), "Software\\Norvalde\\win_settings_test");
     ClearProgramIdentity();
 }
 
