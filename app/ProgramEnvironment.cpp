@@ -20,7 +20,8 @@ TProgramEnvironment ProgramEnvironment() {
     cli.definitionFile = definitionFile;
     cli.programName = ProgramName().empty() ? "morvelin" : ProgramName();
     cli.versionText = ToTerminalText(MORVELIN_PRODUCT_NAME " " MORVELIN_PRODUCT_VERSION
-                                     "\n" MORVELIN_FILE_DESCRIPTION " " MORVELIN_FILE_VERSION);
+                                                           "\n" MORVELIN_FILE_DESCRIPTION
+                                                           " " MORVELIN_FILE_VERSION);
     cli.fileDescription = request.fileDescription;
     cli.fileVersion = request.fileVersion;
     cli.userName = request.userName;
