@@ -298,7 +298,9 @@ TEST(WriteOutputTest, FoldersNamedInEveryScriptGetTheirFiles) {
         }
         EXPECT_EQ(written.size(), 5u);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(asked), {}), 5);
-        if (!c.exact) EXPECT_TRUE(std::filesystem::is_empty(decoy));
+        if (!c.exact) {
+            EXPECT_TRUE(std::filesystem::is_empty(decoy));
+        }
     }
 #endif
 }

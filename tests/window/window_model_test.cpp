@@ -420,7 +420,7 @@ TEST_F(WindowModelTest, AFolderNameOutsideWindows1252GetsTheFile) {
     EXPECT_TRUE(fs::is_empty(dir_ / "out" / "???"));
     ASSERT_EQ(view_.messages.size(), 1u);
     EXPECT_EQ(view_.messages[0].first, TMessageKind::Information);
-    EXPECT_NE(view_.messages[0].second.find("out/???/R-Test-1200_Blad_080314090507.scr\""),
+    EXPECT_NE(view_.messages[0].second.find("out/\?\?\?/R-Test-1200_Blad_080314090507.scr\""),
               std::string::npos)
         << view_.messages[0].second;
 #endif
