@@ -212,8 +212,11 @@ TEST_F(CliTest, TyposAreNamedWithTheNameMeant) {
          "morvelin save: unknown option '--Stdout'; did you mean '--stdout'?\n"},
         {{"grid", "-section", "A"},
          "morvelin grid: unknown option '-section'; did you mean '--section'?\n"},
+#ifndef _WIN32
+        // On Windows, /section is the usual spelling of --section and is accepted.
         {{"grid", "/section", "A"},
          "morvelin grid: unknown option '/section'; did you mean '--section'?\n"},
+#endif
         {{"check", "--definitons", "x.ini"},
          "morvelin check: unknown option '--definitons'; did you mean '--definitions'?\n"},
         {{"grid", "--section", "A", "--bogus"}, "morvelin grid: unknown option '--bogus'\n"},
@@ -228,6 +231,11 @@ TEST_F(CliTest, TyposAreNamedWithTheNameMeant) {
         EXPECT_EQ(run.err.find("Error"), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
     }
+#ifdef _WIN32
+    const TRun windowsStyle = Run({"grid", "/section", "A", "/stdout"});
+    EXPECT_EQ(windowsStyle.status, 0) << windowsStyle.err;
+    EXPECT_FALSE(windowsStyle.out.empty());
+#endif
 }
 
 // Text that would reach a script's header lines with a line break in it is refused before
@@ -610,7 +618,12 @@ TEST_F(CliTest, ResolveExplainsWhereValuesComeFrom) {
 // letters with a case pair outside Latin-1 (\x8A/\x9A, \x8C/\x9C, \x8E/\x9E, \x9F/\xFF)
 // name one section in either case.
 TEST_F(CliTest, GridCheckAndExplainAgreeOnSectionNames) {
-    const std::string lower = "\xC5\xA1\xC5\x93\xC5\xBE\xC3\xBF"; // the small letters, UTF-8
+    // The small letters in the terminal's encoding: Windows-1252 on Windows, UTF-8 elsewhere.
+#ifdef _WIN32
+    const std::string lower = "\x9A\x9C\x9E\xFF", smallS = "\x9A";
+#else
+    const std::string lower = "\xC5\xA1\xC5\x93\xC5\xBE\xC3\xBF", smallS = "\xC5\xA1";
+#endif
     std::string defs = WriteDefinitions("[\x8A\x8C\x8E\x9F]\r\nXn=3\r\n");
     const TRun grid = Run({"nrurval", "--section", lower, "--definitions", defs, "--stdout"});
     EXPECT_EQ(grid.status, 0);
@@ -633,11 +646,11 @@ TEST_F(CliTest, GridCheckAndExplainAgreeOnSectionNames) {
     defs = WriteDefinitions("[\x8AX]\r\nXn=2\r\n[\x9AX]\r\nXn=5\r\n");
     const TRun repeated = Run({"check", "--definitions", defs});
     EXPECT_EQ(repeated.status, 1);
-    EXPECT_EQ(repeated.out, defs + ":3: warning: section [\xC5\xA1X] repeats the one on line 1; "
-                                   "only that first one is read\n");
+    EXPECT_EQ(repeated.out, defs + ":3: warning: section [" + smallS +
+                                "X] repeats the one on line 1; only that first one is read\n");
     const TRun first =
-        Run({"resolve", "--explain", "--section", "\xC5\xA1X", "--definitions", defs});
-    EXPECT_NE(first.out.find("Xn=2    <- [\xC5\xA1X], " + defs + ":2\n"), std::string::npos)
+        Run({"resolve", "--explain", "--section", smallS + "X", "--definitions", defs});
+    EXPECT_NE(first.out.find("Xn=2    <- [" + smallS + "X], " + defs + ":2\n"), std::string::npos)
         << first.out;
 }
 
