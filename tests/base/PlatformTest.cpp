@@ -38,7 +38,7 @@ class PlatformFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         std::random_device random;
-        dir_ = fs::temp_directory_path() / ("morvelin-ulib-" + std::to_string(random()));
+        dir_ = fs::temp_directory_path() / ("morvelin-base-" + std::to_string(random()));
         fs::create_directories(dir_);
     }
     void TearDown() override {
