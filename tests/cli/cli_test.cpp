@@ -93,12 +93,12 @@ TEST_F(CliTest, ResolveFallsBackToTheExamplesAndSaysSo) {
 
 TEST_F(CliTest, ResolvePrintsWindows1252TextsInTheTerminalsEncoding) {
     auto defs = WriteDefinitions("[V\xe4g 2]\r\nLayL=L\xf6k\r\n");
+    // Arguments are UTF-8 on both systems (the program converts Windows's wide command
+    // line); output is in the ANSI code page on Windows, Windows-1252 itself.
+    const char* section = "V\xc3\xa4g 2";
 #ifdef _WIN32
-    // Arguments and output are in the ANSI code page, Windows-1252 itself.
-    const char* section = "V\xe4g 2";
     const char* layL = "LayL=L\xf6k\n";
 #else
-    const char* section = "V\xc3\xa4g 2";
     const char* layL = "LayL=L\xc3\xb6k\n";
 #endif
     TRun run = Run({"resolve", "--section", section, "--definitions", defs});
@@ -212,8 +212,10 @@ TEST_F(CliTest, TyposAreNamedWithTheNameMeant) {
          "morvelin save: unknown option '--Stdout'; did you mean '--stdout'?\n"},
         {{"grid", "-section", "A"},
          "morvelin grid: unknown option '-section'; did you mean '--section'?\n"},
+#ifndef _WIN32 // the argument parser takes "/section" for "--section" on Windows
         {{"grid", "/section", "A"},
          "morvelin grid: unknown option '/section'; did you mean '--section'?\n"},
+#endif
         {{"check", "--definitons", "x.ini"},
          "morvelin check: unknown option '--definitons'; did you mean '--definitions'?\n"},
         {{"grid", "--section", "A", "--bogus"}, "morvelin grid: unknown option '--bogus'\n"},
@@ -365,11 +367,11 @@ TEST_F(CliTest, DefinitionsSavedByOtherEditorsReadTheSame) {
     // UTF-8 with a byte-order mark, a quoted value with its space, a repeated section.
     auto defs =
         WriteDefinitions("\xEF\xBB\xBF[V\xC3\xA4g]\r\nLayL=\"L\xC3\xB6k \"\r\n[v\xC3\xA4g]\r\n");
+    const std::string section = "V\xc3\xa4g";
 #ifdef _WIN32
-    const std::string section = "V\xe4g", layL = "LayL=L\xf6k \n", listed = "V\xe4g\nv\xe4g\n";
+    const std::string layL = "LayL=L\xf6k \n", listed = "V\xe4g\nv\xe4g\n";
 #else
-    const std::string section = "V\xc3\xa4g", layL = "LayL=L\xc3\xb6k \n",
-                      listed = "V\xc3\xa4g\nv\xc3\xa4g\n";
+    const std::string layL = "LayL=L\xc3\xb6k \n", listed = "V\xc3\xa4g\nv\xc3\xa4g\n";
 #endif
     TRun run = Run({"resolve", "--section", section, "--definitions", defs});
     EXPECT_EQ(run.status, 0);
@@ -626,18 +628,22 @@ TEST_F(CliTest, GridCheckAndExplainAgreeOnSectionNames) {
     EXPECT_EQ(check.status, 0);
     EXPECT_EQ(check.out, "");
     const TRun explain = Run({"resolve", "--explain", "--section", lower, "--definitions", defs});
-    EXPECT_NE(explain.out.find("Xn=3    <- [" + lower + "], " + defs + ":2\n"), std::string::npos)
+    // Arguments are UTF-8 on both systems; output is in the terminal's encoding.
+    EXPECT_NE(explain.out.find("Xn=3    <- [" + ToTerminalText("\x9A\x9C\x9E\xFF") + "], " + defs +
+                               ":2\n"),
+              std::string::npos)
         << explain.out;
 
     // The second of two sections whose names differ only so is a repeat, never read.
     defs = WriteDefinitions("[\x8AX]\r\nXn=2\r\n[\x9AX]\r\nXn=5\r\n");
     const TRun repeated = Run({"check", "--definitions", defs});
     EXPECT_EQ(repeated.status, 1);
-    EXPECT_EQ(repeated.out, defs + ":3: warning: section [\xC5\xA1X] repeats the one on line 1; "
-                                   "only that first one is read\n");
+    EXPECT_EQ(repeated.out, defs + ":3: warning: section [" + ToTerminalText("\x9AX") +
+                                "] repeats the one on line 1; only that first one is read\n");
     const TRun first =
         Run({"resolve", "--explain", "--section", "\xC5\xA1X", "--definitions", defs});
-    EXPECT_NE(first.out.find("Xn=2    <- [\xC5\xA1X], " + defs + ":2\n"), std::string::npos)
+    EXPECT_NE(first.out.find("Xn=2    <- [" + ToTerminalText("\x9AX") + "], " + defs + ":2\n"),
+              std::string::npos)
         << first.out;
 }
 
