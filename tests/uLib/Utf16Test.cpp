@@ -32,6 +32,21 @@ TEST(Utf16, EveryTextTheSystemGivesComesBackAsItWas) {
     }
 }
 
+TEST(Utf16, EveryUnitAndEveryNeighbourOfASurrogateRoundTrips) {
+    for (char32_t unit = 0; unit <= 0xFFFF; ++unit) {
+        const std::u16string one(1, static_cast<char16_t>(unit));
+        ASSERT_EQ(Utf8ToUtf16(Utf16ToUtf8(one)), one) << static_cast<unsigned>(unit);
+    }
+    // Halves in every order, alone, paired and mispaired, beside other characters.
+    const char16_t units[] = {u'a', 0x7FF, 0xD7FF, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xE000, 0xFFFF};
+    for (const char16_t first : units)
+        for (const char16_t second : units)
+            for (const char16_t third : units) {
+                const std::u16string text{first, second, third};
+                ASSERT_EQ(Utf8ToUtf16(Utf16ToUtf8(text)), text);
+            }
+}
+
 TEST(Utf16, BytesThatNameNothingAreRefused) {
     for (const std::string bytes : {
              "raw\xFF", "\x80",
