@@ -14,7 +14,7 @@ std::string DefinitionFolder(std::string_view programDir, std::string_view userC
     const std::string folder =
         std::string(userConfigFolder) + std::string(company) + PathSeparator();
     std::error_code ignored; // a folder that cannot be made fails later, when it is written
-    std::filesystem::create_directories(folder, ignored);
+    std::filesystem::create_directories(FileSystemPath(folder), ignored);
     return folder;
 }
 

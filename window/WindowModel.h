@@ -22,7 +22,7 @@
 // What the window takes from the machine; tests put all of it into a temporary folder.
 struct TWindowEnvironment {
     std::string definitionFile; // native path
-    std::string helpPageUrl;    // handed to TWindowView::OpenUrl
+    std::string helpPageUrl;    // handed to TWindowView::OpenUrl as it is
     std::string productName;    // the caption: productName + " v" + productVersion
     std::string productVersion;
     char folderSeparator = '\\'; // the one the folder box is completed with
@@ -93,6 +93,9 @@ public:
     bool DefinitionFileUnreadable() const { return definitionUnreadable_; }
 
 private:
+    // The memo `memo` of the file `written` (native path), whose header could name it only
+    // with "?" for characters Windows-1252 lacks, shown again with a line that says so.
+    void ShowInexactPathLine(const std::string& memo, const std::string& written);
     void LoadDefinitionFile();
     // The definition check over the editor's text (every section) and the section box.
     void CheckDefinitionsShown();
