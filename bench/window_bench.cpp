@@ -17,8 +17,8 @@
 #include <QTemporaryDir>
 
 #include "bench/BigSection.h"
+#include "gui/qt/MainWindow.h"
 #include "gui/qt/OutputMemo.h"
-#include "gui/qt/TF.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ double PeakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void Press(benchmark::State& state, const std::string& definitions, void (TF::*click)()) {
+void Press(benchmark::State& state, const std::string& definitions, void (TMainWindow::*click)()) {
     QTemporaryDir dir;
     const std::string definitionFile = dir.filePath("morvelin.ini").toStdString();
     std::ofstream(definitionFile, std::ios::binary) << definitions;
@@ -42,34 +42,34 @@ void Press(benchmark::State& state, const std::string& definitions, void (TF::*c
         state.SkipWithError(text.toStdString().c_str());
     };
     const double before = PeakResidentMegabytes();
-    TF window(config);
+    TMainWindow window(config);
     window.show();
     QApplication::processEvents();
-    window.CBuse->setEditText("Big");
-    window.Eroot->setText(dir.path() + '/');
+    window.SectionBox->setEditText("Big");
+    window.FolderBox->setText(dir.path() + '/');
     std::size_t bytes = 0;
     for (auto _ : state) {
         (window.*click)();
         state.PauseTiming();
-        bytes = window.Mutdata->Lines().Text().size();
+        bytes = window.OutputMemo->Lines().Text().size();
         for (const auto& entry : std::filesystem::directory_iterator(dir.path().toStdString()))
             if (entry.path().extension() != ".ini") std::filesystem::remove(entry.path());
         state.ResumeTiming();
     }
-    state.counters["lines"] = static_cast<double>(window.Mutdata->Lines().LineCount());
+    state.counters["lines"] = static_cast<double>(window.OutputMemo->Lines().LineCount());
     state.counters["output_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
     state.counters["window_MB"] = before; // the process before the window existed
 }
 
 void BM_GridButton300x300(benchmark::State& state) {
-    Press(state, BigSection(300, 120, 20), &TF::BbladClick);
+    Press(state, BigSection(300, 120, 20), &TMainWindow::GridButtonPressed);
 }
 BENCHMARK(BM_GridButton300x300)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 12.6 million lines: 300 x 300 cells of 100 with a cross every 20.
 void BM_CrossButton300x300(benchmark::State& state) {
-    Press(state, BigSection(300, 100, 20), &TF::BkryssClick);
+    Press(state, BigSection(300, 100, 20), &TMainWindow::CrossButtonPressed);
 }
 BENCHMARK(BM_CrossButton300x300)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -21,43 +21,45 @@ const TWindowLayout kWindow;
 
 // In the order the window creates them.
 const std::array<TControlLayout, ControlCount> kControls = {{
-    {TControl::Linput, "Linput", TControlKind::Label, 8, 8, 37, 16, -1, "&Indata", "", true,
-     TControl::Mindata, std::nullopt, false, false, false, false},
-    {TControl::Luse, "Luse", TControlKind::Label, 8, 376, 95, 16, -1, "&Anv\xE4nd sektion:", "",
-     true, TControl::CBuse, std::nullopt, false, false, false, false},
-    {TControl::Lhelp, "Lhelp", TControlKind::Label, 328, 8, 52, 16, -1, "Hj\xE4lptext", "", true,
-     std::nullopt, TFontLayout{"MS Sans Serif", false, 15, true}, false, false, false, true},
-    {TControl::Lroot, "Lroot", TControlKind::Label, 8, 424, 142, 16, -1,
-     "&Katalog att spara skript i", "", true, TControl::Eroot, std::nullopt, false, false, false,
+    {TControl::EditorLabel, "EditorLabel", TControlKind::Label, 8, 8, 37, 16, -1, "&Indata", "",
+     true, TControl::Editor, std::nullopt, false, false, false, false},
+    {TControl::SectionLabel, "SectionLabel", TControlKind::Label, 8, 376, 95, 16, -1,
+     "&Anv\xE4nd sektion:", "", true, TControl::SectionBox, std::nullopt, false, false, false,
      false},
-    {TControl::Lscript, "Lscript", TControlKind::Label, 8, 472, 34, 16, -1, "Script", "", true,
-     std::nullopt, std::nullopt, false, false, false, false},
-    {TControl::Mbild, "Mbild", TControlKind::Memo, 328, 24, 385, 449, 8, "", "", false,
+    {TControl::HelpLabel, "HelpLabel", TControlKind::Label, 328, 8, 52, 16, -1, "Hj\xE4lptext", "",
+     true, std::nullopt, TFontLayout{"MS Sans Serif", false, 15, true}, false, false, false, true},
+    {TControl::FolderLabel, "FolderLabel", TControlKind::Label, 8, 424, 142, 16, -1,
+     "&Katalog att spara skript i", "", true, TControl::FolderBox, std::nullopt, false, false,
+     false, false},
+    {TControl::ScriptLabel, "ScriptLabel", TControlKind::Label, 8, 472, 34, 16, -1, "Script", "",
+     true, std::nullopt, std::nullopt, false, false, false, false},
+    {TControl::Legend, "Legend", TControlKind::Memo, 328, 24, 385, 449, 8, "", "", false,
      std::nullopt, TFontLayout{"Lucida Console", true, 13, false}, true, true, false, false},
-    {TControl::Mindata, "Mindata", TControlKind::Memo, 8, 24, 313, 345, 0, "", "", false,
+    {TControl::Editor, "Editor", TControlKind::Memo, 8, 24, 313, 345, 0, "", "", false,
      std::nullopt, TFontLayout{"Lucida Console", true, 15, false}, false, false, false, false},
-    {TControl::CBuse, "CBuse", TControlKind::ComboBox, 8, 392, 305, 24, 1, "", "", false,
+    {TControl::SectionBox, "SectionBox", TControlKind::ComboBox, 8, 392, 305, 24, 1, "", "", false,
      std::nullopt, std::nullopt, false, false, false, false},
-    {TControl::Bblad, "Bblad", TControlKind::Button, 8, 488, 110, 31, 3, "BLAD script...",
+    {TControl::GridButton, "GridButton", TControlKind::Button, 8, 488, 110, 31, 3, "BLAD script...",
      "Skapa rutn\xE4t / blad enligt definition", true, std::nullopt, std::nullopt, false, false,
      false, false},
-    {TControl::Mutdata, "Mutdata", TControlKind::OutputMemo, 0, 527, 722, 125, 7,
+    {TControl::OutputMemo, "OutputMemo", TControlKind::OutputMemo, 0, 527, 722, 125, 7,
      "Utdata - f\xE4rdigt skript visas h\xE4r och sparas i katalogen ovan...", "", false,
      std::nullopt, std::nullopt, false, false, true, false},
-    {TControl::Bkryss, "Bkryss", TControlKind::Button, 128, 488, 110, 31, 4, "KRYSS script...",
-     "L\xE4gg till koordinatkryss enligt definition", true, std::nullopt, std::nullopt, false,
-     false, false, false},
-    {TControl::Bsave, "Bsave", TControlKind::Button, 248, 488, 110, 31, 5, "SAVE script...",
-     "Spara ritningar fr\xE5n mall, NrUrval= !!", true, std::nullopt, std::nullopt, false, false,
-     false, false},
-    {TControl::Bplot, "Bplot", TControlKind::Button, 368, 488, 149, 31, 6, "SAVE / PLOT script...",
+    {TControl::CrossButton, "CrossButton", TControlKind::Button, 128, 488, 110, 31, 4,
+     "KRYSS script...", "L\xE4gg till koordinatkryss enligt definition", true, std::nullopt,
+     std::nullopt, false, false, false, false},
+    {TControl::SaveButton, "SaveButton", TControlKind::Button, 248, 488, 110, 31, 5,
+     "SAVE script...", "Spara ritningar fr\xE5n mall, NrUrval= !!", true, std::nullopt,
+     std::nullopt, false, false, false, false},
+    {TControl::PlotButton, "PlotButton", TControlKind::Button, 368, 488, 149, 31, 6,
+     "SAVE / PLOT script...",
      "Spara ritningar och plotta till din plotterinst\xE4llning, NrUrval= !!", true, std::nullopt,
      std::nullopt, false, false, false, false},
-    {TControl::Eroot, "Eroot", TControlKind::Edit, 8, 440, 305, 24, 2, "c:\\temp\\", "", false,
-     std::nullopt, std::nullopt, false, false, false, false},
-    {TControl::Bnrurval, "Bnrurval", TControlKind::Button, 568, 488, 149, 31, 9, "NrUrval text",
-     "Skapa nrurval str\xE4ng f\xF6r alla nummer...", true, std::nullopt, std::nullopt, false,
-     false, false, false},
+    {TControl::FolderBox, "FolderBox", TControlKind::Edit, 8, 440, 305, 24, 2, "c:\\temp\\", "",
+     false, std::nullopt, std::nullopt, false, false, false, false},
+    {TControl::NrUrvalButton, "NrUrvalButton", TControlKind::Button, 568, 488, 149, 31, 9,
+     "NrUrval text", "Skapa nrurval str\xE4ng f\xF6r alla nummer...", true, std::nullopt,
+     std::nullopt, false, false, false, false},
 }};
 
 const std::array<std::string_view, 63> kLegend = {
@@ -127,17 +129,18 @@ const std::array<std::string_view, 63> kLegend = {
 };
 
 const std::array<TCaption, 9> kCaptions = {{
-    {TControl::Linput, "1. &Input / indata", "Use windows-ini-file-format [Section] etc..."},
-    {TControl::Lhelp, "&Help / hj\xE4lptext", "Click to link web-help-page"},
-    {TControl::Luse, "2. &Use section / anv\xE4nd indata",
+    {TControl::EditorLabel, "1. &Input / indata", "Use windows-ini-file-format [Section] etc..."},
+    {TControl::HelpLabel, "&Help / hj\xE4lptext", "Click to link web-help-page"},
+    {TControl::SectionLabel, "2. &Use section / anv\xE4nd indata",
      "Use this section of input to generate script"},
-    {TControl::Lroot, "&Script folder / utdata katalog", "Save output scripts to this folder"},
-    {TControl::Lscript, "3. &Make script",
+    {TControl::FolderLabel, "&Script folder / utdata katalog",
+     "Save output scripts to this folder"},
+    {TControl::ScriptLabel, "3. &Make script",
      "Click button to make a autocad script in the above folder"},
-    {TControl::Bblad, "RUTN\xC4T", "Make script to produce square"},
-    {TControl::Bkryss, "KRYSS", "Make script to produce coordinate cross"},
-    {TControl::Bsave, "SAVE", "Make script to pan and save dwg drawings"},
-    {TControl::Bplot, "SAVE/PLOT", "Make script to pan and save + plot dwg drawings"},
+    {TControl::GridButton, "RUTN\xC4T", "Make script to produce square"},
+    {TControl::CrossButton, "KRYSS", "Make script to produce coordinate cross"},
+    {TControl::SaveButton, "SAVE", "Make script to pan and save dwg drawings"},
+    {TControl::PlotButton, "SAVE/PLOT", "Make script to pan and save + plot dwg drawings"},
 }};
 
 } // namespace
@@ -168,7 +171,7 @@ std::span<const std::string_view> LegendLines() {
 
 std::string InitialText(TControl control) {
     switch (control) {
-    case TControl::Mbild: {
+    case TControl::Legend: {
         std::string text;
         for (std::string_view line : kLegend) {
             text += line;
@@ -176,9 +179,9 @@ std::string InitialText(TControl control) {
         }
         return text;
     }
-    case TControl::Mindata:
+    case TControl::Editor:
         return ExampleDefinitions();
-    case TControl::Eroot:
+    case TControl::FolderBox:
         return FirstOutputFolder();
     default:
         return std::string(ControlLayout(control).text);
@@ -228,7 +231,7 @@ std::optional<TControl> LabelledControl(TControl label) {
     const TControlLayout& layout = ControlLayout(label);
     if (layout.kind != TControlKind::Label) return std::nullopt;
     if (layout.focusControl) return layout.focusControl;
-    if (label == TControl::Lhelp) return TControl::Mbild;
-    if (label == TControl::Lscript) return TControl::Mutdata;
+    if (label == TControl::HelpLabel) return TControl::Legend;
+    if (label == TControl::ScriptLabel) return TControl::OutputMemo;
     return std::nullopt;
 }

@@ -14,21 +14,38 @@
 
 // The controls, in the order the window declares them.
 enum class TControl {
-    Mbild,
-    Mindata,
-    Linput,
-    CBuse,
-    Luse,
-    Bblad,
-    Mutdata,
-    Lhelp,
-    Bkryss,
-    Bsave,
-    Bplot,
-    Eroot,
-    Lroot,
-    Lscript,
-    Bnrurval,
+    Legend,        // the key legend: a picture of a sheet and the definition keys
+    Editor,        // the definitions, as the definition file holds them
+    EditorLabel,   // "Input" over the editor
+    SectionBox,    // the section of the definitions to use
+    SectionLabel,  // "Use section" over the section box
+    GridButton,    // makes the sheet grid script
+    OutputMemo,    // the lines of the last file produced
+    HelpLabel,     // "Help" over the legend; a link to the help page
+    CrossButton,   // makes the coordinate cross script
+    SaveButton,    // makes the save script
+    PlotButton,    // makes the save script that also plots
+    FolderBox,     // the folder the outputs are written to
+    FolderLabel,   // "Script folder" over the folder box
+    ScriptLabel,   // "Make script" over the output buttons
+    NrUrvalButton, // makes the text of every cell label (for the NrUrval key)
+
+    // The Win32 window's names until it takes the ones above.
+    Mbild = Legend,
+    Mindata = Editor,
+    Linput = EditorLabel,
+    CBuse = SectionBox,
+    Luse = SectionLabel,
+    Bblad = GridButton,
+    Mutdata = OutputMemo,
+    Lhelp = HelpLabel,
+    Bkryss = CrossButton,
+    Bsave = SaveButton,
+    Bplot = PlotButton,
+    Eroot = FolderBox,
+    Lroot = FolderLabel,
+    Lscript = ScriptLabel,
+    Bnrurval = NrUrvalButton,
 };
 inline constexpr std::size_t ControlCount = 15;
 
@@ -73,7 +90,7 @@ struct TWindowLayout {
     int left = 586, top = 141; // outer edge, screen pixels
     std::string_view caption = "F";
     TFontLayout font{"MS Sans Serif", false, 14, false};
-    TControl initialFocus = TControl::Mindata;
+    TControl initialFocus = TControl::Editor;
     // A single, fixed border: no resizing, no maximise box; system menu, minimise, close.
     bool resizable = false;
     bool maximizeBox = false;

@@ -44,14 +44,14 @@ void TWindowModel::FocusEntered(TControl control) {
     const TControl previous = focused_;
     focused_ = control;
     if (previous == control) return;
-    if (previous == TControl::Mindata)
-        MindataExit();
-    else if (previous == TControl::Eroot)
-        ErootExit();
-    if (control == TControl::CBuse) CBuseEnter();
+    if (previous == TControl::Editor)
+        EditorLeft();
+    else if (previous == TControl::FolderBox)
+        FolderBoxLeft();
+    if (control == TControl::SectionBox) SectionBoxEntered();
 }
 
-void TWindowModel::FormCreate() {
+void TWindowModel::WindowOpened() {
     ApplyCaptions();
     view_.SetWindowCaption(environment_.productName + " v" + environment_.productVersion);
     SheetDefinition.XlIsList = false;
@@ -62,15 +62,15 @@ void TWindowModel::FormCreate() {
     CheckDefinitionsShown();
 }
 
-void TWindowModel::FormDestroy() {
+void TWindowModel::WindowClosed() {
     SaveSettings();
 }
 
-void TWindowModel::FormHelp() {
+void TWindowModel::HelpKeyPressed() {
     OpenHelpPage();
 }
 
-void TWindowModel::LhelpClick() {
+void TWindowModel::HelpLabelClicked() {
     OpenHelpPage();
 }
 
@@ -129,7 +129,7 @@ bool TWindowModel::MoveUnreadableDefinitionAside() {
     return true;
 }
 
-void TWindowModel::MindataExit() {
+void TWindowModel::EditorLeft() {
     SaveEditorText();
 }
 
@@ -151,7 +151,7 @@ bool TWindowModel::SaveEditorText() {
     return true;
 }
 
-bool TWindowModel::FormCloseQuery() {
+bool TWindowModel::CloseRequested() {
     // Edits made since the editor was last left would be lost: they are saved as leaving
     // the editor saves them, and a failure keeps the window open with the edits. Closing
     // again with the same text closes: the user has been told, and is never trapped.
@@ -184,16 +184,16 @@ void TWindowModel::SectionTextChanged() {
         view_.SetSectionMark(TTextColour::WindowText, "");
 }
 
-void TWindowModel::CBuseEnter() {
+void TWindowModel::SectionBoxEntered() {
     view_.SetSectionItems(TIniFile(environment_.definitionFile).ReadSections());
 }
 
-void TWindowModel::ChkDirExistChange() {
+void TWindowModel::FolderBoxChanged() {
     view_.SetFolderColour(DirectoryExists(view_.FolderText()) ? TTextColour::WindowText
                                                               : TTextColour::Red);
 }
 
-void TWindowModel::ErootExit() {
+void TWindowModel::FolderBoxLeft() {
     const std::string folder = view_.FolderText();
     if (folder.empty() || folder.back() != environment_.folderSeparator)
         SetFolder(folder + environment_.folderSeparator);
@@ -274,25 +274,25 @@ void TWindowModel::PreviewLastOutput() {
     }
 }
 
-void TWindowModel::BbladClick() {
+void TWindowModel::GridButtonPressed() {
     RunRequest(TOutputKindId::Grid);
 }
 
-void TWindowModel::BkryssClick() {
+void TWindowModel::CrossButtonPressed() {
     RunRequest(TOutputKindId::Cross);
 }
 
-void TWindowModel::BsaveClick() {
+void TWindowModel::SaveButtonPressed() {
     PlotAfterSave = false;
     RunRequest(TOutputKindId::Save);
 }
 
-void TWindowModel::BplotClick() {
+void TWindowModel::PlotButtonPressed() {
     PlotAfterSave = true;
     RunRequest(TOutputKindId::Plot);
 }
 
-void TWindowModel::BnrurvalClick() {
+void TWindowModel::NrUrvalButtonPressed() {
     RunRequest(TOutputKindId::NrUrval);
 }
 

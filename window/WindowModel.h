@@ -4,7 +4,7 @@
 // an unreadable file), the section list, the folder check and completion, the help
 // page, the five requests and the settings. A front end builds the controls from
 // WindowLayout.h, shows what the model asks through TWindowView, and passes its events
-// to the handlers below, which keep the names of the window's handlers.
+// to the handlers below, each named after what the user did.
 #pragma once
 
 #include <functional>
@@ -42,30 +42,53 @@ public:
     // text field). Leaving a control counts from the control that had the focus last:
     // the window losing and regaining the focus is no move, and a click into a control
     // of the inactive window leaves the control that had the focus last. Runs
-    // MindataExit or ErootExit for the control left, then CBuseEnter when the section
-    // box is entered.
+    // EditorLeft or FolderBoxLeft for the control left, then SectionBoxEntered when the
+    // section box is entered.
     void FocusEntered(TControl control);
     // The control that has, or last had, the focus.
     TControl FocusedControl() const { return focused_; }
 
-    // The window's handlers.
-    void FormCreate();
-    // Whether the window may close now: true unless the editor holds edits that were not
-    // yet saved and saving them failed (the error box has told the user why); a second
-    // close with the same text closes.
-    bool FormCloseQuery();
-    void FormDestroy();
-    void FormHelp();
-    void LhelpClick();
-    void MindataExit();
-    void CBuseEnter();
-    void ChkDirExistChange();
-    void ErootExit();
-    void BbladClick();
-    void BkryssClick();
-    void BsaveClick();
-    void BplotClick();
-    void BnrurvalClick();
+    // The window was built: captions, settings and the definition file are loaded.
+    void WindowOpened();
+    // The user asked to close the window. Whether it may close now: true unless the editor
+    // holds edits that were not yet saved and saving them failed (the error box has told
+    // the user why); a second close with the same text closes.
+    bool CloseRequested();
+    // The window is going away: the settings are stored.
+    void WindowClosed();
+    // The help key (F1) or a click on the help label: the help page opens.
+    void HelpKeyPressed();
+    void HelpLabelClicked();
+    // The user left the editor: its text is saved to the definition file.
+    void EditorLeft();
+    // The user entered the section box: its list is read afresh from the definition file.
+    void SectionBoxEntered();
+    // The folder box's text changed: red while no such folder exists.
+    void FolderBoxChanged();
+    // The user left the folder box: the folder gets its closing separator.
+    void FolderBoxLeft();
+    // The five output buttons, each running its request.
+    void GridButtonPressed();
+    void CrossButtonPressed();
+    void SaveButtonPressed();
+    void PlotButtonPressed();
+    void NrUrvalButtonPressed();
+
+    // The Win32 window's names until it takes the ones above.
+    void FormCreate() { WindowOpened(); }
+    bool FormCloseQuery() { return CloseRequested(); }
+    void FormDestroy() { WindowClosed(); }
+    void FormHelp() { HelpKeyPressed(); }
+    void LhelpClick() { HelpLabelClicked(); }
+    void MindataExit() { EditorLeft(); }
+    void CBuseEnter() { SectionBoxEntered(); }
+    void ChkDirExistChange() { FolderBoxChanged(); }
+    void ErootExit() { FolderBoxLeft(); }
+    void BbladClick() { GridButtonPressed(); }
+    void BkryssClick() { CrossButtonPressed(); }
+    void BsaveClick() { SaveButtonPressed(); }
+    void BplotClick() { PlotButtonPressed(); }
+    void BnrurvalClick() { NrUrvalButtonPressed(); }
 
     void LoadSettings();
     void SaveSettings();

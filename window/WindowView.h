@@ -46,7 +46,7 @@ public:
     // so that the file goes to the folder the user typed, whatever its name.
     virtual std::string FolderText() const = 0;
     // Sets the folder box's text. It is a change of the box like typing: the front end
-    // calls the model's ChkDirExistChange for it (the model sets only a differing text).
+    // calls the model's FolderBoxChanged for it (the model sets only a differing text).
     virtual void SetFolderText(std::string_view text) = 0;
     virtual void SetFolderColour(TTextColour colour) = 0;
 

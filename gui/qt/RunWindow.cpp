@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "gui/qt/EditorText.h"
-#include "gui/qt/TF.h"
+#include "gui/qt/MainWindow.h"
 #include "gui/qt/WindowConfig.h"
 
 int RunWindow(int argc, char** argv, TWindowEnvironment environment) {
@@ -15,9 +15,9 @@ int RunWindow(int argc, char** argv, TWindowEnvironment environment) {
     application.setApplicationName(FromCp1252(ApplicationTitle));
     int status = 0;
     {
-        TF F(ProgramWindowConfig(std::move(environment)));
-        F.show();
+        TMainWindow window(ProgramWindowConfig(std::move(environment)));
+        window.show();
         status = QApplication::exec();
-    } // FormDestroy keeps the settings while the application still exists.
+    } // WindowClosed keeps the settings while the application still exists.
     return status;
 }

@@ -29,7 +29,7 @@ TEST(WindowLayout, EveryControlOnceWithAPlaceInsideTheWindow) {
         }
     }
     EXPECT_EQ(seen.size(), ControlCount);
-    const TControlLayout& memo = ControlLayout(TControl::Mutdata);
+    const TControlLayout& memo = ControlLayout(TControl::OutputMemo);
     EXPECT_TRUE(memo.anchoredBottom);
     EXPECT_EQ(memo.top + memo.height, WindowLayout().clientHeight);
     EXPECT_EQ(memo.width, WindowLayout().clientWidth);
@@ -38,8 +38,9 @@ TEST(WindowLayout, EveryControlOnceWithAPlaceInsideTheWindow) {
 TEST(WindowLayout, TabOrder) {
     const auto order = TabOrder();
     const std::array<TControl, 10> expected = {
-        TControl::Mindata, TControl::CBuse, TControl::Eroot,   TControl::Bblad, TControl::Bkryss,
-        TControl::Bsave,   TControl::Bplot, TControl::Mutdata, TControl::Mbild, TControl::Bnrurval};
+        TControl::Editor,      TControl::SectionBox,   TControl::FolderBox,  TControl::GridButton,
+        TControl::CrossButton, TControl::SaveButton,   TControl::PlotButton, TControl::OutputMemo,
+        TControl::Legend,      TControl::NrUrvalButton};
     EXPECT_EQ(order, expected);
 }
 
@@ -50,9 +51,9 @@ TEST(WindowLayout, AccessKeys) {
         char key;
         std::optional<TControl> target;
     } cases[] = {
-        {'I', TControl::Mindata}, {'i', TControl::Mindata}, {'U', TControl::CBuse},
-        {'S', TControl::Eroot},   {'H', std::nullopt},      {'M', std::nullopt},
-        {'K', std::nullopt},      {'A', std::nullopt},      {'X', std::nullopt},
+        {'I', TControl::Editor},    {'i', TControl::Editor}, {'U', TControl::SectionBox},
+        {'S', TControl::FolderBox}, {'H', std::nullopt},     {'M', std::nullopt},
+        {'K', std::nullopt},        {'A', std::nullopt},     {'X', std::nullopt},
         {0, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -90,19 +91,19 @@ TEST(WindowLayout, EveryControlIsNamedByOneLabel) {
         const bool needsLabel = c.kind != TControlKind::Label && c.kind != TControlKind::Button;
         EXPECT_EQ(names[c.control], needsLabel ? 1 : 0) << c.name;
     }
-    EXPECT_EQ(LabelledControl(TControl::Luse), TControl::CBuse);
-    EXPECT_EQ(LabelledControl(TControl::Lscript), TControl::Mutdata);
+    EXPECT_EQ(LabelledControl(TControl::SectionLabel), TControl::SectionBox);
+    EXPECT_EQ(LabelledControl(TControl::ScriptLabel), TControl::OutputMemo);
 }
 
 TEST(WindowLayout, InitialTexts) {
-    EXPECT_EQ(InitialText(TControl::Mindata), ExampleDefinitions());
-    const std::string legend = InitialText(TControl::Mbild);
+    EXPECT_EQ(InitialText(TControl::Editor), ExampleDefinitions());
+    const std::string legend = InitialText(TControl::Legend);
     EXPECT_EQ(std::count(legend.begin(), legend.end(), '\n'), 63);
     EXPECT_EQ(legend.substr(0, 17), "              R\r\n");
-    EXPECT_EQ(InitialText(TControl::Bplot), "SAVE / PLOT script...");
-    EXPECT_EQ(ControlLayout(TControl::Bplot).hint,
+    EXPECT_EQ(InitialText(TControl::PlotButton), "SAVE / PLOT script...");
+    EXPECT_EQ(ControlLayout(TControl::PlotButton).hint,
               "Spara ritningar och plotta till din plotterinst\xE4llning, NrUrval= !!");
-    const std::string folder = InitialText(TControl::Eroot);
+    const std::string folder = InitialText(TControl::FolderBox);
     ASSERT_FALSE(folder.empty());
     EXPECT_TRUE(folder.back() == '\\' || folder.back() == '/');
 }

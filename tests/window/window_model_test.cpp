@@ -52,7 +52,7 @@ public:
     void SetFolderText(std::string_view text) override {
         const bool changed = folder != text;
         folder = text;
-        if (changed && model) model->ChkDirExistChange();
+        if (changed && model) model->FolderBoxChanged();
     }
     void SetFolderColour(TTextColour c) override { colour = c; }
     void SetOutputText(std::string_view text) override { output = text; }
@@ -168,7 +168,7 @@ protected:
     TWindowModel& Create() {
         model_.emplace(view_, store_, Environment());
         view_.model = &*model_;
-        model_->FormCreate();
+        model_->WindowOpened();
         return *model_;
     }
 
@@ -189,10 +189,10 @@ TEST_F(WindowModelTest, FirstRun) {
     TWindowModel& model = Create();
     EXPECT_EQ(view_.caption, "Morvelin v0.14");
     EXPECT_EQ(view_.output, "") << "the layout's memo line is never shown";
-    EXPECT_EQ(view_.captions.at(TControl::Linput).first, "1. &Input / indata");
-    EXPECT_EQ(view_.captions.at(TControl::Linput).second,
+    EXPECT_EQ(view_.captions.at(TControl::EditorLabel).first, "1. &Input / indata");
+    EXPECT_EQ(view_.captions.at(TControl::EditorLabel).second,
               "Use windows-ini-file-format [Section] etc...");
-    EXPECT_EQ(view_.captions.count(TControl::Bnrurval), 0u);
+    EXPECT_EQ(view_.captions.count(TControl::NrUrvalButton), 0u);
     EXPECT_EQ(view_.editor, ExampleDefinitions());
     EXPECT_EQ(view_.position, (TWindowPosition{586, 141}));
     EXPECT_EQ(view_.folder, "c:\\temp\\");
@@ -203,7 +203,7 @@ TEST_F(WindowModelTest, FirstRun) {
     EXPECT_FALSE(fs::exists(DefinitionPath()));
     EXPECT_TRUE(view_.messages.empty());
 
-    model.FocusEntered(TControl::CBuse);
+    model.FocusEntered(TControl::SectionBox);
     EXPECT_EQ(ReadBytes(DefinitionPath()), ExampleDefinitions());
     EXPECT_EQ(view_.items, (std::vector<std::string>{"R-Test-1:200", "S-Test-1:500"}));
 }
@@ -225,18 +225,18 @@ TEST_F(WindowModelTest, FocusRule) {
         bool folderCompleted;
     };
     const TCase cases[] = {
-        {"editor to button", {TControl::Bblad}, true, 0, false},
-        {"editor to itself", {TControl::Mindata}, false, 0, false},
-        {"editor to section box", {TControl::CBuse}, true, 1, false},
-        {"section box entered twice", {TControl::CBuse, TControl::CBuse}, true, 1, false},
+        {"editor to button", {TControl::GridButton}, true, 0, false},
+        {"editor to itself", {TControl::Editor}, false, 0, false},
+        {"editor to section box", {TControl::SectionBox}, true, 1, false},
+        {"section box entered twice", {TControl::SectionBox, TControl::SectionBox}, true, 1, false},
         {"in, out and in the section box",
-         {TControl::CBuse, TControl::Bblad, TControl::CBuse},
+         {TControl::SectionBox, TControl::GridButton, TControl::SectionBox},
          true,
          2,
          false},
-        {"into the folder box", {TControl::Eroot}, true, 0, false},
-        {"through the folder box", {TControl::Eroot, TControl::Bsave}, true, 0, true},
-        {"legend to memo", {TControl::Mbild, TControl::Mutdata}, true, 0, false},
+        {"into the folder box", {TControl::FolderBox}, true, 0, false},
+        {"through the folder box", {TControl::FolderBox, TControl::SaveButton}, true, 0, true},
+        {"legend to memo", {TControl::Legend, TControl::OutputMemo}, true, 0, false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,8 +280,8 @@ TEST_F(WindowModelTest, FolderCompletion) {
         environment.folderSeparator = c.separator;
         TWindowModel model(view, store_, environment);
         view.model = &model;
-        model.FocusEntered(TControl::Eroot);
-        model.FocusEntered(TControl::Bblad);
+        model.FocusEntered(TControl::FolderBox);
+        model.FocusEntered(TControl::GridButton);
         EXPECT_EQ(view.folder, c.completed);
     }
 }
@@ -303,7 +303,7 @@ TEST_F(WindowModelTest, FolderColour) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.folder);
         view_.folder = c.folder;
-        model.ChkDirExistChange();
+        model.FolderBoxChanged();
         const TTextColour expected =
             c.folder == DefinitionPath().string() ? TTextColour::Red : c.colour;
         EXPECT_EQ(view_.colour, expected);
@@ -325,7 +325,7 @@ TEST_F(WindowModelTest, SettingsAreRestoredAndSaved) {
     view_.section = "";
     view_.folder = "";
     store_.values.clear();
-    model.FormDestroy();
+    model.WindowClosed();
     EXPECT_EQ(store_.written, (std::vector<std::string>{"WinTop", "WinLeft", "Use", "Root"}));
     EXPECT_EQ(store_.ReadInteger("WinTop"), -30);
     EXPECT_EQ(store_.ReadInteger("WinLeft"), 7);
@@ -351,7 +351,7 @@ TEST_F(WindowModelTest, SettingsOfAnotherTypeCountAsAbsent) {
 TEST_F(WindowModelTest, SettingsWriteStopsAtTheFirstFailure) {
     TWindowModel& model = Create();
     store_.failingValue = "WinLeft";
-    model.FormDestroy();
+    model.WindowClosed();
     EXPECT_EQ(store_.written, std::vector<std::string>{"WinTop"});
     ASSERT_EQ(view_.messages.size(), 1u);
     EXPECT_EQ(view_.messages[0],
@@ -363,7 +363,7 @@ TEST_F(WindowModelTest, SettingsStoreThatCannotBeOpenedIsPassedOver) {
     store_.values = {{"WinTop", 120}};
     TWindowModel& model = Create();
     EXPECT_EQ(view_.position, (TWindowPosition{586, 141}));
-    model.FormDestroy();
+    model.WindowClosed();
     EXPECT_TRUE(store_.written.empty());
     EXPECT_TRUE(view_.messages.empty());
 }
@@ -377,16 +377,16 @@ TEST_F(WindowModelTest, TheFiveRequests) {
         bool plotAfterSave; // the flag keeps the last save button's value
     };
     const TCase cases[] = {
-        {&TWindowModel::BbladClick, "R-Test-1200_Blad_080314090507.scr", false},
-        {&TWindowModel::BkryssClick, "R-Test-1200_Kryss_080314090507.scr", false},
-        {&TWindowModel::BsaveClick, "R-Test-1200_Save_080314090507.scr", false},
-        {&TWindowModel::BplotClick, "R-Test-1200_Save_080314090507.scr", true},
-        {&TWindowModel::BnrurvalClick, "R-Test-1200_NrUrval_080314090507.txt", true},
+        {&TWindowModel::GridButtonPressed, "R-Test-1200_Blad_080314090507.scr", false},
+        {&TWindowModel::CrossButtonPressed, "R-Test-1200_Kryss_080314090507.scr", false},
+        {&TWindowModel::SaveButtonPressed, "R-Test-1200_Save_080314090507.scr", false},
+        {&TWindowModel::PlotButtonPressed, "R-Test-1200_Save_080314090507.scr", true},
+        {&TWindowModel::NrUrvalButtonPressed, "R-Test-1200_NrUrval_080314090507.txt", true},
     };
     TWindowModel& model = Create();
     view_.section = "R-Test-1:200";
     view_.folder = OutFolder();
-    model.FocusEntered(TControl::Bblad); // the editor hands its text to the file first
+    model.FocusEntered(TControl::GridButton); // the editor hands its text to the file first
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.file);
         fs::remove_all(dir_ / "out");
@@ -426,7 +426,7 @@ TEST_F(WindowModelTest, AFolderOfAnyNameGetsTheFile) {
     };
     TWindowModel& model = Create();
     view_.section = "R-Test-1:200";
-    model.FocusEntered(TControl::Bblad);
+    model.FocusEntered(TControl::GridButton);
     for (const auto& c : cases) {
         if (windows && c.posixOnly) continue;
         SCOPED_TRACE(Cp1252Path(c.name));
@@ -437,10 +437,10 @@ TEST_F(WindowModelTest, AFolderOfAnyNameGetsTheFile) {
             NativePathOf(dir_) + Separator() + NativePath(Cp1252Path(c.name)) + Separator();
         if (!windows && !c.exact) fs::create_directories(decoy);
         view_.folder = asked;
-        model.ChkDirExistChange();
+        model.FolderBoxChanged();
         EXPECT_EQ(view_.colour, TTextColour::WindowText);
         view_.messages.clear();
-        model.BbladClick();
+        model.GridButtonPressed();
         const std::string file = asked + "R-Test-1200_Blad_080314090507.scr";
         const std::string bytes = ReadBytes(FileSystemPath(file));
         ASSERT_FALSE(bytes.empty());
@@ -462,7 +462,7 @@ TEST_F(WindowModelTest, RequestFailures) {
     view_.section = "NoCross";
     view_.folder = OutFolder();
     view_.output = "before";
-    model.BkryssClick();
+    model.CrossButtonPressed();
     EXPECT_EQ(view_.output, "before");
     EXPECT_TRUE(OutFiles().empty());
     EXPECT_TRUE(view_.messages.empty());
@@ -470,7 +470,7 @@ TEST_F(WindowModelTest, RequestFailures) {
     // A missing folder: the memo shows the text, then the error box names the full path.
     view_.section = "R";
     view_.folder = (dir_ / "missing").string() + Separator();
-    model.BnrurvalClick();
+    model.NrUrvalButtonPressed();
     ASSERT_EQ(view_.messages.size(), 1u);
     EXPECT_EQ(view_.messages[0].first, TMessageKind::Error);
     const std::string path = view_.folder + "R_NrUrval_080314090507.txt";
@@ -486,19 +486,19 @@ TEST_F(WindowModelTest, EmptySectionKeepsThePreviousValues) {
     TWindowModel& model = Create();
     view_.folder = OutFolder();
     view_.section = "A";
-    model.BnrurvalClick();
+    model.NrUrvalButtonPressed();
     view_.section = "";
     WriteDefinitions("[A]\r\nXn=5\r\n");
-    model.BnrurvalClick();
+    model.NrUrvalButtonPressed();
     EXPECT_EQ(model.SheetDefinition.Xn, 3);
 }
 
 TEST_F(WindowModelTest, HelpPage) {
     TWindowModel& model = Create();
     view_.output = "one\r\ntwo\r\n";
-    model.LhelpClick();
+    model.HelpLabelClicked();
     EXPECT_EQ(view_.output, "Linking help page, wait...\r\n");
-    model.FormHelp();
+    model.HelpKeyPressed();
     EXPECT_EQ(view_.urls,
               (std::vector<std::string>{"file:///program/help.html", "file:///program/help.html"}));
 }
@@ -516,7 +516,7 @@ TEST_F(WindowModelTest, DefinitionFileThatIsAFolder) {
               0u)
         << view_.messages[0].second;
     EXPECT_TRUE(model.DefinitionFileUnreadable());
-    model.FocusEntered(TControl::CBuse);
+    model.FocusEntered(TControl::SectionBox);
     EXPECT_EQ(ReadBytes(DefinitionPath()), ExampleDefinitions());
     EXPECT_TRUE(fs::is_directory(DefinitionPath().string() + ".unreadable-080314090507"));
 }
@@ -525,7 +525,7 @@ TEST_F(WindowModelTest, DefinitionFileInUtf8IsShownDecodedAndSavedAsWindows1252)
     WriteDefinitions("\xEF\xBB\xBF[V\xC3\xA4g]\r\nLayL=L\xC3\xB6k\r\n");
     TWindowModel& model = Create();
     EXPECT_EQ(view_.editor, "[V\xE4g]\r\nLayL=L\xF6k\r\n");
-    model.FocusEntered(TControl::Bblad);
+    model.FocusEntered(TControl::GridButton);
     EXPECT_EQ(ReadBytes(DefinitionPath()), "[V\xE4g]\r\nLayL=L\xF6k\r\n");
 }
 
@@ -548,7 +548,7 @@ TEST_F(WindowModelTest, SectionBoxIsMarkedForASectionNotInTheFile) {
     model.SectionTextChanged();
     EXPECT_EQ(view_.sectionColour, TTextColour::Red);
     view_.editor += "[Ny]\r\nXnn=1\r\n";
-    model.FocusEntered(TControl::CBuse);
+    model.FocusEntered(TControl::SectionBox);
     EXPECT_EQ(view_.sectionColour, TTextColour::WindowText);
     ASSERT_EQ(view_.findings.size(), 1u);
     EXPECT_EQ(view_.findings[0].line, 4u);
@@ -561,13 +561,13 @@ namespace {
 TEST_F(WindowModelTest, ClosingSavesEditsNotYetSaved) {
     WriteDefinitions("[Old]\r\n");
     TWindowModel& model = Create();
-    EXPECT_TRUE(model.FormCloseQuery());
+    EXPECT_TRUE(model.CloseRequested());
     fs::remove(DefinitionPath());
-    EXPECT_TRUE(model.FormCloseQuery());
+    EXPECT_TRUE(model.CloseRequested());
     EXPECT_FALSE(fs::exists(DefinitionPath())) << "nothing was edited, nothing is written";
 
     view_.editor = "[Old]\r\nXn=2\r\n";
-    EXPECT_TRUE(model.FormCloseQuery());
+    EXPECT_TRUE(model.CloseRequested());
     EXPECT_EQ(ReadBytes(DefinitionPath()), "[Old]\r\nXn=2\r\n");
     EXPECT_TRUE(view_.messages.empty());
 }
@@ -577,14 +577,14 @@ TEST_F(WindowModelTest, ClosingWhenTheEditsCannotBeSaved) {
     environment.definitionFile = (dir_ / "missing" / "morvelin.ini").string();
     TWindowModel model(view_, store_, environment);
     view_.model = &model;
-    model.FormCreate();
+    model.WindowOpened();
     view_.editor += "[New]\r\n";
-    EXPECT_FALSE(model.FormCloseQuery()) << "the window stays open with the edits";
+    EXPECT_FALSE(model.CloseRequested()) << "the window stays open with the edits";
     ASSERT_EQ(view_.messages.size(), 1u);
     EXPECT_EQ(view_.messages[0].second.rfind("Cannot create file \"", 0), 0u);
-    EXPECT_TRUE(model.FormCloseQuery()) << "closing again closes: the user has been told";
+    EXPECT_TRUE(model.CloseRequested()) << "closing again closes: the user has been told";
     view_.editor += "[Newer]\r\n";
-    EXPECT_FALSE(model.FormCloseQuery()) << "new edits are tried again";
+    EXPECT_FALSE(model.CloseRequested()) << "new edits are tried again";
 }
 
 } // namespace
@@ -600,15 +600,15 @@ TEST_F(WindowModelTest, PreviewOfTheLastScript) {
 
     view_.section = "R-Test-1:200";
     view_.folder = OutFolder();
-    model.FocusEntered(TControl::Bblad);
-    model.BbladClick();
+    model.FocusEntered(TControl::GridButton);
+    model.GridButtonPressed();
     model.PreviewLastOutput();
     ASSERT_EQ(view_.previews.size(), 1u);
     EXPECT_NE(view_.previews[0].first.find("<svg"), std::string::npos);
     EXPECT_EQ(view_.previews[0].second, "F\xF6rhandsgranska / Preview [R-Test-1:200]");
 
     // The cell list is no script: nothing to draw.
-    model.BnrurvalClick();
+    model.NrUrvalButtonPressed();
     model.PreviewLastOutput();
     EXPECT_EQ(view_.previews.size(), 1u);
     EXPECT_EQ(view_.messages.size(), 2u);

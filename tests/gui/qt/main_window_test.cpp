@@ -33,8 +33,8 @@
 #include "definitions/ExampleDefinitions.h"
 #include "gui/qt/ClickLabel.h"
 #include "gui/qt/EditorText.h"
+#include "gui/qt/MainWindow.h"
 #include "gui/qt/OutputMemo.h"
-#include "gui/qt/TF.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -119,7 +119,7 @@ struct TReport {
 
 } // namespace
 
-class TFTest : public QObject {
+class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
@@ -160,8 +160,8 @@ private:
     }
 
     // A window shown and active, as a user finds it.
-    std::unique_ptr<TF> OpenWindow() {
-        auto window = std::make_unique<TF>(Config());
+    std::unique_ptr<TMainWindow> OpenWindow() {
+        auto window = std::make_unique<TMainWindow>(Config());
         window->show();
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get()))
@@ -183,14 +183,14 @@ private:
         }
     }
 
-    static void ReplaceEditorText(TF& window, const QString& text) {
-        MoveFocus(window.Mindata);
-        window.Mindata->selectAll();
-        Type(window.Mindata, text);
+    static void ReplaceEditorText(TMainWindow& window, const QString& text) {
+        MoveFocus(window.Editor);
+        window.Editor->selectAll();
+        Type(window.Editor, text);
     }
 
-    static QColor FolderColour(const TF& window) {
-        return window.Eroot->palette().color(QPalette::Text);
+    static QColor FolderColour(const TMainWindow& window) {
+        return window.FolderBox->palette().color(QPalette::Text);
     }
 
     QStringList ReportTexts() const {
@@ -259,7 +259,7 @@ private slots:
 
     void layout() {
         auto window = OpenWindow();
-        TF& w = *window;
+        TMainWindow& w = *window;
         QCOMPARE(w.size(), QSize(722, 652));
         QCOMPARE(w.minimumSize(), w.maximumSize());
         QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -269,11 +269,11 @@ private slots:
             QWidget* control;
             QRect rect;
         } places[] = {
-            {w.Mbild, {328, 24, 385, 449}},  {w.Mindata, {8, 24, 313, 345}},
-            {w.CBuse, {8, 392, 305, 24}},    {w.Bblad, {8, 488, 110, 31}},
-            {w.Mutdata, {0, 527, 722, 125}}, {w.Bkryss, {128, 488, 110, 31}},
-            {w.Bsave, {248, 488, 110, 31}},  {w.Bplot, {368, 488, 149, 31}},
-            {w.Eroot, {8, 440, 305, 24}},    {w.Bnrurval, {568, 488, 149, 31}},
+            {w.Legend, {328, 24, 385, 449}},     {w.Editor, {8, 24, 313, 345}},
+            {w.SectionBox, {8, 392, 305, 24}},   {w.GridButton, {8, 488, 110, 31}},
+            {w.OutputMemo, {0, 527, 722, 125}},  {w.CrossButton, {128, 488, 110, 31}},
+            {w.SaveButton, {248, 488, 110, 31}}, {w.PlotButton, {368, 488, 149, 31}},
+            {w.FolderBox, {8, 440, 305, 24}},    {w.NrUrvalButton, {568, 488, 149, 31}},
         };
         for (const auto& place : places)
             QCOMPARE(place.control->geometry(), place.rect);
@@ -283,9 +283,9 @@ private slots:
             int layoutWidth;
             QWidget* buddy;
         } labels[] = {
-            {w.Linput, {8, 8}, 37, w.Mindata},  {w.Luse, {8, 376}, 95, w.CBuse},
-            {w.Lhelp, {328, 8}, 52, nullptr},   {w.Lroot, {8, 424}, 142, w.Eroot},
-            {w.Lscript, {8, 472}, 34, nullptr},
+            {w.EditorLabel, {8, 8}, 37, w.Editor},  {w.SectionLabel, {8, 376}, 95, w.SectionBox},
+            {w.HelpLabel, {328, 8}, 52, nullptr},   {w.FolderLabel, {8, 424}, 142, w.FolderBox},
+            {w.ScriptLabel, {8, 472}, 34, nullptr},
         };
         for (const auto& label : labels) {
             QCOMPARE(label.label->pos(), label.topLeft);
@@ -294,32 +294,34 @@ private slots:
         }
 
         // Tab order, starting in the editor, where the focus starts.
-        QCOMPARE(QApplication::focusWidget(), w.Mindata);
-        const QWidget* order[] = {w.Mindata, w.CBuse, w.Eroot,   w.Bblad, w.Bkryss,
-                                  w.Bsave,   w.Bplot, w.Mutdata, w.Mbild, w.Bnrurval};
+        QCOMPARE(QApplication::focusWidget(), w.Editor);
+        const QWidget* order[] = {w.Editor,      w.SectionBox,   w.FolderBox,  w.GridButton,
+                                  w.CrossButton, w.SaveButton,   w.PlotButton, w.OutputMemo,
+                                  w.Legend,      w.NrUrvalButton};
         for (std::size_t i = 1; i < std::size(order); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), order[i]);
         }
-        for (QPushButton* button : {w.Bblad, w.Bkryss, w.Bsave, w.Bplot, w.Bnrurval}) {
+        for (QPushButton* button :
+             {w.GridButton, w.CrossButton, w.SaveButton, w.PlotButton, w.NrUrvalButton}) {
             QVERIFY(!button->isDefault());
             QVERIFY(!button->autoDefault());
         }
-        QVERIFY(w.CBuse->isEditable());
-        QCOMPARE(w.CBuse->insertPolicy(), QComboBox::NoInsert);
-        for (QPlainTextEdit* memo : {w.Mbild, w.Mindata}) {
+        QVERIFY(w.SectionBox->isEditable());
+        QCOMPARE(w.SectionBox->insertPolicy(), QComboBox::NoInsert);
+        for (QPlainTextEdit* memo : {w.Legend, w.Editor}) {
             QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
             QVERIFY(!memo->isReadOnly());
         }
 
-        QCOMPARE(w.Lhelp->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-        QVERIFY(w.Lhelp->font().underline());
-        QCOMPARE(w.Lhelp->cursor().shape(), Qt::PointingHandCursor);
-        QCOMPARE(w.Mindata->font().pixelSize(), 15);
-        QCOMPARE(w.Mbild->font().pixelSize(), 13);
-        QVERIFY(QFontInfo(w.Mindata->font()).fixedPitch());
+        QCOMPARE(w.HelpLabel->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QVERIFY(w.HelpLabel->font().underline());
+        QCOMPARE(w.HelpLabel->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(w.Editor->font().pixelSize(), 15);
+        QCOMPARE(w.Legend->font().pixelSize(), 13);
+        QVERIFY(QFontInfo(w.Editor->font()).fixedPitch());
 
-        const QStringList legend = ExactPlainText(*w.Mbild).split(u'\n');
+        const QStringList legend = ExactPlainText(*w.Legend).split(u'\n');
         QCOMPARE(legend.size(), 64); // 63 lines, each ended by a line break
         QCOMPARE(legend[0], u"              R"_s);
         QCOMPARE(legend[11], u"  XoYo                  "_s);
@@ -333,8 +335,9 @@ private slots:
     // of the grabbed control that are not plain window background.
     void textBoxesArePaintedAtTheLayoutsHeight() {
         auto window = OpenWindow();
-        TF& w = *window;
-        for (QWidget* box : {static_cast<QWidget*>(w.CBuse), static_cast<QWidget*>(w.Eroot)}) {
+        TMainWindow& w = *window;
+        for (QWidget* box :
+             {static_cast<QWidget*>(w.SectionBox), static_cast<QWidget*>(w.FolderBox)}) {
             const QImage image = box->grab().toImage();
             const QRgb background = w.palette().color(QPalette::Window).rgb();
             int first = -1, last = -1;
@@ -354,16 +357,16 @@ private slots:
     // Screen readers name each box after its label's caption; buttons by their own.
     void accessibleNames() {
         auto window = OpenWindow();
-        TF& w = *window;
+        TMainWindow& w = *window;
         const struct {
             QWidget* control;
             QString name;
         } names[] = {
-            {w.Mindata, u"1. Input / indata"_s},
-            {w.Mbild, u"Help / hjälptext"_s},
-            {w.CBuse, u"2. Use section / använd indata"_s},
-            {w.Eroot, u"Script folder / utdata katalog"_s},
-            {w.Mutdata, u"3. Make script"_s},
+            {w.Editor, u"1. Input / indata"_s},
+            {w.Legend, u"Help / hjälptext"_s},
+            {w.SectionBox, u"2. Use section / använd indata"_s},
+            {w.FolderBox, u"Script folder / utdata katalog"_s},
+            {w.OutputMemo, u"3. Make script"_s},
         };
         for (const auto& n : names)
             QCOMPARE(n.control->accessibleName(), n.name);
@@ -372,25 +375,26 @@ private slots:
     // The bilingual captions replace the layout's before the window is first shown.
     void captions() {
         auto window = OpenWindow();
-        TF& w = *window;
+        TMainWindow& w = *window;
         const struct {
             QWidget* control;
             QString shown;
             QString hint;
         } cases[] = {
-            {w.Linput, u"1. &Input / indata"_s, u"Use windows-ini-file-format [Section] etc..."_s},
-            {w.Lhelp, u"<u>H</u>elp / hjälptext"_s, u"Click to link web-help-page"_s},
-            {w.Luse, u"2. &Use section / använd indata"_s,
+            {w.EditorLabel, u"1. &Input / indata"_s,
+             u"Use windows-ini-file-format [Section] etc..."_s},
+            {w.HelpLabel, u"<u>H</u>elp / hjälptext"_s, u"Click to link web-help-page"_s},
+            {w.SectionLabel, u"2. &Use section / använd indata"_s,
              u"Use this section of input to generate script"_s},
-            {w.Lroot, u"&Script folder / utdata katalog"_s,
+            {w.FolderLabel, u"&Script folder / utdata katalog"_s,
              u"Save output scripts to this folder"_s},
-            {w.Lscript, u"3. <u>M</u>ake script"_s,
+            {w.ScriptLabel, u"3. <u>M</u>ake script"_s,
              u"Click button to make a autocad script in the above folder"_s},
-            {w.Bblad, u"RUTNÄT"_s, u"Make script to produce square"_s},
-            {w.Bkryss, u"KRYSS"_s, u"Make script to produce coordinate cross"_s},
-            {w.Bsave, u"SAVE"_s, u"Make script to pan and save dwg drawings"_s},
-            {w.Bplot, u"SAVE/PLOT"_s, u"Make script to pan and save + plot dwg drawings"_s},
-            {w.Bnrurval, u"NrUrval text"_s, u"Skapa nrurval sträng för alla nummer..."_s},
+            {w.GridButton, u"RUTNÄT"_s, u"Make script to produce square"_s},
+            {w.CrossButton, u"KRYSS"_s, u"Make script to produce coordinate cross"_s},
+            {w.SaveButton, u"SAVE"_s, u"Make script to pan and save dwg drawings"_s},
+            {w.PlotButton, u"SAVE/PLOT"_s, u"Make script to pan and save + plot dwg drawings"_s},
+            {w.NrUrvalButton, u"NrUrval text"_s, u"Skapa nrurval sträng för alla nummer..."_s},
         };
         for (const auto& c : cases) {
             if (auto* label = qobject_cast<QLabel*>(c.control))
@@ -405,35 +409,35 @@ private slots:
 
         // The access keys of the labels with a focus control lead to it.
         QTest::keyClick(&w, Qt::Key_U, Qt::AltModifier);
-        QCOMPARE(QApplication::focusWidget(), w.CBuse);
+        QCOMPARE(QApplication::focusWidget(), w.SectionBox);
         QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
-        QCOMPARE(QApplication::focusWidget(), w.Eroot);
+        QCOMPARE(QApplication::focusWidget(), w.FolderBox);
         QTest::keyClick(&w, Qt::Key_I, Qt::AltModifier);
-        QCOMPARE(QApplication::focusWidget(), w.Mindata);
+        QCOMPARE(QApplication::focusWidget(), w.Editor);
     }
 
     // Alt with a letter that is no working access key types nothing into any text box;
     // the working ones still move the focus.
     void altLettersTypeNothing() {
         auto window = OpenWindow();
-        TF& w = *window;
-        const QString editor = ExactPlainText(*w.Mindata);
-        const QString folder = w.Eroot->text();
-        for (QWidget* box : std::initializer_list<QWidget*>{w.Mindata, w.Eroot, w.Mutdata}) {
+        TMainWindow& w = *window;
+        const QString editor = ExactPlainText(*w.Editor);
+        const QString folder = w.FolderBox->text();
+        for (QWidget* box : std::initializer_list<QWidget*>{w.Editor, w.FolderBox, w.OutputMemo}) {
             MoveFocus(box);
             for (Qt::Key key : {Qt::Key_H, Qt::Key_M, Qt::Key_Q, Qt::Key_K})
                 QTest::keyClick(box, key, Qt::AltModifier);
         }
-        MoveFocus(w.CBuse);
-        QTest::keyClick(w.CBuse->lineEdit(), Qt::Key_H, Qt::AltModifier);
-        QCOMPARE(ExactPlainText(*w.Mindata), editor);
-        QCOMPARE(w.Eroot->text(), folder);
-        QCOMPARE(w.Mutdata->PlainText(), QString());
-        QCOMPARE(w.CBuse->currentText(), QString());
-        QTest::keyClick(w.CBuse->lineEdit(), Qt::Key_I, Qt::AltModifier);
-        QCOMPARE(QApplication::focusWidget(), w.Mindata);
-        QTest::keyClicks(w.Mindata, u"h"_s);
-        QCOMPARE(ExactPlainText(*w.Mindata).size(), editor.size() + 1);
+        MoveFocus(w.SectionBox);
+        QTest::keyClick(w.SectionBox->lineEdit(), Qt::Key_H, Qt::AltModifier);
+        QCOMPARE(ExactPlainText(*w.Editor), editor);
+        QCOMPARE(w.FolderBox->text(), folder);
+        QCOMPARE(w.OutputMemo->PlainText(), QString());
+        QCOMPARE(w.SectionBox->currentText(), QString());
+        QTest::keyClick(w.SectionBox->lineEdit(), Qt::Key_I, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), w.Editor);
+        QTest::keyClicks(w.Editor, u"h"_s);
+        QCOMPARE(ExactPlainText(*w.Editor).size(), editor.size() + 1);
     }
 
     // Closing keeps the edits made since the editor was last left; when they cannot be
@@ -447,15 +451,15 @@ private slots:
             QCOMPARE(ReadBytes(DefinitionPath()), QByteArray("[Old]\r\n"));
         }
         auto window = OpenWindow();
-        window->Mindata->moveCursor(QTextCursor::End);
-        Type(window->Mindata, u"Xn=2\n"_s);
+        window->Editor->moveCursor(QTextCursor::End);
+        Type(window->Editor, u"Xn=2\n"_s);
         QVERIFY(window->close());
         QCOMPARE(ReadBytes(DefinitionPath()), QByteArray("[Old]\r\nXn=2\r\n"));
         QVERIFY(reports_.empty());
 
         window = OpenWindow();
-        window->Mindata->moveCursor(QTextCursor::End);
-        Type(window->Mindata, u"Yn=3\n"_s);
+        window->Editor->moveCursor(QTextCursor::End);
+        Type(window->Editor, u"Yn=3\n"_s);
         QVERIFY(QFile::setPermissions(Path(u"program"_s), QFile::ReadOwner | QFile::ExeOwner |
                                                               QFile::ReadOther | QFile::ExeOther));
         QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner |
@@ -476,23 +480,23 @@ private slots:
         const QString settingsFile = Settings()->fileName();
         QVERIFY(!QFile::exists(settingsFile));
         auto window = OpenWindow();
-        TF& w = *window;
+        TMainWindow& w = *window;
         QCOMPARE(w.pos(), QPoint(586, 141));
-        QCOMPARE(w.CBuse->currentText(), QString());
-        QCOMPARE(w.CBuse->count(), 0);
-        QCOMPARE(w.Eroot->text(), QDir::tempPath() + u'/');
-        QCOMPARE(FolderColour(w), QApplication::palette(w.Eroot).color(QPalette::Text));
-        QCOMPARE(w.Mutdata->PlainText(), QString());
+        QCOMPARE(w.SectionBox->currentText(), QString());
+        QCOMPARE(w.SectionBox->count(), 0);
+        QCOMPARE(w.FolderBox->text(), QDir::tempPath() + u'/');
+        QCOMPARE(FolderColour(w), QApplication::palette(w.FolderBox).color(QPalette::Text));
+        QCOMPARE(w.OutputMemo->PlainText(), QString());
         // The 67 example lines and the empty line after them, where the caret can stand.
-        QCOMPARE(w.Mindata->blockCount(), 68);
-        QCOMPARE(w.Mindata->document()->findBlockByNumber(0).text(), u"[R-Test-1:200]"_s);
-        QCOMPARE(w.Mindata->document()->findBlockByNumber(39).text(), u"[S-Test-1:500]"_s);
+        QCOMPARE(w.Editor->blockCount(), 68);
+        QCOMPARE(w.Editor->document()->findBlockByNumber(0).text(), u"[R-Test-1:200]"_s);
+        QCOMPARE(w.Editor->document()->findBlockByNumber(39).text(), u"[S-Test-1:500]"_s);
         // The store exists, empty.
         QVERIFY(QFile::exists(settingsFile));
         QVERIFY(Settings()->allKeys().isEmpty());
         QVERIFY(!QFile::exists(DefinitionPath()));
 
-        MoveFocus(w.Eroot);
+        MoveFocus(w.FolderBox);
         const QByteArray written = ReadBytes(DefinitionPath());
         QCOMPARE(written, QByteArray::fromStdString(ExampleDefinitions()));
         QCOMPARE(written.count("\r\n"), 67);
@@ -513,24 +517,24 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&other));
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QCOMPARE(QApplication::focusWidget(), window->Mindata);
+        QCOMPARE(QApplication::focusWidget(), window->Editor);
         QVERIFY(!QFile::exists(DefinitionPath()));
 
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
-        window->CBuse->setFocus(Qt::MouseFocusReason); // the press of a click, window inactive
+        window->SectionBox->setFocus(Qt::MouseFocusReason); // the press of a click, window inactive
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QCOMPARE(QApplication::focusWidget(), window->CBuse);
+        QCOMPARE(QApplication::focusWidget(), window->SectionBox);
         QCOMPARE(ReadBytes(DefinitionPath()), QByteArray::fromStdString(ExampleDefinitions()));
-        QCOMPARE(window->CBuse->count(), 2);
+        QCOMPARE(window->SectionBox->count(), 2);
     }
 
     void definitionFileIsLoaded() {
         WriteBytes(DefinitionPath(), "[Q]\r\nXn=2\nYn=1\rPrefixC=\xc5\r\n");
         auto window = OpenWindow();
-        QCOMPARE(ExactPlainText(*window->Mindata), u"[Q]\nXn=2\nYn=1\nPrefixC=Å\n"_s);
-        MoveFocus(window->CBuse);
+        QCOMPARE(ExactPlainText(*window->Editor), u"[Q]\nXn=2\nYn=1\nPrefixC=Å\n"_s);
+        MoveFocus(window->SectionBox);
         QCOMPARE(ReadBytes(DefinitionPath()),
                  QByteArray("[Q]\r\nXn=2\r\nYn=1\r\nPrefixC=\xc5\r\n"));
     }
@@ -539,12 +543,12 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<int>("headerLines");
-        QTest::newRow("grid") << u"Bblad"_s << u"R-Test-1200_Blad_080314090507.scr"_s << 4;
-        QTest::newRow("cross") << u"Bkryss"_s << u"R-Test-1200_Kryss_080314090507.scr"_s << 3;
-        QTest::newRow("save") << u"Bsave"_s << u"R-Test-1200_Save_080314090507.scr"_s << 4;
-        QTest::newRow("plot") << u"Bplot"_s << u"R-Test-1200_Save_080314090507.scr"_s << 4;
+        QTest::newRow("grid") << u"GridButton"_s << u"R-Test-1200_Blad_080314090507.scr"_s << 4;
+        QTest::newRow("cross") << u"CrossButton"_s << u"R-Test-1200_Kryss_080314090507.scr"_s << 3;
+        QTest::newRow("save") << u"SaveButton"_s << u"R-Test-1200_Save_080314090507.scr"_s << 4;
+        QTest::newRow("plot") << u"PlotButton"_s << u"R-Test-1200_Save_080314090507.scr"_s << 4;
         QTest::newRow("cell list")
-            << u"Bnrurval"_s << u"R-Test-1200_NrUrval_080314090507.txt"_s << 4;
+            << u"NrUrvalButton"_s << u"R-Test-1200_NrUrval_080314090507.txt"_s << 4;
     }
 
     // A click leaves the editor first, so the generator reads what was just typed, and
@@ -554,13 +558,13 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(int, headerLines);
         auto window = OpenWindow();
-        TF& w = *window;
-        w.CBuse->setEditText(u"R-Test-1:200"_s);
-        w.Eroot->setText(OutFolder());
-        MoveFocus(w.Mindata);
-        w.Mindata->moveCursor(QTextCursor::End);
-        Type(w.Mindata, u"[Extra]\nXn=1\n"_s);
-        QCOMPARE(QApplication::focusWidget(), w.Mindata);
+        TMainWindow& w = *window;
+        w.SectionBox->setEditText(u"R-Test-1:200"_s);
+        w.FolderBox->setText(OutFolder());
+        MoveFocus(w.Editor);
+        w.Editor->moveCursor(QTextCursor::End);
+        Type(w.Editor, u"[Extra]\nXn=1\n"_s);
+        QCOMPARE(QApplication::focusWidget(), w.Editor);
 
         auto* pushButton = w.findChild<QPushButton*>(button);
         QVERIFY(pushButton);
@@ -572,7 +576,7 @@ private slots:
         const QStringList lines = FileLines(ReadBytes(OutFolder() + fileName));
         QVERIFY(lines.size() > headerLines);
         QCOMPARE(lines[0], QString::fromStdString("; " + kFileDescription + " v" + kFileVersion));
-        QCOMPARE(MemoLines(*w.Mutdata), lines);
+        QCOMPARE(MemoLines(*w.OutputMemo), lines);
     }
 
     void enterPressesTheFocusedButton_data() {
@@ -580,8 +584,8 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         const int keypad = Qt::KeypadModifier;
-        for (const QString& button :
-             {u"Bblad"_s, u"Bkryss"_s, u"Bsave"_s, u"Bplot"_s, u"Bnrurval"_s}) {
+        for (const QString& button : {u"GridButton"_s, u"CrossButton"_s, u"SaveButton"_s,
+                                      u"PlotButton"_s, u"NrUrvalButton"_s}) {
             QTest::addRow("%s Return", qPrintable(button)) << button << int(Qt::Key_Return) << 0;
             QTest::addRow("%s keypad Enter", qPrintable(button))
                 << button << int(Qt::Key_Enter) << keypad;
@@ -594,12 +598,12 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         auto window = OpenWindow();
-        TF& w = *window;
-        w.CBuse->setEditText(u"R-Test-1:200"_s);
-        w.Eroot->setText(OutFolder());
-        const QString before = ExactPlainText(*w.Mindata);
-        QTest::keyClick(w.Mindata, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(ExactPlainText(*w.Mindata).size(), before.size() + 1);
+        TMainWindow& w = *window;
+        w.SectionBox->setEditText(u"R-Test-1:200"_s);
+        w.FolderBox->setText(OutFolder());
+        const QString before = ExactPlainText(*w.Editor);
+        QTest::keyClick(w.Editor, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(ExactPlainText(*w.Editor).size(), before.size() + 1);
         QVERIFY(QDir(OutFolder()).entryList(QDir::Files).isEmpty());
 
         auto* pushButton = w.findChild<QPushButton*>(button);
@@ -608,19 +612,19 @@ private slots:
         QTest::keyClick(pushButton, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QVERIFY2(reports_.empty(), qPrintable(ReportTexts().join(u'\n')));
         QCOMPARE(QDir(OutFolder()).entryList(QDir::Files).size(), 1);
-        QVERIFY(!MemoLines(*w.Mutdata).isEmpty());
+        QVERIFY(!MemoLines(*w.OutputMemo).isEmpty());
     }
 
     // The cell list of a section typed just now: the edit has reached the file.
     void editReachesTheGenerator() {
         auto window = OpenWindow();
-        TF& w = *window;
+        TMainWindow& w = *window;
         ReplaceEditorText(w, u"[Q]\nXn=2\nYn=1\n"_s);
-        w.CBuse->setEditText(u"Q"_s);
-        w.Eroot->setText(OutFolder());
-        QTest::mouseClick(w.Bnrurval, Qt::LeftButton);
+        w.SectionBox->setEditText(u"Q"_s);
+        w.FolderBox->setText(OutFolder());
+        QTest::mouseClick(w.NrUrvalButton, Qt::LeftButton);
         QVERIFY2(reports_.empty(), qPrintable(ReportTexts().join(u'\n')));
-        const QStringList lines = MemoLines(*w.Mutdata);
+        const QStringList lines = MemoLines(*w.OutputMemo);
         QCOMPARE(lines.size(), 5);
         QCOMPARE(lines[2], u"; NrUrval from [Q]"_s);
         QCOMPARE(lines[3], u"; Textfile saved: "_s + OutFolder() + u"Q_NrUrval_080314090507.txt"_s);
@@ -630,55 +634,55 @@ private slots:
     void crossGuardIsSilent() {
         WriteBytes(DefinitionPath(), "[Q]\r\nXn=1\r\nYn=1\r\nXs=0\r\n");
         auto window = OpenWindow();
-        TF& w = *window;
-        w.CBuse->setEditText(u"Q"_s);
-        w.Eroot->setText(OutFolder());
-        w.Mutdata->SetText(std::make_shared<const std::string>("before"));
-        QTest::mouseClick(w.Bkryss, Qt::LeftButton);
+        TMainWindow& w = *window;
+        w.SectionBox->setEditText(u"Q"_s);
+        w.FolderBox->setText(OutFolder());
+        w.OutputMemo->SetText(std::make_shared<const std::string>("before"));
+        QTest::mouseClick(w.CrossButton, Qt::LeftButton);
         QVERIFY(reports_.empty());
-        QCOMPARE(w.Mutdata->PlainText(), u"before"_s);
+        QCOMPARE(w.OutputMemo->PlainText(), u"before"_s);
         QVERIFY(QDir(OutFolder()).isEmpty());
     }
 
     // A missing output folder: the memo shows the script, the error names the path.
     void outputFileCannotBeCreated() {
         auto window = OpenWindow();
-        TF& w = *window;
-        w.CBuse->setEditText(u"R-Test-1:200"_s);
+        TMainWindow& w = *window;
+        w.SectionBox->setEditText(u"R-Test-1:200"_s);
         const QString folder = Path(u"missing"_s) + u'/';
-        w.Eroot->setText(folder);
-        QTest::mouseClick(w.Bnrurval, Qt::LeftButton);
+        w.FolderBox->setText(folder);
+        QTest::mouseClick(w.NrUrvalButton, Qt::LeftButton);
         QCOMPARE(reports_.size(), std::size_t(1));
         QCOMPARE(reports_[0].icon, QMessageBox::Critical);
         const QString path = folder + u"R-Test-1200_NrUrval_080314090507.txt"_s;
         QVERIFY2(reports_[0].text.startsWith(u"Cannot create file \""_s + path + u"\". "_s),
                  qPrintable(reports_[0].text));
         QVERIFY(reports_[0].text.endsWith(u'.'));
-        QCOMPARE(MemoLines(*w.Mutdata).value(3), u"; Textfile saved: "_s + path);
+        QCOMPARE(MemoLines(*w.OutputMemo).value(3), u"; Textfile saved: "_s + path);
         QVERIFY(!QFileInfo::exists(Path(u"missing"_s)));
     }
 
     // Entering the section box lists the sections as last typed, keeping its text.
     void sectionListAfterEdit() {
         auto window = OpenWindow();
-        TF& w = *window;
-        w.Mindata->moveCursor(QTextCursor::End);
-        Type(w.Mindata, u"[Ny sektion]\nXn=1\n[R-Test-1:200]\n"_s);
-        w.CBuse->setEditText(u"typed"_s);
-        MoveFocus(w.CBuse);
+        TMainWindow& w = *window;
+        w.Editor->moveCursor(QTextCursor::End);
+        Type(w.Editor, u"[Ny sektion]\nXn=1\n[R-Test-1:200]\n"_s);
+        w.SectionBox->setEditText(u"typed"_s);
+        MoveFocus(w.SectionBox);
         QStringList items;
-        for (int i = 0; i < w.CBuse->count(); ++i)
-            items << w.CBuse->itemText(i);
+        for (int i = 0; i < w.SectionBox->count(); ++i)
+            items << w.SectionBox->itemText(i);
         // Every section line is listed, the repeated one too.
         QCOMPARE(items, (QStringList{u"R-Test-1:200"_s, u"S-Test-1:500"_s, u"Ny sektion"_s,
                                      u"R-Test-1:200"_s}));
-        QCOMPARE(w.CBuse->currentText(), u"typed"_s);
+        QCOMPARE(w.SectionBox->currentText(), u"typed"_s);
 
         // A refill replaces the earlier items; a file without sections gives none.
         ReplaceEditorText(w, u"no sections\n"_s);
-        MoveFocus(w.CBuse);
-        QCOMPARE(w.CBuse->count(), 0);
-        QCOMPARE(w.CBuse->currentText(), u"typed"_s);
+        MoveFocus(w.SectionBox);
+        QCOMPARE(w.SectionBox->count(), 0);
+        QCOMPARE(w.SectionBox->currentText(), u"typed"_s);
     }
 
     void sectionBoxKeepsWhatIsTyped_data() {
@@ -691,38 +695,38 @@ private slots:
     void sectionBoxKeepsWhatIsTyped() {
         QFETCH(QString, typed);
         auto window = OpenWindow();
-        TF& w = *window;
-        MoveFocus(w.CBuse); // entering the box lists the sections
-        QVERIFY(w.CBuse->count() > 0);
-        w.CBuse->lineEdit()->clear();
-        QTest::keyClicks(w.CBuse->lineEdit(), typed);
+        TMainWindow& w = *window;
+        MoveFocus(w.SectionBox); // entering the box lists the sections
+        QVERIFY(w.SectionBox->count() > 0);
+        w.SectionBox->lineEdit()->clear();
+        QTest::keyClicks(w.SectionBox->lineEdit(), typed);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), w.Eroot);
-        QCOMPARE(w.CBuse->currentText(), typed);
+        QCOMPARE(QApplication::focusWidget(), w.FolderBox);
+        QCOMPARE(w.SectionBox->currentText(), typed);
     }
 
     // The section box turns red, with the reason as its hint, while its section is not in
     // the definition file; the editor underlines a line with a finding and tells it.
     void sectionBoxAndEditorMarks() {
         auto window = OpenWindow();
-        TF& w = *window;
-        const QColor normal = QApplication::palette(w.CBuse).color(QPalette::Text);
-        MoveFocus(w.CBuse);
-        QTest::keyClicks(w.CBuse->lineEdit(), u"R-Tset-1:200"_s);
-        QCOMPARE(w.CBuse->palette().color(QPalette::Text), QColor(255, 0, 0));
-        QVERIFY2(w.CBuse->toolTip().contains(u"did you mean [R-Test-1:200]?"_s),
-                 qPrintable(w.CBuse->toolTip()));
-        w.CBuse->lineEdit()->selectAll();
-        QTest::keyClicks(w.CBuse->lineEdit(), u"S-Test-1:500"_s);
-        QCOMPARE(w.CBuse->palette().color(QPalette::Text), normal);
-        QCOMPARE(w.CBuse->toolTip(), QString());
+        TMainWindow& w = *window;
+        const QColor normal = QApplication::palette(w.SectionBox).color(QPalette::Text);
+        MoveFocus(w.SectionBox);
+        QTest::keyClicks(w.SectionBox->lineEdit(), u"R-Tset-1:200"_s);
+        QCOMPARE(w.SectionBox->palette().color(QPalette::Text), QColor(255, 0, 0));
+        QVERIFY2(w.SectionBox->toolTip().contains(u"did you mean [R-Test-1:200]?"_s),
+                 qPrintable(w.SectionBox->toolTip()));
+        w.SectionBox->lineEdit()->selectAll();
+        QTest::keyClicks(w.SectionBox->lineEdit(), u"S-Test-1:500"_s);
+        QCOMPARE(w.SectionBox->palette().color(QPalette::Text), normal);
+        QCOMPARE(w.SectionBox->toolTip(), QString());
 
-        QVERIFY(w.Mindata->extraSelections().isEmpty());
-        w.Mindata->moveCursor(QTextCursor::Start);
-        MoveFocus(w.Mindata);
-        Type(w.Mindata, u"Xnn=3\n"_s);
-        MoveFocus(w.CBuse);
-        const auto marks = w.Mindata->extraSelections();
+        QVERIFY(w.Editor->extraSelections().isEmpty());
+        w.Editor->moveCursor(QTextCursor::Start);
+        MoveFocus(w.Editor);
+        Type(w.Editor, u"Xnn=3\n"_s);
+        MoveFocus(w.SectionBox);
+        const auto marks = w.Editor->extraSelections();
         QCOMPARE(marks.size(), 1);
         QCOMPARE(marks[0].cursor.block().text(), u"Xnn=3"_s);
         QCOMPARE(marks[0].format.underlineStyle(), QTextCharFormat::WaveUnderline);
@@ -744,8 +748,8 @@ private slots:
         QFETCH(bool, red);
         WriteBytes(Path(u"file.txt"_s), "x");
         auto window = OpenWindow();
-        window->Eroot->setText(folder.isEmpty() ? folder : Path(folder));
-        const QColor normal = QApplication::palette(window->Eroot).color(QPalette::Text);
+        window->FolderBox->setText(folder.isEmpty() ? folder : Path(folder));
+        const QColor normal = QApplication::palette(window->FolderBox).color(QPalette::Text);
         QCOMPARE(FolderColour(*window), red ? QColor(255, 0, 0) : normal);
     }
 
@@ -762,10 +766,10 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, left);
         auto window = OpenWindow();
-        MoveFocus(window->Eroot);
-        window->Eroot->setText(typed);
-        MoveFocus(window->Bblad);
-        QCOMPARE(window->Eroot->text(), left);
+        MoveFocus(window->FolderBox);
+        window->FolderBox->setText(typed);
+        MoveFocus(window->GridButton);
+        QCOMPARE(window->FolderBox->text(), left);
         QVERIFY(reports_.empty());
     }
 
@@ -775,8 +779,8 @@ private slots:
         {
             auto window = OpenWindow();
             window->move(100, 120);
-            window->CBuse->setEditText(u"S-Test-1:500"_s);
-            window->Eroot->setText(Path(u"missing"_s));
+            window->SectionBox->setEditText(u"S-Test-1:500"_s);
+            window->FolderBox->setText(Path(u"missing"_s));
         }
         auto settings = Settings();
         QCOMPARE(settings->allKeys(),
@@ -786,16 +790,16 @@ private slots:
 
         auto window = OpenWindow();
         QCOMPARE(window->pos(), QPoint(100, 120));
-        QCOMPARE(window->CBuse->currentText(), u"S-Test-1:500"_s);
-        QCOMPARE(window->Eroot->text(), Path(u"missing"_s));
+        QCOMPARE(window->SectionBox->currentText(), u"S-Test-1:500"_s);
+        QCOMPARE(window->FolderBox->text(), Path(u"missing"_s));
         QCOMPARE(FolderColour(*window), QColor(255, 0, 0));
         window.reset();
 
         // Empty texts are stored too.
         {
             auto emptied = OpenWindow();
-            emptied->CBuse->setEditText(QString());
-            emptied->Eroot->setText(QString());
+            emptied->SectionBox->setEditText(QString());
+            emptied->FolderBox->setText(QString());
         }
         QCOMPARE(Settings()->value(u"Use"_s).toString(), QString());
         QCOMPARE(Settings()->value(u"Root"_s).toString(), QString());
@@ -814,9 +818,9 @@ private slots:
         WriteBytes(DefinitionPath(), "[Q]\r\n");
         auto window = OpenWindow();
         QCOMPARE(window->pos(), QPoint(40, 141));
-        QCOMPARE(window->CBuse->currentText(), QString());
-        QCOMPARE(window->Eroot->text(), Path(u"out/"_s));
-        QCOMPARE(ExactPlainText(*window->Mindata), u"[Q]\n"_s);
+        QCOMPARE(window->SectionBox->currentText(), QString());
+        QCOMPARE(window->FolderBox->text(), Path(u"out/"_s));
+        QCOMPARE(ExactPlainText(*window->Editor), u"[Q]\n"_s);
         QVERIFY(reports_.empty());
     }
 
@@ -857,8 +861,8 @@ private slots:
         QFETCH(QByteArray, language);
         WriteBytes(DefinitionPath(), "[Old]\r\nXn=1\r\n");
         auto window = OpenWindow();
-        window->Mindata->moveCursor(QTextCursor::End);
-        Type(window->Mindata, u"Yn=2\n"_s);
+        window->Editor->moveCursor(QTextCursor::End);
+        Type(window->Editor, u"Yn=2\n"_s);
         const QFileDevice::Permissions readable =
             QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
         const QFileDevice::Permissions writable = readable | QFile::WriteOwner | QFile::WriteOther;
@@ -873,7 +877,7 @@ private slots:
             reason = TSystemMessagesIn::Reason(EACCES);
             TAsOrdinaryUser user;
             if (!user.ok()) QSKIP("cannot drop to an ordinary user");
-            MoveFocus(window->CBuse);
+            MoveFocus(window->SectionBox);
         }
         QCOMPARE(reports_.size(), std::size_t(1));
         QCOMPARE(reports_[0].icon, QMessageBox::Critical);
@@ -882,7 +886,7 @@ private slots:
         QCOMPARE(ReadBytes(DefinitionPath()), QByteArray("[Old]\r\nXn=1\r\n"));
         QCOMPARE(QDir(Path(u"program"_s)).entryList(QDir::Files | QDir::Hidden),
                  QStringList{u"morvelin.ini"_s});
-        QCOMPARE(ExactPlainText(*window->Mindata), u"[Old]\nXn=1\nYn=2\n"_s);
+        QCOMPARE(ExactPlainText(*window->Editor), u"[Old]\nXn=1\nYn=2\n"_s);
     }
 
     // An unreadable definition file is reported, and moved aside (not overwritten) when
@@ -895,7 +899,7 @@ private slots:
                                                               QFile::WriteOther | QFile::ExeOther));
         QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner |
                                                         QFile::ExeOwner | QFile::ExeOther));
-        std::unique_ptr<TF> window;
+        std::unique_ptr<TMainWindow> window;
         QString reason;
         {
             TSystemMessagesIn messages("sv");
@@ -912,7 +916,7 @@ private slots:
         reports_.clear();
 
         now_ = TDateTime{2009, 12, 31, 23, 58, 1};
-        MoveFocus(window->Eroot);
+        MoveFocus(window->FolderBox);
         const QString aside = DefinitionPath() + u".unreadable-091231235801"_s;
         QVERIFY(QFile::setPermissions(aside, QFile::ReadOwner));
         QCOMPARE(ReadBytes(aside), QByteArray("[Kept]\r\nXn=5\r\n"));
@@ -925,7 +929,7 @@ private slots:
         // Later exits write as usual and move nothing more.
         reports_.clear();
         ReplaceEditorText(*window, u"[New]\n"_s);
-        MoveFocus(window->Eroot);
+        MoveFocus(window->FolderBox);
         QCOMPARE(ReadBytes(DefinitionPath()), QByteArray("[New]\r\n"));
         QCOMPARE(QDir(Path(u"program"_s)).entryList(QDir::Files).size(), 2);
         QVERIFY(reports_.empty());
@@ -939,13 +943,13 @@ private slots:
                                                               QFile::ReadOther | QFile::ExeOther));
         QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner |
                                                         QFile::ExeOwner | QFile::ExeOther));
-        std::unique_ptr<TF> window;
+        std::unique_ptr<TMainWindow> window;
         {
             TAsOrdinaryUser user;
             if (!user.ok()) QSKIP("cannot drop to an ordinary user");
             window = OpenWindow();
             reports_.clear();
-            MoveFocus(window->Eroot);
+            MoveFocus(window->FolderBox);
         }
         QCOMPARE(reports_.size(), std::size_t(1));
         QCOMPARE(reports_[0].icon, QMessageBox::Critical);
@@ -963,25 +967,25 @@ private slots:
     // memo's path line names the file written.
     void savePlotFlag() {
         auto window = OpenWindow();
-        TF& w = *window;
-        w.CBuse->setEditText(u"R-Test-1:200"_s);
-        w.Eroot->setText(OutFolder());
+        TMainWindow& w = *window;
+        w.SectionBox->setEditText(u"R-Test-1:200"_s);
+        w.FolderBox->setText(OutFolder());
         const QString path = OutFolder() + u"R-Test-1200_Save_080314090507"_s;
         QVERIFY(!w.Model().PlotAfterSave);
 
-        QTest::mouseClick(w.Bsave, Qt::LeftButton);
+        QTest::mouseClick(w.SaveButton, Qt::LeftButton);
         QVERIFY(!w.Model().PlotAfterSave);
         const qsizetype saveLines = FileLines(ReadBytes(path + u".scr"_s)).size();
-        QTest::mouseClick(w.Bplot, Qt::LeftButton);
+        QTest::mouseClick(w.PlotButton, Qt::LeftButton);
         QVERIFY(w.Model().PlotAfterSave);
         const QByteArray plot = ReadBytes(path + u"-2.scr"_s);
         QVERIFY2(FileLines(plot).size() > saveLines,
                  qPrintable(u"%1 %2"_s.arg(saveLines).arg(FileLines(plot).size())));
-        QCOMPARE(MemoLines(*w.Mutdata), FileLines(plot));
-        QCOMPARE(MemoLines(*w.Mutdata).value(3), u"; Script saved: "_s + path + u"-2.scr"_s);
-        QTest::mouseClick(w.Bblad, Qt::LeftButton);
+        QCOMPARE(MemoLines(*w.OutputMemo), FileLines(plot));
+        QCOMPARE(MemoLines(*w.OutputMemo).value(3), u"; Script saved: "_s + path + u"-2.scr"_s);
+        QTest::mouseClick(w.GridButton, Qt::LeftButton);
         QVERIFY(w.Model().PlotAfterSave);
-        QTest::mouseClick(w.Bsave, Qt::LeftButton);
+        QTest::mouseClick(w.SaveButton, Qt::LeftButton);
         QVERIFY(!w.Model().PlotAfterSave);
         QCOMPARE(FileLines(ReadBytes(path + u"-3.scr"_s)).size(), saveLines);
         QVERIFY(reports_.empty());
@@ -991,12 +995,12 @@ private slots:
     // browser, from a file of its own in the temporary folder.
     void previewWindow() {
         auto window = OpenWindow();
-        TF& w = *window;
-        w.CBuse->setEditText(u"R-Test-1:200"_s);
-        w.Eroot->setText(OutFolder());
-        QTest::mouseClick(w.Bblad, Qt::LeftButton);
+        TMainWindow& w = *window;
+        w.SectionBox->setEditText(u"R-Test-1:200"_s);
+        w.FolderBox->setText(OutFolder());
+        QTest::mouseClick(w.GridButton, Qt::LeftButton);
         QVERIFY(reports_.empty());
-        QTest::mouseDClick(w.Mutdata->viewport(), Qt::LeftButton);
+        QTest::mouseDClick(w.OutputMemo->viewport(), Qt::LeftButton);
         QVERIFY(reports_.empty());
         QCOMPARE(openedUrls_.size(), std::size_t(1));
         const QString picture = openedUrls_[0].toLocalFile();
@@ -1008,19 +1012,19 @@ private slots:
 
     void helpPage() {
         auto window = OpenWindow();
-        TF& w = *window;
-        w.Mutdata->SetText(std::make_shared<const std::string>("one\r\ntwo\r\n"));
-        QTest::mouseClick(w.Lhelp, Qt::LeftButton);
-        QCOMPARE(w.Mutdata->PlainText(), u"Linking help page, wait..."_s);
+        TMainWindow& w = *window;
+        w.OutputMemo->SetText(std::make_shared<const std::string>("one\r\ntwo\r\n"));
+        QTest::mouseClick(w.HelpLabel, Qt::LeftButton);
+        QCOMPARE(w.OutputMemo->PlainText(), u"Linking help page, wait..."_s);
         QCOMPARE(openedUrls_, std::vector<QUrl>{QUrl(u"file:///program/help.html"_s)});
 
-        w.Mutdata->SetText(std::make_shared<const std::string>("other"));
-        QTest::keyClick(w.Mindata, Qt::Key_F1);
-        QCOMPARE(w.Mutdata->PlainText(), u"Linking help page, wait..."_s);
+        w.OutputMemo->SetText(std::make_shared<const std::string>("other"));
+        QTest::keyClick(w.Editor, Qt::Key_F1);
+        QCOMPARE(w.OutputMemo->PlainText(), u"Linking help page, wait..."_s);
         QCOMPARE(openedUrls_.size(), std::size_t(2));
         QVERIFY(reports_.empty());
     }
 };
 
-QTEST_MAIN(TFTest)
-#include "TF_test.moc"
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -19,49 +19,50 @@
 #include "base/Platform.h"
 #include "gui/qt/ClickLabel.h"
 #include "gui/qt/EditorText.h"
+#include "gui/qt/MainWindow.h"
 #include "gui/qt/OutputMemo.h"
-#include "gui/qt/TF.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-TF::TF(TWindowConfig config, QWidget* parent)
+TMainWindow::TMainWindow(TWindowConfig config, QWidget* parent)
     : QWidget(parent), config_(std::move(config)),
       settings_(config_.settingsOrganization, config_.settingsApplication),
       model_(*this, settings_, config_.environment) {
     BuildLayout();
     ConnectHandlers();
-    FormCreate();
+    WindowOpened();
 }
 
-TF::~TF() {
+TMainWindow::~TMainWindow() {
     // Children are destroyed after this body; their focus changes must not reach us.
     QObject::disconnect(focusConnection_);
-    FormDestroy();
+    WindowClosed();
 }
 
-void TF::ConnectHandlers() {
-    focusConnection_ = connect(qApp, &QApplication::focusChanged, this, &TF::OnFocusChanged);
-    connect(Lhelp, &TClickLabel::clicked, this, &TF::LhelpClick);
-    connect(Eroot, &QLineEdit::textChanged, this, &TF::ChkDirExistChange);
-    connect(CBuse, &QComboBox::editTextChanged, this, [this] { model_.SectionTextChanged(); });
-    Mindata->viewport()->installEventFilter(this);
-    connect(Bblad, &QPushButton::clicked, this, &TF::BbladClick);
-    connect(Bkryss, &QPushButton::clicked, this, &TF::BkryssClick);
-    connect(Bsave, &QPushButton::clicked, this, &TF::BsaveClick);
-    connect(Bplot, &QPushButton::clicked, this, &TF::BplotClick);
-    connect(Bnrurval, &QPushButton::clicked, this, &TF::BnrurvalClick);
-    connect(Mutdata, &TOutputMemo::previewRequested, this, &TF::MutdataPreview);
+void TMainWindow::ConnectHandlers() {
+    focusConnection_ =
+        connect(qApp, &QApplication::focusChanged, this, &TMainWindow::OnFocusChanged);
+    connect(HelpLabel, &TClickLabel::clicked, this, &TMainWindow::HelpLabelClicked);
+    connect(FolderBox, &QLineEdit::textChanged, this, &TMainWindow::FolderBoxChanged);
+    connect(SectionBox, &QComboBox::editTextChanged, this, [this] { model_.SectionTextChanged(); });
+    Editor->viewport()->installEventFilter(this);
+    connect(GridButton, &QPushButton::clicked, this, &TMainWindow::GridButtonPressed);
+    connect(CrossButton, &QPushButton::clicked, this, &TMainWindow::CrossButtonPressed);
+    connect(SaveButton, &QPushButton::clicked, this, &TMainWindow::SaveButtonPressed);
+    connect(PlotButton, &QPushButton::clicked, this, &TMainWindow::PlotButtonPressed);
+    connect(NrUrvalButton, &QPushButton::clicked, this, &TMainWindow::NrUrvalButtonPressed);
+    connect(OutputMemo, &TOutputMemo::previewRequested, this, &TMainWindow::PreviewLastOutput);
     // An Alt+letter that is no access key reaches the text boxes as a key press of its own.
     for (QWidget* control : controls_)
         control->installEventFilter(this);
-    CBuse->lineEdit()->installEventFilter(this);
+    SectionBox->lineEdit()->installEventFilter(this);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::WindowShortcut);
-    connect(help, &QShortcut::activated, this, &TF::FormHelp);
+    connect(help, &QShortcut::activated, this, &TMainWindow::HelpKeyPressed);
 }
 
-void TF::closeEvent(QCloseEvent* event) {
-    if (FormCloseQuery())
+void TMainWindow::closeEvent(QCloseEvent* event) {
+    if (CloseRequested())
         event->accept();
     else
         event->ignore();
@@ -70,14 +71,14 @@ void TF::closeEvent(QCloseEvent* event) {
 // Access keys are shortcuts and never arrive as key presses; an Alt+letter that does
 // arrive leads nowhere and must not type its letter (AltGr, which types characters,
 // comes with Ctrl or as its own modifier and passes).
-bool TF::eventFilter(QObject* watched, QEvent* event) {
+bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
     // A line of the editor with findings tells them on hovering.
-    if (event->type() == QEvent::ToolTip && watched == Mindata->viewport()) {
+    if (event->type() == QEvent::ToolTip && watched == Editor->viewport()) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        const QTextCursor cursor = Mindata->cursorForPosition(help->pos());
+        const QTextCursor cursor = Editor->cursorForPosition(help->pos());
         const auto found = findingsByLine_.find(static_cast<std::size_t>(cursor.blockNumber()) + 1);
         if (found != findingsByLine_.end())
-            QToolTip::showText(help->globalPos(), found->second, Mindata);
+            QToolTip::showText(help->globalPos(), found->second, Editor);
         else
             QToolTip::hideText();
         return true;
@@ -102,7 +103,7 @@ bool TF::eventFilter(QObject* watched, QEvent* event) {
 
 // Only moves between controls of this window count; the section box's own text field
 // is the section box.
-void TF::OnFocusChanged(QWidget*, QWidget* now) {
+void TMainWindow::OnFocusChanged(QWidget*, QWidget* now) {
     if (!now || now->window() != this) return;
     for (std::size_t i = 0; i < ControlCount; ++i) {
         QWidget* control = controls_[i];
@@ -113,73 +114,73 @@ void TF::OnFocusChanged(QWidget*, QWidget* now) {
     }
 }
 
-QWidget* TF::Control(TControl control) const {
+QWidget* TMainWindow::Control(TControl control) const {
     return controls_[static_cast<std::size_t>(control)];
 }
 
-std::string TF::EditorText() const {
-    return EditorTextToDefinitionBytes(ExactPlainText(*Mindata));
+std::string TMainWindow::EditorText() const {
+    return EditorTextToDefinitionBytes(ExactPlainText(*Editor));
 }
 
-void TF::SetEditorText(std::string_view text) {
-    Mindata->setPlainText(DefinitionBytesToEditorText(text));
+void TMainWindow::SetEditorText(std::string_view text) {
+    Editor->setPlainText(DefinitionBytesToEditorText(text));
 }
 
-std::string TF::SectionText() const {
-    return ToCp1252(CBuse->currentText());
+std::string TMainWindow::SectionText() const {
+    return ToCp1252(SectionBox->currentText());
 }
 
-void TF::SetSectionText(std::string_view text) {
-    CBuse->setEditText(FromCp1252(text));
+void TMainWindow::SetSectionText(std::string_view text) {
+    SectionBox->setEditText(FromCp1252(text));
 }
 
-void TF::SetSectionItems(const std::vector<std::string>& items) {
-    const QString shown = CBuse->currentText();
+void TMainWindow::SetSectionItems(const std::vector<std::string>& items) {
+    const QString shown = SectionBox->currentText();
     QStringList names;
     for (const std::string& name : items)
         names << FromCp1252(name);
-    CBuse->clear();
-    CBuse->addItems(names);
-    CBuse->setCurrentIndex(-1);
-    CBuse->setEditText(shown);
+    SectionBox->clear();
+    SectionBox->addItems(names);
+    SectionBox->setCurrentIndex(-1);
+    SectionBox->setEditText(shown);
 }
 
-std::string TF::FolderText() const {
-    return NativePathOf(Eroot->text());
+std::string TMainWindow::FolderText() const {
+    return NativePathOf(FolderBox->text());
 }
 
-void TF::SetFolderText(std::string_view text) {
-    Eroot->setText(PathText(text));
+void TMainWindow::SetFolderText(std::string_view text) {
+    FolderBox->setText(PathText(text));
 }
 
-void TF::SetFolderColour(TTextColour colour) {
-    QPalette pal = Eroot->palette();
+void TMainWindow::SetFolderColour(TTextColour colour) {
+    QPalette pal = FolderBox->palette();
     pal.setColor(QPalette::Text, colour == TTextColour::Red
                                      ? QColor(255, 0, 0)
-                                     : QApplication::palette(Eroot).color(QPalette::Text));
-    Eroot->setPalette(pal);
+                                     : QApplication::palette(FolderBox).color(QPalette::Text));
+    FolderBox->setPalette(pal);
 }
 
-void TF::SetOutputText(std::string_view text) {
+void TMainWindow::SetOutputText(std::string_view text) {
     SetOutput(std::make_shared<const std::string>(text));
 }
 
-void TF::SetOutput(std::shared_ptr<const std::string> text) {
-    Mutdata->SetText(std::move(text));
+void TMainWindow::SetOutput(std::shared_ptr<const std::string> text) {
+    OutputMemo->SetText(std::move(text));
     // Painted now, before the file is written: the user sees the output at once.
-    Mutdata->viewport()->repaint();
+    OutputMemo->viewport()->repaint();
 }
 
-void TF::SetSectionMark(TTextColour colour, std::string_view hint) {
-    QPalette pal = CBuse->palette();
+void TMainWindow::SetSectionMark(TTextColour colour, std::string_view hint) {
+    QPalette pal = SectionBox->palette();
     pal.setColor(QPalette::Text, colour == TTextColour::Red
                                      ? QColor(255, 0, 0)
-                                     : QApplication::palette(CBuse).color(QPalette::Text));
-    CBuse->setPalette(pal);
-    CBuse->setToolTip(FromCp1252(hint));
+                                     : QApplication::palette(SectionBox).color(QPalette::Text));
+    SectionBox->setPalette(pal);
+    SectionBox->setToolTip(FromCp1252(hint));
 }
 
-void TF::SetEditorFindings(const std::vector<TFinding>& findings) {
+void TMainWindow::SetEditorFindings(const std::vector<TFinding>& findings) {
     findingsByLine_.clear();
     QList<QTextEdit::ExtraSelection> marks;
     for (const TFinding& finding : findings) {
@@ -188,7 +189,7 @@ void TF::SetEditorFindings(const std::vector<TFinding>& findings) {
         if (!tip.isEmpty()) tip += u'\n';
         tip += FromCp1252(finding.text);
         const QTextBlock block =
-            Mindata->document()->findBlockByNumber(static_cast<int>(finding.line) - 1);
+            Editor->document()->findBlockByNumber(static_cast<int>(finding.line) - 1);
         if (!block.isValid()) continue;
         QTextEdit::ExtraSelection mark;
         mark.cursor = QTextCursor(block);
@@ -197,10 +198,10 @@ void TF::SetEditorFindings(const std::vector<TFinding>& findings) {
         mark.format.setUnderlineColor(QColor(255, 0, 0));
         marks.append(mark);
     }
-    Mindata->setExtraSelections(marks);
+    Editor->setExtraSelections(marks);
 }
 
-void TF::ShowPreview(const std::string& svg, std::string_view) {
+void TMainWindow::ShowPreview(const std::string& svg, std::string_view) {
     // The browser is the zoomable, pannable view (Qt's own SVG renderer lacks the nested
     // drawings the picture is made of): the picture goes to a file of its own in the
     // temporary folder, named after this process so two windows never meet.
@@ -215,32 +216,32 @@ void TF::ShowPreview(const std::string& svg, std::string_view) {
     if (config_.openUrl) config_.openUrl(QUrl::fromLocalFile(path));
 }
 
-void TF::SetBusy(bool busy) {
+void TMainWindow::SetBusy(bool busy) {
     if (busy)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QGuiApplication::restoreOverrideCursor();
 }
 
-void TF::SetWindowCaption(std::string_view caption) {
+void TMainWindow::SetWindowCaption(std::string_view caption) {
     setWindowTitle(FromCp1252(caption));
 }
 
-TWindowPosition TF::WindowPosition() const {
+TWindowPosition TMainWindow::WindowPosition() const {
     return {x(), y()};
 }
 
-void TF::SetWindowPosition(TWindowPosition position) {
+void TMainWindow::SetWindowPosition(TWindowPosition position) {
     move(position.left, position.top);
 }
 
-void TF::ShowMessage(TMessageKind kind, std::string_view text) {
+void TMainWindow::ShowMessage(TMessageKind kind, std::string_view text) {
     if (config_.report)
         config_.report(kind == TMessageKind::Error ? QMessageBox::Critical
                                                    : QMessageBox::Information,
                        FromCp1252(text));
 }
 
-void TF::OpenUrl(std::string_view url) {
+void TMainWindow::OpenUrl(std::string_view url) {
     if (config_.openUrl) config_.openUrl(QUrl::fromEncoded(QByteArray(url.data(), url.size())));
 }

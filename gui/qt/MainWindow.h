@@ -25,55 +25,55 @@ class QPushButton;
 class TClickLabel;
 class TOutputMemo;
 
-class TF : public QWidget, private TWindowView {
+class TMainWindow : public QWidget, private TWindowView {
     Q_OBJECT
 
 public:
-    explicit TF(TWindowConfig config, QWidget* parent = nullptr);
-    ~TF() override;
+    explicit TMainWindow(TWindowConfig config, QWidget* parent = nullptr);
+    ~TMainWindow() override;
 
     // The controls, in the order the window declares them.
-    QPlainTextEdit* Mbild = nullptr;
-    QPlainTextEdit* Mindata = nullptr;
-    QLabel* Linput = nullptr;
-    QComboBox* CBuse = nullptr;
-    QLabel* Luse = nullptr;
-    QPushButton* Bblad = nullptr;
-    TOutputMemo* Mutdata = nullptr;
-    TClickLabel* Lhelp = nullptr;
-    QPushButton* Bkryss = nullptr;
-    QPushButton* Bsave = nullptr;
-    QPushButton* Bplot = nullptr;
-    QLineEdit* Eroot = nullptr;
-    QLabel* Lroot = nullptr;
-    QLabel* Lscript = nullptr;
-    QPushButton* Bnrurval = nullptr;
+    QPlainTextEdit* Legend = nullptr;
+    QPlainTextEdit* Editor = nullptr;
+    QLabel* EditorLabel = nullptr;
+    QComboBox* SectionBox = nullptr;
+    QLabel* SectionLabel = nullptr;
+    QPushButton* GridButton = nullptr;
+    TOutputMemo* OutputMemo = nullptr;
+    TClickLabel* HelpLabel = nullptr;
+    QPushButton* CrossButton = nullptr;
+    QPushButton* SaveButton = nullptr;
+    QPushButton* PlotButton = nullptr;
+    QLineEdit* FolderBox = nullptr;
+    QLabel* FolderLabel = nullptr;
+    QLabel* ScriptLabel = nullptr;
+    QPushButton* NrUrvalButton = nullptr;
 
     // The window's decisions and state (PlotAfterSave, the resolved section).
     TWindowModel& Model() { return model_; }
 
     // Event handlers.
-    void FormCreate() { model_.FormCreate(); }
-    bool FormCloseQuery() { return model_.FormCloseQuery(); }
-    void FormDestroy() { model_.FormDestroy(); }
-    void FormHelp() { model_.FormHelp(); }
-    void LhelpClick() { model_.LhelpClick(); }
-    void MindataExit() { model_.MindataExit(); }
-    void CBuseEnter() { model_.CBuseEnter(); }
-    void ChkDirExistChange() { model_.ChkDirExistChange(); }
-    void ErootExit() { model_.ErootExit(); }
-    void BbladClick() { model_.BbladClick(); }
-    void BkryssClick() { model_.BkryssClick(); }
-    void BsaveClick() { model_.BsaveClick(); }
-    void BplotClick() { model_.BplotClick(); }
-    void BnrurvalClick() { model_.BnrurvalClick(); }
+    void WindowOpened() { model_.WindowOpened(); }
+    bool CloseRequested() { return model_.CloseRequested(); }
+    void WindowClosed() { model_.WindowClosed(); }
+    void HelpKeyPressed() { model_.HelpKeyPressed(); }
+    void HelpLabelClicked() { model_.HelpLabelClicked(); }
+    void EditorLeft() { model_.EditorLeft(); }
+    void SectionBoxEntered() { model_.SectionBoxEntered(); }
+    void FolderBoxChanged() { model_.FolderBoxChanged(); }
+    void FolderBoxLeft() { model_.FolderBoxLeft(); }
+    void GridButtonPressed() { model_.GridButtonPressed(); }
+    void CrossButtonPressed() { model_.CrossButtonPressed(); }
+    void SaveButtonPressed() { model_.SaveButtonPressed(); }
+    void PlotButtonPressed() { model_.PlotButtonPressed(); }
+    void NrUrvalButtonPressed() { model_.NrUrvalButtonPressed(); }
 
     void LoadSettings() { model_.LoadSettings(); }
     void SaveSettings() { model_.SaveSettings(); }
     void OpenHelpPage() { model_.OpenHelpPage(); }
     void ApplyCaptions() { model_.ApplyCaptions(); }
     // The picture of the last script produced.
-    void MutdataPreview() { model_.PreviewLastOutput(); }
+    void PreviewLastOutput() { model_.PreviewLastOutput(); }
 
     bool DefinitionFileUnreadable() const { return model_.DefinitionFileUnreadable(); }
     // The editor's text as the definition file holds it: Windows-1252, CR LF.

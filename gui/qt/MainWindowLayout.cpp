@@ -12,8 +12,8 @@
 
 #include "gui/qt/ClickLabel.h"
 #include "gui/qt/EditorText.h"
+#include "gui/qt/MainWindow.h"
 #include "gui/qt/OutputMemo.h"
-#include "gui/qt/TF.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -127,7 +127,7 @@ void SetText(QWidget* control, const QString& text) {
 
 } // namespace
 
-void TF::BuildLayout() {
+void TMainWindow::BuildLayout() {
     const TWindowLayout& window = WindowLayout();
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -168,21 +168,21 @@ void TF::BuildLayout() {
             control->setCursor(Qt::PointingHandCursor);
         }
     }
-    Mbild = qobject_cast<QPlainTextEdit*>(Control(TControl::Mbild));
-    Mindata = qobject_cast<QPlainTextEdit*>(Control(TControl::Mindata));
-    Linput = qobject_cast<QLabel*>(Control(TControl::Linput));
-    CBuse = qobject_cast<QComboBox*>(Control(TControl::CBuse));
-    Luse = qobject_cast<QLabel*>(Control(TControl::Luse));
-    Bblad = qobject_cast<QPushButton*>(Control(TControl::Bblad));
-    Mutdata = qobject_cast<TOutputMemo*>(Control(TControl::Mutdata));
-    Lhelp = qobject_cast<TClickLabel*>(Control(TControl::Lhelp));
-    Bkryss = qobject_cast<QPushButton*>(Control(TControl::Bkryss));
-    Bsave = qobject_cast<QPushButton*>(Control(TControl::Bsave));
-    Bplot = qobject_cast<QPushButton*>(Control(TControl::Bplot));
-    Eroot = qobject_cast<QLineEdit*>(Control(TControl::Eroot));
-    Lroot = qobject_cast<QLabel*>(Control(TControl::Lroot));
-    Lscript = qobject_cast<QLabel*>(Control(TControl::Lscript));
-    Bnrurval = qobject_cast<QPushButton*>(Control(TControl::Bnrurval));
+    Legend = qobject_cast<QPlainTextEdit*>(Control(TControl::Legend));
+    Editor = qobject_cast<QPlainTextEdit*>(Control(TControl::Editor));
+    EditorLabel = qobject_cast<QLabel*>(Control(TControl::EditorLabel));
+    SectionBox = qobject_cast<QComboBox*>(Control(TControl::SectionBox));
+    SectionLabel = qobject_cast<QLabel*>(Control(TControl::SectionLabel));
+    GridButton = qobject_cast<QPushButton*>(Control(TControl::GridButton));
+    OutputMemo = qobject_cast<TOutputMemo*>(Control(TControl::OutputMemo));
+    HelpLabel = qobject_cast<TClickLabel*>(Control(TControl::HelpLabel));
+    CrossButton = qobject_cast<QPushButton*>(Control(TControl::CrossButton));
+    SaveButton = qobject_cast<QPushButton*>(Control(TControl::SaveButton));
+    PlotButton = qobject_cast<QPushButton*>(Control(TControl::PlotButton));
+    FolderBox = qobject_cast<QLineEdit*>(Control(TControl::FolderBox));
+    FolderLabel = qobject_cast<QLabel*>(Control(TControl::FolderLabel));
+    ScriptLabel = qobject_cast<QLabel*>(Control(TControl::ScriptLabel));
+    NrUrvalButton = qobject_cast<QPushButton*>(Control(TControl::NrUrvalButton));
 
     // Labels take their focus control before their captions, which then carry a working
     // access key; the other texts of the layout follow.
@@ -201,7 +201,7 @@ void TF::BuildLayout() {
     Control(window.initialFocus)->setFocus();
 }
 
-void TF::SetCaption(TControl control, std::string_view caption, std::string_view hint) {
+void TMainWindow::SetCaption(TControl control, std::string_view caption, std::string_view hint) {
     SetText(Control(control), FromCp1252(caption));
     Control(control)->setToolTip(FromCp1252(hint));
     // A screen reader names the control after the label's caption.
