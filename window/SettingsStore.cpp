@@ -7,10 +7,10 @@
 namespace {
 
 constexpr std::array<TSettingEntry, 4> kSettings = {{
-    {TSetting::WinTop, "WinTop", TSettingType::Integer},
-    {TSetting::WinLeft, "WinLeft", TSettingType::Integer},
-    {TSetting::Use, "Use", TSettingType::Text},
-    {TSetting::Root, "Root", TSettingType::Text},
+    {TSetting::WindowTop, "WinTop", TSettingType::Integer},
+    {TSetting::WindowLeft, "WinLeft", TSettingType::Integer},
+    {TSetting::Section, "Use", TSettingType::Text},
+    {TSetting::Folder, "Root", TSettingType::Text},
 }};
 
 } // namespace

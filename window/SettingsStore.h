@@ -29,8 +29,8 @@ public:
 };
 
 enum class TSettingType { Integer, Text };
-// What a value holds.
-enum class TSetting { WinTop, WinLeft, Use, Root };
+// What a value holds; the table below gives the name it is stored under.
+enum class TSetting { WindowTop, WindowLeft, Section, Folder };
 
 struct TSettingEntry {
     TSetting setting;

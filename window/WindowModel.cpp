@@ -300,18 +300,18 @@ void TWindowModel::LoadSettings() {
     if (!settings_.Open()) return;
     for (const TSettingEntry& entry : SettingsTable()) {
         switch (entry.setting) {
-        case TSetting::WinTop:
-        case TSetting::WinLeft:
+        case TSetting::WindowTop:
+        case TSetting::WindowLeft:
             if (const auto value = settings_.ReadInteger(entry.name)) {
                 TWindowPosition position = view_.WindowPosition();
-                (entry.setting == TSetting::WinTop ? position.top : position.left) = *value;
+                (entry.setting == TSetting::WindowTop ? position.top : position.left) = *value;
                 view_.SetWindowPosition(position);
             }
             break;
-        case TSetting::Use:
+        case TSetting::Section:
             if (const auto value = settings_.ReadText(entry.name)) view_.SetSectionText(*value);
             break;
-        case TSetting::Root:
+        case TSetting::Folder:
             if (const auto value = settings_.ReadPath(entry.name)) SetFolder(*value);
             break;
         }
@@ -325,16 +325,16 @@ void TWindowModel::SaveSettings() {
     for (const TSettingEntry& entry : SettingsTable()) {
         bool written = false;
         switch (entry.setting) {
-        case TSetting::WinTop:
+        case TSetting::WindowTop:
             written = settings_.WriteInteger(entry.name, position.top);
             break;
-        case TSetting::WinLeft:
+        case TSetting::WindowLeft:
             written = settings_.WriteInteger(entry.name, position.left);
             break;
-        case TSetting::Use:
+        case TSetting::Section:
             written = settings_.WriteText(entry.name, view_.SectionText());
             break;
-        case TSetting::Root:
+        case TSetting::Folder:
             written = settings_.WritePath(entry.name, view_.FolderText());
             break;
         }
