@@ -26,6 +26,7 @@ struct TWindowEnvironment {
     std::string productName;    // the caption: productName + " v" + productVersion
     std::string productVersion;
     char folderSeparator = '\\'; // the one the folder box is completed with
+    std::string previewFile;     // native path the preview's picture is written to
     TRequestContext requestContext;
 };
 
@@ -43,8 +44,8 @@ public:
     // text field). Leaving a control counts from the control that had the focus last:
     // the window losing and regaining the focus is no move, and a click into a control
     // of the inactive window leaves the control that had the focus last. Runs
-    // MindataExit or ErootExit for the control left, then CBuseEnter when the section
-    // box is entered.
+    // MindataExit, CBuseExit or ErootExit for the control left, then CBuseEnter when the
+    // section box is entered.
     void FocusEntered(TControl control);
     // The control that has, or last had, the focus.
     TControl FocusedControl() const { return focused_; }
@@ -60,6 +61,9 @@ public:
     void LhelpClick();
     void MindataExit();
     void CBuseEnter();
+    // Leaving the section box while its section is missing puts the reason in the
+    // output memo.
+    void CBuseExit();
     void ChkDirExistChange();
     void ErootExit();
     void BbladClick();
@@ -78,7 +82,8 @@ public:
     void SectionTextChanged();
 
     // Shows the picture of the last script produced (its context menu or a double click
-    // in the output memo).
+    // in the output memo): writes it to the preview file, says where in the output memo
+    // and has the system open it; an error box tells when either fails.
     void PreviewLastOutput();
 
     // Runs one of the five requests as its button does.
@@ -95,6 +100,9 @@ public:
 
 private:
     void LoadDefinitionFile();
+    // Why the section box's section is not in the definition file; none when it is, or
+    // the box is empty.
+    std::optional<std::string> MissingSectionReason() const;
     // The definition check over the editor's text (every section) and the section box.
     void CheckDefinitionsShown();
     bool SaveEditorText();

@@ -109,6 +109,10 @@ void SetBinaryStandardOutput();
 // nothing, so the system's temporary folder stands in.
 std::string LayoutOutputFolder();
 
+// A file of the running process in the system's temporary folder (native path): `stem`,
+// "-", the process id and `extension`, so that two running programs never share it.
+std::string ProcessTemporaryFile(std::string_view stem, std::string_view extension);
+
 // Renames a file without ever replacing one: fails when `to` exists. On failure
 // `reason` holds the system's text (Windows-1252).
 bool MoveFileNoReplace(std::string_view fromNativePath, std::string_view toNativePath,

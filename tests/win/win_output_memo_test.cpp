@@ -6,9 +6,12 @@
 #endif
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "app/mainwindow/win32/OutputMemo.h"
 #include "app/mainwindow/win32/TF.h"
 #include "app/mainwindow/win32/WideText.h"
+#include "scripts/DefinitionCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -579,16 +583,61 @@ protected:
         environment.requestContext.fileVersion = "0.14.0.10";
         environment.requestContext.dateTimeFormat = TDateTimeFormat{"yyyy-MM-dd", "HH:mm:ss"};
         config.settingsKey = settingsKey_;
+        environment.previewFile = (dir_ / "preview.svg").string();
         config.report = [this](TMessageKind kind, std::string_view text) {
             reports_.emplace_back(kind, std::string(text));
         };
+        config.openFile = [this](std::string_view path) {
+            opened_.emplace_back(path);
+            return opens_;
+        };
         return config;
+    }
+
+    // In front and active, as a user finds it.
+    static void Show(const TF& window) {
+        ShowWindow(window.Handle(), SW_SHOW);
+        SetForegroundWindow(window.Handle());
+        Pump();
+    }
+    // The example section and an output folder in the window; returns the folder.
+    fs::path ReadyForRequests(TF& window) const {
+        const fs::path out = dir_ / "out";
+        fs::create_directories(out);
+        window.SetSectionText("R-Test-1:200");
+        window.SetFolderText(out.string() + "\\");
+        return out;
     }
 
     fs::path dir_;
     std::string settingsKey_;
     std::vector<std::pair<TMessageKind, std::string>> reports_;
+    std::vector<std::string> opened_; // files the system was asked to open
+    bool opens_ = true;               // whether it can
 };
+
+// Keys for a menu's own loop, posted once it runs: a timer fires inside the loop.
+HWND gMenuKeysTo = nullptr;
+void CALLBACK PostReturn(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    PostMessageW(gMenuKeysTo, WM_KEYDOWN, VK_RETURN, 1);
+}
+void CALLBACK PostEscape(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id); // a menu still open after Return is closed, not waited on
+    PostMessageW(gMenuKeysTo, WM_KEYDOWN, VK_ESCAPE, 1);
+}
+
+// Shift+F10 as the system delivers it: F10 is a system key.
+void ShiftF10(HWND window) {
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    state[VK_SHIFT] = 0x80;
+    SetKeyboardState(state);
+    SendMessageW(window, WM_SYSKEYDOWN, VK_F10, 1);
+    SendMessageW(window, WM_SYSKEYUP, VK_F10, 0xC0000001);
+    state[VK_SHIFT] = 0;
+    SetKeyboardState(state);
+}
 
 TEST_F(WindowMemoTest, TheMemoIsEnteredAndShowsAnOutputThatCouldNotBeWritten) {
     TF window(Config());
@@ -621,17 +670,118 @@ TEST_F(WindowMemoTest, TheMemoIsEnteredAndShowsAnOutputThatCouldNotBeWritten) {
     EXPECT_EQ(lines.Line(4), "-osnap off");
 }
 
+// Shift+F10 on the memo opens its menu with the preview highlighted: Return writes the
+// picture, the memo says where, and a system that cannot open it gets an error box.
+TEST_F(WindowMemoTest, PreviewFromTheMemosMenu) {
+    opens_ = false;
+    TF window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    Show(window);
+    ReadyForRequests(window);
+    window.BbladClick();
+    ASSERT_TRUE(reports_.empty()) << reports_[0].second;
+
+    SetFocus(window.Mutdata);
+    Pump();
+    gMenuKeysTo = window.Mutdata;
+    SetTimer(nullptr, 0, 300, PostReturn);
+    const UINT_PTR escape = SetTimer(nullptr, 0, 3000, PostEscape);
+    ShiftF10(window.Mutdata);
+    KillTimer(nullptr, escape);
+    const std::string picture = (dir_ / "preview.svg").string();
+    EXPECT_EQ(opened_, std::vector<std::string>{picture});
+    std::ifstream in(picture, std::ios::binary);
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_EQ(window.OutputMemo()->Lines().Text(),
+              "Preview of [R-Test-1:200] written to \"" + picture + "\"\r\n");
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_EQ(reports_[0].first, TMessageKind::Error);
+    EXPECT_NE(reports_[0].second.find(picture), std::string::npos) << reports_[0].second;
+}
+
+// The tooltip window of a window: the one of its thread that it owns.
+HWND TooltipOf(HWND owner) {
+    struct TSearch {
+        HWND owner, found;
+    } search{owner, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<TSearch*>(data);
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (std::wstring(name) != TOOLTIPS_CLASSW || GetWindow(window, GW_OWNER) != s->owner)
+                return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A missing section's reason is the hint of the whole section box (its text field too),
+// broken into lines only at spaces; leaving the box puts it in the memo.
+TEST_F(WindowMemoTest, MissingSectionReasonOverTheWholeBoxAndInTheMemo) {
+    TF window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    Show(window);
+    SetFocus(window.CBuse);
+    Pump();
+    window.SetSectionText("R-Tset-1:200");
+    window.Model().SectionTextChanged();
+    const std::string reason =
+        *MissingSectionFinding(InitialText(TControl::Mindata), "R-Tset-1:200");
+
+    HWND tooltip = TooltipOf(window.Handle());
+    ASSERT_NE(tooltip, nullptr);
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    ASSERT_TRUE(GetComboBoxInfo(window.CBuse, &parts));
+    HDC dc = GetDC(tooltip);
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(tooltip, WM_GETFONT, 0, 0)));
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    for (HWND part : {window.CBuse, parts.hwndItem}) {
+        std::wstring text(2048, L'\0');
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = window.Handle();
+        tool.uId = reinterpret_cast<UINT_PTR>(part);
+        tool.lpszText = text.data();
+        SendMessageW(tooltip, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
+        text.resize(std::wcslen(text.c_str()));
+        std::string joined;
+        std::size_t lines = 0;
+        for (std::size_t start = 0; start <= text.size(); ++lines) {
+            std::size_t end = text.find(L"\r\n", start);
+            if (end == std::wstring::npos) end = text.size();
+            const std::wstring line = text.substr(start, end - start);
+            SIZE size{};
+            GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &size);
+            EXPECT_TRUE(size.cx <= MulDiv(WindowLayout().hintWidth, dpi, 96) ||
+                        line.find(L' ') == std::wstring::npos)
+                << WideToCp1252(line);
+            joined += (joined.empty() ? "" : " ") + WideToCp1252(line);
+            start = end + 2;
+        }
+        EXPECT_GT(lines, 1u);
+        EXPECT_EQ(joined, reason);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(tooltip, dc);
+
+    SetFocus(window.Eroot);
+    Pump();
+    EXPECT_EQ(window.OutputMemo()->Lines().Text(), reason + "\r\n");
+}
+
 // Enter and keypad Enter press the focused button; in the editor Enter stays a new line.
 TEST_F(WindowMemoTest, EnterPressesTheFocusedButton) {
     TF window(Config());
     ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
-    ShowWindow(window.Handle(), SW_SHOW);
-    SetForegroundWindow(window.Handle());
-    Pump();
-    const fs::path out = dir_ / "out";
-    fs::create_directories(out);
-    window.SetSectionText("R-Test-1:200");
-    window.SetFolderText(out.string() + "\\");
+    Show(window);
+    const fs::path out = ReadyForRequests(window);
 
     const struct {
         HWND button;

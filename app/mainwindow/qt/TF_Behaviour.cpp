@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +20,7 @@
 #include "app/mainwindow/qt/EditorText.h"
 #include "app/mainwindow/qt/OutputMemo.h"
 #include "app/mainwindow/qt/TF.h"
+#include "app/mainwindow/WrappedText.h"
 #include "app/uLib/Platform.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -134,7 +135,13 @@ void TF::SetSectionText(std::string_view text) {
 }
 
 void TF::SetSectionItems(const std::vector<std::string>& items) {
-    const QString shown = CBuse->currentText();
+    // The list is refilled as the box is entered: the text, the caret and the selection
+    // (all of it when entered from the keyboard) stay as they were.
+    QLineEdit* field = CBuse->lineEdit();
+    const QString shown = field->text();
+    const int cursor = field->cursorPosition();
+    const int selectionStart = field->selectionStart();
+    const int selectionLength = static_cast<int>(field->selectedText().size());
     QStringList names;
     for (const std::string& name : items)
         names << FromCp1252(name);
@@ -142,6 +149,12 @@ void TF::SetSectionItems(const std::vector<std::string>& items) {
     CBuse->addItems(names);
     CBuse->setCurrentIndex(-1);
     CBuse->setEditText(shown);
+    if (selectionStart < 0)
+        field->setCursorPosition(cursor);
+    else if (cursor == selectionStart) // selected backwards: the caret at the start
+        field->setSelection(selectionStart + selectionLength, -selectionLength);
+    else
+        field->setSelection(selectionStart, selectionLength);
 }
 
 std::string TF::FolderText() const {
@@ -176,7 +189,19 @@ void TF::SetSectionMark(TTextColour colour, std::string_view hint) {
                                      ? QColor(255, 0, 0)
                                      : QApplication::palette(CBuse).color(QPalette::Text));
     CBuse->setPalette(pal);
-    CBuse->setToolTip(FromCp1252(hint));
+    // Broken into lines at spaces, so that it shows whole and no word is cut; the text
+    // field shows it as well as the arrow.
+    const QFontMetrics metrics(QToolTip::font());
+    const std::string wrapped = WrappedAtSpaces(
+        hint, WindowLayout().hintWidth,
+        [&metrics](std::string_view piece) {
+            return static_cast<long long>(metrics.horizontalAdvance(FromCp1252(piece)));
+        },
+        "\n");
+    // As rich text, so that no section name is taken for markup.
+    CBuse->setToolTip(hint.empty()
+                          ? QString()
+                          : Qt::convertFromPlainText(FromCp1252(wrapped), Qt::WhiteSpaceNoWrap));
 }
 
 void TF::SetEditorFindings(const std::vector<TFinding>& findings) {
@@ -200,19 +225,9 @@ void TF::SetEditorFindings(const std::vector<TFinding>& findings) {
     Mindata->setExtraSelections(marks);
 }
 
-void TF::ShowPreview(const std::string& svg, std::string_view) {
-    // The browser is the zoomable, pannable view (Qt's own SVG renderer lacks the nested
-    // drawings the picture is made of): the picture goes to a file of its own in the
-    // temporary folder, named after this process so two windows never meet.
-    const QString path =
-        QDir::temp().filePath(u"morvelin-preview-%1.svg"_s.arg(QCoreApplication::applicationPid()));
-    std::string reason;
-    if (!WriteFileAtomic(QFile::encodeName(path).toStdString(), svg, reason)) {
-        ShowMessage(TMessageKind::Error,
-                    "Cannot write the preview to \"" + ToCp1252(path) + "\". " + reason + ".");
-        return;
-    }
-    if (config_.openUrl) config_.openUrl(QUrl::fromLocalFile(path));
+bool TF::OpenFile(std::string_view nativePath) {
+    return config_.openUrl && config_.openUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray(
+                                  nativePath.data(), static_cast<qsizetype>(nativePath.size())))));
 }
 
 void TF::SetBusy(bool busy) {
@@ -242,5 +257,6 @@ void TF::ShowMessage(TMessageKind kind, std::string_view text) {
 }
 
 void TF::OpenUrl(std::string_view url) {
-    if (config_.openUrl) config_.openUrl(QUrl::fromEncoded(QByteArray(url.data(), url.size())));
+    if (config_.openUrl)
+        (void)config_.openUrl(QUrl::fromEncoded(QByteArray(url.data(), url.size())));
 }

@@ -24,6 +24,6 @@ TWindowConfig ProgramWindowConfig() {
                         QApplication::activeWindow());
         box.exec();
     };
-    config.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    config.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     return config;
 }
