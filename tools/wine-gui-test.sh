@@ -292,6 +292,14 @@ memo_text=$(copied_memo)
 xdotool mousemove --window "$window" "${section_box[@]}" 2>/dev/null
 sleep 2
 import -window root -crop "722x652+$X+$Y" +repage "$builddir/morvelin-hint.png" || fail "no screenshot"
+# Lines with findings marked in the editor once it is left, the findings as the hint of
+# the line under the pointer (a screenshot; the wine test of the window checks both).
+keys alt+i ctrl+End
+typed "Xq=1"
+keys Return alt+u
+xdotool mousemove --window "$window" 30 341 2>/dev/null
+sleep 2
+import -window root -crop "722x652+$X+$Y" +repage "$builddir/morvelin-marks.png" || fail "no screenshot"
 close_window
 echo "third run done ($((SECONDS - start)) s)" >&2
 

@@ -7,17 +7,21 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <richedit.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/mainwindow/win32/DefinitionEditor.h"
 #include "app/mainwindow/win32/OutputMemo.h"
 #include "app/mainwindow/win32/TF.h"
 #include "app/mainwindow/win32/WideText.h"
@@ -774,6 +778,89 @@ TEST_F(WindowMemoTest, MissingSectionReasonOverTheWholeBoxAndInTheMemo) {
     SetFocus(window.Eroot);
     Pump();
     EXPECT_EQ(window.OutputMemo()->Lines().Text(), reason + "\r\n");
+}
+
+// The editor gives back the text it was given, byte for byte: every Windows-1252
+// character, tabs, empty lines, a last line with or without its CR LF, and a text that
+// looks like RTF.
+TEST_F(WindowMemoTest, EditorKeepsItsTextExactly) {
+    TF window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    const TDefinitionEditor* editor = TDefinitionEditor::Of(window.Mindata);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->CanMark()) << "the editor is no rich edit control";
+    std::string every;
+    for (int byte = 0x20; byte <= 0xFF; ++byte)
+        every += static_cast<char>(byte);
+    // Lines of every length up to 40, for 64 kB: the control reads a
+    // long text in pieces, and a line break falls at the end of some piece.
+    std::string lines;
+    for (int i = 0; lines.size() < 64 * 1024; ++i)
+        lines += std::string(static_cast<std::size_t>(i % 41), 'x') + "\r\n";
+    const std::string texts[] = {
+        "",
+        lines,
+        "[A]\r\n\tXn=1\r\n" + every + "\r\n\r\nlast",
+        "[A]\r\nXn=1\r\n\r\n",
+        "{\\rtf1\\ansi {\\b bold}}\r\n",
+    };
+    for (const std::string& text : texts) {
+        window.SetEditorText(text);
+        EXPECT_EQ(window.EditorText(), text);
+    }
+}
+
+// The lines with findings of the definition check are underlined, and the hint of the
+// line under the pointer tells its findings.
+TEST_F(WindowMemoTest, EditorMarksTheLinesOfFindings) {
+    const std::string text = "[R-Test-1:200]\r\nXq=1\r\nXn=2\r\nYd=4OO\r\n";
+    std::ofstream(dir_ / "morvelin.ini", std::ios::binary | std::ios::trunc) << text;
+    TF window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    Show(window);
+    const std::vector<TFinding> findings = CheckDefinitions(text, {});
+    std::map<std::size_t, std::string> expected;
+    for (const TFinding& finding : findings)
+        expected[finding.line] += (expected[finding.line].empty() ? "" : "\n") + finding.text;
+    ASSERT_EQ(expected.count(2), 1u);
+    ASSERT_EQ(expected.count(4), 1u);
+
+    HWND tooltip = TooltipOf(window.Handle());
+    ASSERT_NE(tooltip, nullptr);
+    for (std::size_t line = 1; line <= 4; ++line) {
+        SCOPED_TRACE("line " + std::to_string(line));
+        const LRESULT start = SendMessageW(window.Mindata, EM_LINEINDEX, line - 1, 0);
+        CHARRANGE first{static_cast<LONG>(start), static_cast<LONG>(start + 1)};
+        SendMessageW(window.Mindata, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&first));
+        CHARFORMAT2W format{};
+        format.cbSize = sizeof format;
+        SendMessageW(window.Mindata, EM_GETCHARFORMAT, SCF_SELECTION,
+                     reinterpret_cast<LPARAM>(&format));
+        const bool marked = (format.dwEffects & CFE_UNDERLINE) != 0;
+        EXPECT_EQ(marked, expected.count(line) == 1);
+        if (marked) {
+            EXPECT_EQ(format.bUnderlineType, CFU_UNDERLINEDOTTED);
+        }
+
+        POINTL at{};
+        SendMessageW(window.Mindata, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), start + 1);
+        SendMessageW(window.Mindata, WM_MOUSEMOVE, 0, MAKELPARAM(at.x + 2, at.y + 2));
+        std::wstring hint(1024, L'\0');
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = window.Handle();
+        tool.uId = reinterpret_cast<UINT_PTR>(window.Mindata);
+        tool.lpszText = hint.data();
+        SendMessageW(tooltip, TTM_GETTEXTW, hint.size(), reinterpret_cast<LPARAM>(&tool));
+        hint.resize(std::wcslen(hint.c_str()));
+        std::string shown = WideToCp1252(hint);
+        for (std::size_t at = shown.find("\r\n"); at != std::string::npos; at = shown.find("\r\n"))
+            shown.replace(at, 2, " ");
+        std::string told = expected.count(line) ? expected[line] : "";
+        std::replace(told.begin(), told.end(), '\n', ' ');
+        EXPECT_EQ(shown, told);
+    }
+    EXPECT_TRUE(reports_.empty());
 }
 
 // Enter and keypad Enter press the focused button; in the editor Enter stays a new line.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/mainwindow/win32/DefinitionEditor.h"
 #include "app/mainwindow/win32/WideText.h"
 #include "app/mainwindow/WrappedText.h"
 #include "app/uLib/Platform.h"
@@ -201,24 +202,36 @@ void TF::BuildLayout() {
         // A combo box's height includes its drop-down list; the text field is sized below.
         const int height =
             layout.kind == TControlKind::ComboBox ? layout.height * 8 : layout.height;
+        // The editor is a control of its own, which can mark the lines of findings.
+        const RECT place{Scaled(layout.left), Scaled(layout.top),
+                         Scaled(layout.left) + Scaled(layout.width),
+                         Scaled(layout.top) + Scaled(height)};
         HWND control =
-            CreateWindowExW(ExStyleOf(layout), WindowClassOf(layout.kind),
-                            Cp1252ToWide(layout.kind == TControlKind::Memo ||
-                                                 layout.kind == TControlKind::OutputMemo
-                                             ? std::string()
-                                             : InitialText(layout.control))
-                                .c_str(),
-                            StyleOf(layout), Scaled(layout.left), Scaled(layout.top),
-                            Scaled(layout.width), Scaled(height), handle_,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + index)),
-                            instance, nullptr);
+            layout.control == TControl::Mindata
+                ? TDefinitionEditor::Create(
+                      ExStyleOf(layout), StyleOf(layout), place, handle_,
+                      kFirstControlId + static_cast<int>(index), tooltip_,
+                      [this](std::string_view hint) { return WrappedHint(hint); })
+                : CreateWindowExW(
+                      ExStyleOf(layout), WindowClassOf(layout.kind),
+                      Cp1252ToWide(layout.kind == TControlKind::Memo ||
+                                           layout.kind == TControlKind::OutputMemo
+                                       ? std::string()
+                                       : InitialText(layout.control))
+                          .c_str(),
+                      StyleOf(layout), Scaled(layout.left), Scaled(layout.top),
+                      Scaled(layout.width), Scaled(height), handle_,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + index)),
+                      instance, nullptr);
         ControlHandle(layout.control) = control;
 
         if (layout.font) fonts_[index] = MakeFont(*layout.font, Scaled(layout.font->pixelHeight));
         HFONT font = fonts_[index] != nullptr ? fonts_[index] : fonts_[ControlCount];
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
-        if (layout.kind == TControlKind::Memo) {
+        if (layout.control == TControl::Mindata) {
+            SetEditorText(InitialText(layout.control));
+        } else if (layout.kind == TControlKind::Memo) {
             SendMessageW(control, EM_SETLIMITTEXT, 0, 0); // no limit
             SetText(control, InitialText(layout.control));
         } else if (layout.kind == TControlKind::OutputMemo) {
@@ -482,11 +495,16 @@ bool TF::PreTranslateMessage(const MSG& message) {
 }
 
 std::string TF::EditorText() const {
-    return WideToCp1252(WindowText(Mindata));
+    const TDefinitionEditor* editor = TDefinitionEditor::Of(Mindata);
+    return editor != nullptr ? editor->Text() : std::string();
 }
 
 void TF::SetEditorText(std::string_view text) {
-    SetText(Mindata, text);
+    if (TDefinitionEditor* editor = TDefinitionEditor::Of(Mindata)) editor->SetText(text);
+}
+
+void TF::SetEditorFindings(const std::vector<TFinding>& findings) {
+    if (TDefinitionEditor* editor = TDefinitionEditor::Of(Mindata)) editor->SetFindings(findings);
 }
 
 std::string TF::SectionText() const {

@@ -98,6 +98,7 @@ public:
     void SetOutput(std::shared_ptr<const std::string> text) override;
     void SetBusy(bool busy) override;
     void SetSectionMark(TTextColour colour, std::string_view hint) override;
+    void SetEditorFindings(const std::vector<TFinding>& findings) override;
     bool OpenFile(std::string_view nativePath) override;
     void SetCaption(TControl control, std::string_view caption, std::string_view hint) override;
     void SetWindowCaption(std::string_view caption) override;
