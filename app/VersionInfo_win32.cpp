@@ -5,19 +5,25 @@
 #include <windows.h>
 
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/uLib/Utf16.h"
 #include "app/VersionInfo.h"
 
 bool LoadVersionInfo(const std::string& file, std::string& block) {
+    // The file's native path (the program's own, in a folder of any name).
+    const std::optional<std::wstring> wide = Utf8ToWide(file);
+    if (!wide) return false;
     DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeA(file.c_str(), &ignored);
+    const DWORD size = GetFileVersionInfoSizeW(wide->c_str(), &ignored);
     if (size == 0) return false;
     // A block that cannot be filled stays zero: every later query then finds nothing,
     // so all version strings come out empty rather than stale.
     block.assign(size, '\0');
-    if (!GetFileVersionInfoA(file.c_str(), 0, size, block.data())) block.assign(size, '\0');
+    if (!GetFileVersionInfoW(wide->c_str(), 0, size, block.data())) block.assign(size, '\0');
     return true;
 }
 

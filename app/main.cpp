@@ -1,5 +1,7 @@
 // Entry: with arguments the command line runs headless; without, the window opens.
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/cli/Cli.h"
 #include "app/oAppInfo.h"
@@ -26,7 +28,13 @@ int main(int argc, char** argv) {
         SetBinaryStandardOutput();
         // An interrupted request leaves no half-written temporary file behind.
         RemoveTemporaryFileOnInterrupt();
-        status = RunCli(argc, argv, std::cout, std::cerr, ProgramCliEnvironment());
+        // Every character of a path argument, also on Windows.
+        const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
+        std::vector<const char*> pointers;
+        for (const std::string& argument : arguments)
+            pointers.push_back(argument.c_str());
+        status = RunCli(static_cast<int>(pointers.size()), pointers.data(), std::cout, std::cerr,
+                        ProgramCliEnvironment());
     }
     ReleaseAppInfo();
     ClearProgramIdentity();

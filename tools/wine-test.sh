@@ -98,6 +98,21 @@ else
 fi
 [ "$(ls -A "$work/files")" = "R-Test-1200_Blad_080314090507.scr" ] || fail "stray files: $(ls -A "$work/files")"
 
+# A folder whose name Windows-1252 cannot hold (Cyrillic): the argument reaches the
+# program whole, the file is written there, and the warning says that the header could
+# name it only with "?".
+cyrillic=$'\xd0\xb4\xd0\xb8\xd1\x80'
+mkdir -p "$work/named/$cyrillic"
+namedfolder=$("$wine" winepath -w "$work/named" 2>/dev/null | tr -d '\r')
+status=0
+winexe grid --section "$section" --out "$namedfolder\\$cyrillic\\" --at $at >/dev/null 2>"$work/err" ||
+  status=$?
+[ $status -eq 0 ] || fail "Cyrillic folder: status $status: $(cat "$work/err")"
+[ -f "$work/named/$cyrillic/R-Test-1200_Blad_080314090507.scr" ] ||
+  fail "Cyrillic folder: no file there: $(ls -AR "$work/named")"
+grep -qa '^warning: The header names the file .*\\???\\R-Test-1200_Blad_080314090507.scr' "$work/err" ||
+  fail "Cyrillic folder: no warning: $(cat "$work/err")"
+
 # A missing folder: a clear error, status 1, nothing written.
 status=0
 winexe grid --section "$section" --out "$winfolder\\missing\\" --at $at >/dev/null 2>"$work/err" ||

@@ -109,7 +109,7 @@ std::optional<TDefinitionSource> ChooseDefinitions(const std::string& given,
 std::string OutputFolder(const std::string& outOption) {
     if (!outOption.empty()) return outOption;
     std::error_code ec;
-    return std::filesystem::current_path(ec).string();
+    return NativePathOf(std::filesystem::current_path(ec));
 }
 
 // Says on standard error when the header could not name the written file exactly.

@@ -125,7 +125,8 @@ bool TWindowModel::MoveUnreadableDefinitionAside() {
     namespace fs = std::filesystem;
     const std::string& path = environment_.definitionFile;
     std::error_code error;
-    if (fs::symlink_status(fs::path(path), error).type() == fs::file_type::not_found) return true;
+    if (fs::symlink_status(FileSystemPath(path), error).type() == fs::file_type::not_found)
+        return true;
     const std::string aside =
         path + ".unreadable-" +
         TimeStamp(environment_.requestContext.now ? environment_.requestContext.now()
@@ -247,21 +248,35 @@ void TWindowModel::RunRequest(TOutputKindId kind) {
         // The memo shares the file's bytes: outputs run to hundreds of megabytes.
         const auto made = std::make_shared<const TScriptOutput>(std::move(*output));
         const std::shared_ptr<const std::string> text(made, &made->text);
+        std::shared_ptr<const std::string> memo;
         const std::string written = WriteOutput(*made, [&](const std::string& shown) {
             // Another text only when a taken name made the header name another file.
-            const auto memo =
-                &shown == text.get() ? text : std::make_shared<const std::string>(shown);
+            memo = &shown == text.get() ? text : std::make_shared<const std::string>(shown);
             view_.SetOutput(memo);
             last_ = TLastOutput{kind, memo, SheetDefinition, request.section};
         });
         // The file is where the user asked; the header could only name it approximately.
-        if (!made->pathLineExact)
-            view_.ShowMessage(TMessageKind::Information,
-                              InexactPathLineMessage(Cp1252Path(written)));
+        if (!made->pathLineExact && memo) ShowInexactPathLine(*memo, written);
     } catch (const std::bad_alloc&) {
         ReportError("Out of memory");
     } catch (const std::exception& e) {
         ReportError(e.what());
+    }
+}
+
+void TWindowModel::ShowInexactPathLine(const std::string& memo, const std::string& written) {
+    // The memo's first line, as the command line's warning: seen with the header it
+    // speaks of. The file's text itself (and so its preview) stays as written.
+    const std::string line = "warning: " + InexactPathLineMessage(Cp1252Path(written)) + "\r\n";
+    try {
+        auto shown = std::make_shared<std::string>();
+        shown->reserve(line.size() + memo.size());
+        *shown += line;
+        *shown += memo;
+        view_.SetOutput(std::move(shown));
+    } catch (const std::bad_alloc&) {
+        // No room for a second copy of a large output: the file was written all the same.
+        view_.ShowMessage(TMessageKind::Information, line.substr(0, line.size() - 2));
     }
 }
 

@@ -22,7 +22,7 @@
 // What the window takes from the machine; tests put all of it into a temporary folder.
 struct TWindowEnvironment {
     std::string definitionFile; // native path
-    std::string helpPageUrl;    // handed to TWindowView::OpenUrl
+    std::string helpPageUrl;    // handed to TWindowView::OpenUrl as it is
     std::string productName;    // the caption: productName + " v" + productVersion
     std::string productVersion;
     char folderSeparator = '\\'; // the one the folder box is completed with
@@ -99,6 +99,9 @@ public:
     bool DefinitionFileUnreadable() const { return definitionUnreadable_; }
 
 private:
+    // The memo `memo` of the file `written` (native path), whose header could name it only
+    // with "?" for characters Windows-1252 lacks, shown again with a line that says so.
+    void ShowInexactPathLine(const std::string& memo, const std::string& written);
     void LoadDefinitionFile();
     // Why the section box's section is not in the definition file; none when it is, or
     // the box is empty.

@@ -82,6 +82,7 @@ public:
     // A message box under the application title; returns when the user has closed it.
     virtual void ShowMessage(TMessageKind kind, std::string_view text) = 0;
     // Asks the system to open the address in the user's browser; the outcome is not
-    // examined.
+    // examined. The address is the environment's helpPageUrl, in the front end's own form
+    // (an encoded URL, or a native path).
     virtual void OpenUrl(std::string_view url) = 0;
 };

@@ -1,11 +1,14 @@
 // The few operating-system facts the core needs, each behind one small function
 // so that the rest of the core stays deterministic and testable.
-// Paths given to these functions are native: UTF-8 on POSIX, ANSI (Windows-1252) on Windows.
+// Paths given to these functions are native: the system's bytes on POSIX (UTF-8 as a
+// rule, but any bytes), UTF-8 on Windows, where the wide (UTF-16) functions take them.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/uLib/DateTime.h"
 
@@ -36,6 +39,15 @@ bool FileExists(std::string_view nativePath);
 std::string NativePath(std::string_view cp1252Path);
 // The reverse: a native path as a Windows-1252 text (characters outside it become "?").
 std::string Cp1252Path(std::string_view nativePath);
+// A native path as the standard library's path, and back, every character kept (the
+// library's own narrow conversion on Windows goes through the ANSI code page). A text
+// that names nothing on Windows (not UTF-8) gives an empty path.
+std::filesystem::path FileSystemPath(std::string_view nativePath);
+std::string NativePathOf(const std::filesystem::path& path);
+
+// The program's arguments, argv[0] first: as they are on POSIX; on Windows from the
+// wide command line, as UTF-8, so that a path argument keeps every character.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
 // Reads a whole file. On failure returns false and sets `reason` to the system's text
 // (Windows-1252, as every text of the core); a folder is not a file.
@@ -94,12 +106,13 @@ char UserDecimalSeparator();
 TDateTimeFormat UserDateTimeFormat();
 TDateTime LocalNow();
 
-// Windows-1252 text as this platform's terminal and command line speak it (UTF-8 here,
-// the ANSI bytes on Windows), and back.
+// Windows-1252 text as this platform's terminal shows it (UTF-8 on POSIX, the ANSI
+// bytes, Windows-1252 itself, on Windows).
 std::string ToTerminalText(std::string_view cp1252);
+// An argument (CommandLineArguments: UTF-8 on both systems) as Windows-1252 text.
 std::string FromTerminalText(std::string_view terminalText);
-// Text as the terminal speaks it (an argument, a message about one, a native path on
-// POSIX) with its control characters made visible ("\x1b"), for showing it there.
+// An argument, a message about one, or a native path, with its control characters made
+// visible ("\x1b"), in the terminal's encoding for showing it there.
 std::string VisibleTerminalText(std::string_view terminalText);
 // Standard output passes bytes as they are: no CR is added before LF on Windows.
 void SetBinaryStandardOutput();

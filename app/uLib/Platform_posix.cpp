@@ -341,6 +341,18 @@ std::string Cp1252Path(std::string_view nativePath) {
     return Utf8ToCp1252(nativePath);
 }
 
+std::filesystem::path FileSystemPath(std::string_view nativePath) {
+    return std::filesystem::path(nativePath);
+}
+
+std::string NativePathOf(const std::filesystem::path& path) {
+    return path.native();
+}
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
+}
+
 bool ReadWholeFile(std::string_view nativePath, std::string& contents, std::string& reason) {
     const std::string path(nativePath);
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -558,7 +570,7 @@ void SetBinaryStandardOutput() {}
 
 std::string LayoutOutputFolder() {
     std::error_code error;
-    std::string folder = std::filesystem::temp_directory_path(error).string();
+    std::string folder = NativePathOf(std::filesystem::temp_directory_path(error));
     if (error || folder.empty()) folder = "/tmp";
     if (folder.back() != '/') folder += '/';
     return Cp1252Path(folder);

@@ -1,9 +1,13 @@
-// Windows side of the platform facts, through the ANSI functions: paths and texts
-// are Windows-1252 bytes, the ANSI code page of the systems the program is made for.
+// Windows side of the platform facts, through the wide (W) functions only: a native
+// path is UTF-8 in the program (Utf16.h) and UTF-16 at each system call, so that a
+// folder of any name is reached; texts of the core are Windows-1252, converted with the
+// core's own table rather than the ANSI code page.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -11,23 +15,33 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "app/uLib/Cp1252.h"
 #include "app/uLib/Platform.h"
 #include "app/uLib/TextFilter.h"
+#include "app/uLib/Utf16.h"
 
 namespace {
 
+// Windows-1252 text of a system text (characters outside it become "?").
+std::string Cp1252Of(std::wstring_view wide) {
+    return Utf8ToCp1252(WideToUtf8(wide));
+}
+
 // The system's text for an error code, without the CR LF that FormatMessage ends it with.
 std::string SystemReason(DWORD error) {
-    char* buffer = nullptr;
-    const DWORD length = FormatMessageA(
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<char*>(&buffer),
-        0, nullptr);
+        nullptr, error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+        reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::string reason;
-    if (length != 0 && buffer != nullptr) reason.assign(buffer, length);
+    if (length != 0 && buffer != nullptr) reason = Cp1252Of(std::wstring_view(buffer, length));
     if (buffer != nullptr) LocalFree(buffer);
     while (!reason.empty() &&
            (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '))
@@ -39,6 +53,20 @@ std::string SystemReason(DWORD error) {
     }
     return reason;
 }
+
+// A native path as the W functions take it. A text that is not (generalised) UTF-8
+// names no file: the call is then refused with the system's "invalid name", as a
+// name with a character the file system forbids is.
+class TWidePath {
+public:
+    explicit TWidePath(std::string_view nativePath) : wide_(Utf8ToWide(nativePath)) {}
+    bool Valid() const { return wide_.has_value(); }
+    // The path, or an empty text that every function refuses.
+    const wchar_t* c_str() const { return wide_ ? wide_->c_str() : L""; }
+
+private:
+    std::optional<std::wstring> wide_;
+};
 
 // Closes a file handle when the scope ends.
 class THandle {
@@ -100,21 +128,21 @@ bool IsMissing(DWORD error) {
 }
 
 // The folder part of a path, with its trailing backslash, slash or colon; empty for a bare name.
-std::string FolderOf(const std::string& path) {
-    const auto end = path.find_last_of("\\/:");
-    return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+std::wstring FolderOf(const std::wstring& path) {
+    const auto end = path.find_last_of(L"\\/:");
+    return end == std::wstring::npos ? std::wstring() : path.substr(0, end + 1);
 }
 
 // The temporary file being written, for the console handler, which runs on a thread of
 // its own: set and cleared under the lock, which the handler takes too.
 SRWLOCK g_temporaryLock = SRWLOCK_INIT;
-std::string g_temporary;
+std::wstring g_temporary;
 bool g_temporarySet = false;
 
 BOOL WINAPI RemoveTemporaryOnInterrupt(DWORD) {
     AcquireSRWLockExclusive(&g_temporaryLock);
     // The writer has it open with FILE_SHARE_DELETE: it goes when the program ends.
-    if (g_temporarySet) DeleteFileA(g_temporary.c_str());
+    if (g_temporarySet) DeleteFileW(g_temporary.c_str());
     g_temporarySet = false;
     ReleaseSRWLockExclusive(&g_temporaryLock);
     return FALSE; // on to the next handler, in the end the system's, which ends the program
@@ -122,9 +150,9 @@ BOOL WINAPI RemoveTemporaryOnInterrupt(DWORD) {
 
 // The console handler no longer needs to remove the temporary file: it has its final
 // name, or it is removed here.
-void ForgetTemporary(const std::string& temp, bool remove) {
+void ForgetTemporary(const std::wstring& temp, bool remove) {
     AcquireSRWLockExclusive(&g_temporaryLock);
-    if (remove) DeleteFileA(temp.c_str());
+    if (remove) DeleteFileW(temp.c_str());
     g_temporarySet = false;
     ReleaseSRWLockExclusive(&g_temporaryLock);
 }
@@ -132,7 +160,7 @@ void ForgetTemporary(const std::string& temp, bool remove) {
 // Creates a fresh temporary file in `folder` (so that the final move stays inside one
 // volume), known to the console handler, and writes `contents` into it. 0 with `temp`
 // set, or the system's error code with nothing left behind.
-DWORD WriteTemporary(const std::string& folder, std::string_view contents, std::string& temp) {
+DWORD WriteTemporary(const std::wstring& folder, std::string_view contents, std::wstring& temp) {
     static unsigned counter = 0;
     HANDLE handle = INVALID_HANDLE_VALUE;
     DWORD error = 0;
@@ -141,8 +169,8 @@ DWORD WriteTemporary(const std::string& folder, std::string_view contents, std::
         char name[64];
         std::snprintf(name, sizeof name, "~mvl%lx_%x.tmp",
                       static_cast<unsigned long>(GetCurrentProcessId()), counter++);
-        temp = folder + name;
-        handle = CreateFileA(temp.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+        temp = folder + std::wstring(name, name + std::strlen(name)); // ASCII
+        handle = CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE && (error = GetLastError()) != ERROR_FILE_EXISTS) break;
     }
@@ -163,20 +191,28 @@ DWORD WriteTemporary(const std::string& folder, std::string_view contents, std::
 } // namespace
 
 std::string ModuleFileName() {
-    char buffer[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-    return std::string(buffer, length);
+    // A path longer than MAX_PATH is possible: the buffer grows until the name fits.
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return std::string();
+        if (length < buffer.size()) return WideToUtf8(std::wstring_view(buffer.data(), length));
+        if (buffer.size() >= 32768) return std::string();
+        buffer.resize(buffer.size() * 2);
+    }
 }
 
 std::string ExpandPath(std::string_view path) {
-    const std::string input(path);
-    const DWORD needed = GetFullPathNameA(input.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return input;
-    std::string full(needed, '\0');
-    const DWORD length = GetFullPathNameA(input.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed) return input;
+    const TWidePath input(path);
+    if (!input.Valid()) return std::string(path);
+    const DWORD needed = GetFullPathNameW(input.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return std::string(path);
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(input.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return std::string(path);
     full.resize(length);
-    return full;
+    return WideToUtf8(full);
 }
 
 char PathSeparator() {
@@ -188,34 +224,61 @@ std::string DefinitionFolder(std::string_view programDir, std::string_view) {
 }
 
 std::string CurrentUserName() {
-    char buffer[256];
-    DWORD size = sizeof buffer;
-    if (!GetUserNameA(buffer, &size)) return std::string();
-    return std::string(buffer, strnlen(buffer, sizeof buffer));
+    wchar_t buffer[257];
+    DWORD size = sizeof buffer / sizeof buffer[0];
+    if (!GetUserNameW(buffer, &size)) return std::string();
+    return Cp1252Of(std::wstring_view(buffer, wcsnlen(buffer, sizeof buffer / sizeof buffer[0])));
 }
 
 bool DirectoryExists(std::string_view nativePath) {
-    const DWORD attributes = GetFileAttributesA(std::string(nativePath).c_str());
+    const DWORD attributes = GetFileAttributesW(TWidePath(nativePath).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool FileExists(std::string_view nativePath) {
-    const DWORD attributes = GetFileAttributesA(std::string(nativePath).c_str());
+    const DWORD attributes = GetFileAttributesW(TWidePath(nativePath).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 std::string NativePath(std::string_view cp1252Path) {
-    return std::string(cp1252Path);
+    return Cp1252ToUtf8(cp1252Path);
 }
 
 std::string Cp1252Path(std::string_view nativePath) {
-    return std::string(nativePath);
+    return Utf8ToCp1252(nativePath);
+}
+
+std::filesystem::path FileSystemPath(std::string_view nativePath) {
+    std::optional<std::wstring> wide = Utf8ToWide(nativePath);
+    return wide ? std::filesystem::path(std::move(*wide)) : std::filesystem::path();
+}
+
+std::string NativePathOf(const std::filesystem::path& path) {
+    return WideToUtf8(path.native());
+}
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+    // The C runtime's argv went through the ANSI code page; the wide command line holds
+    // every character as typed.
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return std::vector<std::string>(argv, argv + argc);
+    std::vector<std::string> arguments;
+    arguments.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        arguments.push_back(WideToUtf8(wide[i]));
+    LocalFree(wide);
+    return arguments;
 }
 
 bool ReadWholeFile(std::string_view nativePath, std::string& contents, std::string& reason) {
-    THandle file(CreateFileA(std::string(nativePath).c_str(), GENERIC_READ,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    const TWidePath path(nativePath);
+    if (!path.Valid()) {
+        reason = SystemReason(ERROR_INVALID_NAME);
+        return false;
+    }
+    THandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) {
         reason = SystemReason(GetLastError());
         return false;
@@ -231,9 +294,13 @@ bool ReadWholeFile(std::string_view nativePath, std::string& contents, std::stri
 
 TFileRead ReadRegularFile(std::string_view nativePath, std::uint64_t maxBytes,
                           std::string& contents, std::string& reason) {
-    const std::string path(nativePath);
+    const TWidePath path(nativePath);
+    if (!path.Valid()) {
+        reason = SystemReason(ERROR_INVALID_NAME);
+        return TFileRead::Failed;
+    }
     // A folder cannot be opened as a file; its attributes tell it apart first.
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         if (IsMissing(error)) {
@@ -243,7 +310,7 @@ TFileRead ReadRegularFile(std::string_view nativePath, std::uint64_t maxBytes,
     }
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         return TFileRead::Folder;
-    THandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    THandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) {
         const DWORD error = GetLastError();
@@ -269,11 +336,15 @@ TFileRead ReadRegularFile(std::string_view nativePath, std::uint64_t maxBytes,
 }
 
 bool WriteFileAtomic(std::string_view nativePath, std::string_view contents, std::string& reason) {
-    const std::string target(nativePath);
-    std::string temp;
-    DWORD error = WriteTemporary(FolderOf(target), contents, temp);
+    const std::optional<std::wstring> target = Utf8ToWide(nativePath);
+    if (!target) {
+        reason = SystemReason(ERROR_INVALID_NAME);
+        return false;
+    }
+    std::wstring temp;
+    DWORD error = WriteTemporary(FolderOf(*target), contents, temp);
     if (error == 0) {
-        if (!MoveFileExA(temp.c_str(), target.c_str(),
+        if (!MoveFileExW(temp.c_str(), target->c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             error = GetLastError();
         ForgetTemporary(temp, error != 0);
@@ -283,16 +354,20 @@ bool WriteFileAtomic(std::string_view nativePath, std::string_view contents, std
 }
 
 TNewFile WriteNewFile(std::string_view nativePath, std::string_view contents, std::string& reason) {
-    const std::string target(nativePath);
-    std::string temp;
-    DWORD error = WriteTemporary(FolderOf(target), contents, temp);
+    const std::optional<std::wstring> target = Utf8ToWide(nativePath);
+    if (!target) {
+        reason = SystemReason(ERROR_INVALID_NAME);
+        return TNewFile::Failed;
+    }
+    std::wstring temp;
+    DWORD error = WriteTemporary(FolderOf(*target), contents, temp);
     bool taken = false;
     if (error == 0) {
         // Without MOVEFILE_REPLACE_EXISTING the move fails when anything holds the name.
-        if (!MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        if (!MoveFileExW(temp.c_str(), target->c_str(), MOVEFILE_WRITE_THROUGH)) {
             error = GetLastError();
-            taken =
-                error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS || PathTaken(target);
+            taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ||
+                    GetFileAttributesW(target->c_str()) != INVALID_FILE_ATTRIBUTES;
         }
         ForgetTemporary(temp, error != 0);
     }
@@ -302,8 +377,9 @@ TNewFile WriteNewFile(std::string_view nativePath, std::string_view contents, st
 }
 
 bool PathTaken(std::string_view nativePath) {
-    return !nativePath.empty() &&
-           GetFileAttributesA(std::string(nativePath).c_str()) != INVALID_FILE_ATTRIBUTES;
+    const TWidePath path(nativePath);
+    return !nativePath.empty() && path.Valid() &&
+           GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 void RemoveTemporaryFileOnInterrupt() {
@@ -312,20 +388,27 @@ void RemoveTemporaryFileOnInterrupt() {
 
 void FailWritesPastTheFileSizeLimit() {}
 
+namespace {
+
+// One of the user's regional settings as Windows-1252 text; empty when it cannot be had.
+std::string LocaleText(LCTYPE item) {
+    wchar_t buffer[128];
+    const int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, item, buffer, 128);
+    return length > 1 ? Cp1252Of(std::wstring_view(buffer, static_cast<std::size_t>(length - 1)))
+                      : std::string();
+}
+
+} // namespace
+
 char UserDecimalSeparator() {
-    char buffer[8];
-    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, buffer, sizeof buffer) > 1)
-        return buffer[0];
-    return '.';
+    const std::string separator = LocaleText(LOCALE_SDECIMAL);
+    return separator.empty() ? '.' : separator[0];
 }
 
 TDateTimeFormat UserDateTimeFormat() {
     TDateTimeFormat format;
-    char buffer[128];
-    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTDATE, buffer, sizeof buffer) > 1)
-        format.shortDate = buffer;
-    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, buffer, sizeof buffer) > 1)
-        format.longTime = buffer;
+    if (std::string text = LocaleText(LOCALE_SSHORTDATE); !text.empty()) format.shortDate = text;
+    if (std::string text = LocaleText(LOCALE_STIMEFORMAT); !text.empty()) format.longTime = text;
     return format;
 }
 
@@ -347,11 +430,11 @@ std::string ToTerminalText(std::string_view cp1252) {
 }
 
 std::string FromTerminalText(std::string_view terminalText) {
-    return std::string(terminalText);
+    return Utf8ToCp1252(terminalText);
 }
 
 std::string VisibleTerminalText(std::string_view terminalText) {
-    return VisibleControlsCp1252(terminalText);
+    return VisibleControlsCp1252(Utf8ToCp1252(terminalText));
 }
 
 void SetBinaryStandardOutput() {
@@ -375,9 +458,9 @@ std::string ProcessTemporaryFile(std::string_view stem, std::string_view extensi
 
 bool MoveFileNoReplace(std::string_view fromNativePath, std::string_view toNativePath,
                        std::string& reason) {
+    const TWidePath from(fromNativePath), to(toNativePath);
     // Without MOVEFILE_REPLACE_EXISTING an existing target makes the move fail.
-    if (MoveFileExA(std::string(fromNativePath).c_str(), std::string(toNativePath).c_str(), 0))
-        return true;
-    reason = SystemReason(GetLastError());
+    if (from.Valid() && to.Valid() && MoveFileExW(from.c_str(), to.c_str(), 0)) return true;
+    reason = SystemReason(from.Valid() && to.Valid() ? GetLastError() : ERROR_INVALID_NAME);
     return false;
 }

@@ -93,12 +93,12 @@ TEST_F(CliTest, ResolveFallsBackToTheExamplesAndSaysSo) {
 
 TEST_F(CliTest, ResolvePrintsWindows1252TextsInTheTerminalsEncoding) {
     auto defs = WriteDefinitions("[V\xe4g 2]\r\nLayL=L\xf6k\r\n");
+    // Arguments are UTF-8 on both systems (the program converts Windows's wide command
+    // line); output is in the ANSI code page on Windows, Windows-1252 itself.
+    const char* section = "V\xc3\xa4g 2";
 #ifdef _WIN32
-    // Arguments and output are in the ANSI code page, Windows-1252 itself.
-    const char* section = "V\xe4g 2";
     const char* layL = "LayL=L\xf6k\n";
 #else
-    const char* section = "V\xc3\xa4g 2";
     const char* layL = "LayL=L\xc3\xb6k\n";
 #endif
     TRun run = Run({"resolve", "--section", section, "--definitions", defs});
@@ -212,8 +212,11 @@ TEST_F(CliTest, TyposAreNamedWithTheNameMeant) {
          "morvelin save: unknown option '--Stdout'; did you mean '--stdout'?\n"},
         {{"grid", "-section", "A"},
          "morvelin grid: unknown option '-section'; did you mean '--section'?\n"},
+#ifndef _WIN32
+        // On Windows, /section is the usual spelling of --section and is accepted.
         {{"grid", "/section", "A"},
          "morvelin grid: unknown option '/section'; did you mean '--section'?\n"},
+#endif
         {{"check", "--definitons", "x.ini"},
          "morvelin check: unknown option '--definitons'; did you mean '--definitions'?\n"},
         {{"grid", "--section", "A", "--bogus"}, "morvelin grid: unknown option '--bogus'\n"},
@@ -228,6 +231,11 @@ TEST_F(CliTest, TyposAreNamedWithTheNameMeant) {
         EXPECT_EQ(run.err.find("Error"), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
     }
+#ifdef _WIN32
+    const TRun windowsStyle = Run({"grid", "/section", "A", "/stdout"});
+    EXPECT_EQ(windowsStyle.status, 0) << windowsStyle.err;
+    EXPECT_FALSE(windowsStyle.out.empty());
+#endif
 }
 
 // Text that would reach a script's header lines with a line break in it is refused before
@@ -365,11 +373,11 @@ TEST_F(CliTest, DefinitionsSavedByOtherEditorsReadTheSame) {
     // UTF-8 with a byte-order mark, a quoted value with its space, a repeated section.
     auto defs =
         WriteDefinitions("\xEF\xBB\xBF[V\xC3\xA4g]\r\nLayL=\"L\xC3\xB6k \"\r\n[v\xC3\xA4g]\r\n");
+    const std::string section = "V\xc3\xa4g";
 #ifdef _WIN32
-    const std::string section = "V\xe4g", layL = "LayL=L\xf6k \n", listed = "V\xe4g\nv\xe4g\n";
+    const std::string layL = "LayL=L\xf6k \n", listed = "V\xe4g\nv\xe4g\n";
 #else
-    const std::string section = "V\xc3\xa4g", layL = "LayL=L\xc3\xb6k \n",
-                      listed = "V\xc3\xa4g\nv\xc3\xa4g\n";
+    const std::string layL = "LayL=L\xc3\xb6k \n", listed = "V\xc3\xa4g\nv\xc3\xa4g\n";
 #endif
     TRun run = Run({"resolve", "--section", section, "--definitions", defs});
     EXPECT_EQ(run.status, 0);
@@ -610,7 +618,14 @@ TEST_F(CliTest, ResolveExplainsWhereValuesComeFrom) {
 // letters with a case pair outside Latin-1 (\x8A/\x9A, \x8C/\x9C, \x8E/\x9E, \x9F/\xFF)
 // name one section in either case.
 TEST_F(CliTest, GridCheckAndExplainAgreeOnSectionNames) {
-    const std::string lower = "\xC5\xA1\xC5\x93\xC5\xBE\xC3\xBF"; // the small letters, UTF-8
+    // The small letters as arguments, UTF-8 on both systems (the program reads Windows's
+    // wide command line as UTF-8), and as the terminal shows them: Windows-1252 on Windows.
+    const std::string lower = "\xC5\xA1\xC5\x93\xC5\xBE\xC3\xBF", smallS = "\xC5\xA1";
+#ifdef _WIN32
+    const std::string shownLower = "\x9A\x9C\x9E\xFF", shownS = "\x9A";
+#else
+    const std::string shownLower = lower, shownS = smallS;
+#endif
     std::string defs = WriteDefinitions("[\x8A\x8C\x8E\x9F]\r\nXn=3\r\n");
     const TRun grid = Run({"nrurval", "--section", lower, "--definitions", defs, "--stdout"});
     EXPECT_EQ(grid.status, 0);
@@ -626,18 +641,19 @@ TEST_F(CliTest, GridCheckAndExplainAgreeOnSectionNames) {
     EXPECT_EQ(check.status, 0);
     EXPECT_EQ(check.out, "");
     const TRun explain = Run({"resolve", "--explain", "--section", lower, "--definitions", defs});
-    EXPECT_NE(explain.out.find("Xn=3    <- [" + lower + "], " + defs + ":2\n"), std::string::npos)
+    EXPECT_NE(explain.out.find("Xn=3    <- [" + shownLower + "], " + defs + ":2\n"),
+              std::string::npos)
         << explain.out;
 
     // The second of two sections whose names differ only so is a repeat, never read.
     defs = WriteDefinitions("[\x8AX]\r\nXn=2\r\n[\x9AX]\r\nXn=5\r\n");
     const TRun repeated = Run({"check", "--definitions", defs});
     EXPECT_EQ(repeated.status, 1);
-    EXPECT_EQ(repeated.out, defs + ":3: warning: section [\xC5\xA1X] repeats the one on line 1; "
-                                   "only that first one is read\n");
+    EXPECT_EQ(repeated.out, defs + ":3: warning: section [" + shownS +
+                                "X] repeats the one on line 1; only that first one is read\n");
     const TRun first =
-        Run({"resolve", "--explain", "--section", "\xC5\xA1X", "--definitions", defs});
-    EXPECT_NE(first.out.find("Xn=2    <- [\xC5\xA1X], " + defs + ":2\n"), std::string::npos)
+        Run({"resolve", "--explain", "--section", smallS + "X", "--definitions", defs});
+    EXPECT_NE(first.out.find("Xn=2    <- [" + shownS + "X], " + defs + ":2\n"), std::string::npos)
         << first.out;
 }
 

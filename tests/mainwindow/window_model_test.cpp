@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "app/mainwindow/WindowModel.h"
+#include "app/uLib/Platform.h"
 #include "definitions/ExampleDefinitions.h"
+#include "scripts/OutputFrame.h"
 
 namespace fs = std::filesystem;
 
@@ -403,29 +405,55 @@ TEST_F(WindowModelTest, TheFiveRequests) {
 }
 
 // A folder whose name Windows-1252 cannot hold gets the file, not the folder named by
-// the header's "?" copy; the user is told that the header names it so.
-TEST_F(WindowModelTest, AFolderNameOutsideWindows1252GetsTheFile) {
+// the header's "?" copy; the memo's first line says that the header names it so, in the
+// command line's words. A name Windows-1252 holds gets the file's text alone.
+TEST_F(WindowModelTest, AFolderOfAnyNameGetsTheFile) {
 #ifdef _WIN32
-    GTEST_SKIP() << "the POSIX file system's bytes";
+    constexpr bool windows = true;
 #else
-    TWindowModel& model = Create();
-    const fs::path asked = dir_ / "out" / "\xD0\xB4\xD0\xB8\xD1\x80"; // Cyrillic
-    fs::create_directories(asked);
-    fs::create_directories(dir_ / "out" / "???");
-    view_.section = "R-Test-1:200";
-    view_.folder = asked.string() + Separator();
-    model.ChkDirExistChange();
-    EXPECT_EQ(view_.colour, TTextColour::WindowText);
-    model.FocusEntered(TControl::Bblad);
-    model.BbladClick();
-    EXPECT_EQ(ReadBytes(asked / "R-Test-1200_Blad_080314090507.scr"), view_.output);
-    EXPECT_TRUE(fs::is_empty(dir_ / "out" / "???"));
-    ASSERT_EQ(view_.messages.size(), 1u);
-    EXPECT_EQ(view_.messages[0].first, TMessageKind::Information);
-    EXPECT_NE(view_.messages[0].second.find("out/???/R-Test-1200_Blad_080314090507.scr\""),
-              std::string::npos)
-        << view_.messages[0].second;
+    constexpr bool windows = false;
 #endif
+    const struct {
+        std::string name; // native: UTF-8, or the file system's bytes
+        bool exact;
+        bool posixOnly; // not a name Windows allows
+    } cases[] = {
+        {"\xD0\xB4\xD0\xB8\xD1\x80", false, false},                         // Cyrillic
+        {"\xCE\xA7\xCE\xAC\xCF\x81\xCF\x84\xCE\xB7\xCF\x82", false, false}, // Greek
+        {"Bia\xC5\x82ystok", false, false},                                 // Polish
+        {"\xE5\x9B\xB3\xE9\x9D\xA2", false, false},                         // CJK
+        {"\xF0\x9F\x93\x90", false, false},                                 // an emoji
+        {"raw\xFF", false, true},                                           // not UTF-8
+        {"V\xC3\xA4g", true, false},                                        // Windows-1252 holds it
+    };
+    TWindowModel& model = Create();
+    view_.section = "R-Test-1:200";
+    model.FocusEntered(TControl::Bblad);
+    for (const auto& c : cases) {
+        if (windows && c.posixOnly) continue;
+        SCOPED_TRACE(Cp1252Path(c.name));
+        const std::string asked = NativePathOf(dir_) + Separator() + c.name + Separator();
+        fs::create_directories(FileSystemPath(asked));
+        // Windows allows no "?" in a name: there, no other folder can be the header's copy.
+        const std::string decoy =
+            NativePathOf(dir_) + Separator() + NativePath(Cp1252Path(c.name)) + Separator();
+        if (!windows && !c.exact) fs::create_directories(decoy);
+        view_.folder = asked;
+        model.ChkDirExistChange();
+        EXPECT_EQ(view_.colour, TTextColour::WindowText);
+        view_.messages.clear();
+        model.BbladClick();
+        const std::string file = asked + "R-Test-1200_Blad_080314090507.scr";
+        const std::string bytes = ReadBytes(FileSystemPath(file));
+        ASSERT_FALSE(bytes.empty());
+        const std::string line =
+            c.exact ? "" : "warning: " + InexactPathLineMessage(Cp1252Path(file)) + "\r\n";
+        EXPECT_EQ(view_.output, line + bytes);
+        EXPECT_TRUE(view_.messages.empty());
+        if (!windows && !c.exact) {
+            EXPECT_TRUE(fs::is_empty(decoy));
+        }
+    }
 }
 
 TEST_F(WindowModelTest, RequestFailures) {

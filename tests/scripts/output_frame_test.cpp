@@ -250,36 +250,43 @@ TEST(WriteOutputTest, ANameTakenMeanwhileIsNotReplaced) {
 // for what it lacks (and a mark that it does). A folder whose name is that "?" copy, as
 // another user might have made it, stays empty.
 TEST(WriteOutputTest, FoldersNamedInEveryScriptGetTheirFiles) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the POSIX file system's bytes; Windows has its own test";
-#else
+    namespace fs = std::filesystem;
     struct TCase {
-        std::string name;   // the folder's name, the file system's bytes
+        std::string name;   // the folder's name, native (UTF-8, or the file system's bytes)
         std::string header; // its Windows-1252 copy in the header
         bool exact;
+        bool posixOnly; // not a name Windows allows
     };
     const TCase cases[] = {
-        {"\xD0\xB4\xD0\xB8\xD1\x80", "???", false},                   // Cyrillic
-        {"\xCE\xB5\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD", "?????", false}, // Greek
+        {"\xD0\xB4\xD0\xB8\xD1\x80", "???", false, false},                   // Cyrillic
+        {"\xCE\xB5\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD", "?????", false, false}, // Greek
         {"\xC5\x82\xC3\xB3\x64\xC5\xBA",
          "?\xF3"
          "d?",
-         false},                                          // Polish
-        {"\xE5\x9B\xB3\xE9\x9D\xA2", "??", false},        // CJK
-        {"plan \xF0\x9F\x93\x90", "plan ?", false},       // an emoji
-        {"raw\xFF\xFE", "raw??", false},                  // not UTF-8
-        {"V\xC3\xA4g \xE2\x82\xAC", "V\xE4g \x80", true}, // Windows-1252 holds it
-        {"why?", "why?", true},
+         false, false},                                          // Polish
+        {"\xE5\x9B\xB3\xE9\x9D\xA2", "??", false, false},        // CJK
+        {"plan \xF0\x9F\x93\x90", "plan ?", false, false},       // an emoji
+        {"raw\xFF\xFE", "raw??", false, true},                   // not UTF-8
+        {"V\xC3\xA4g \xE2\x82\xAC", "V\xE4g \x80", true, false}, // Windows-1252 holds it
+        {"why?", "why?", true, true},
     };
+#ifdef _WIN32
+    constexpr bool windows = true;
+#else
+    constexpr bool windows = false;
+#endif
     TTempFolder folder;
     for (const TCase& c : cases) {
+        if (windows && c.posixOnly) continue;
         SCOPED_TRACE(c.header);
-        const std::filesystem::path asked = folder.Path() / c.name;
-        const std::filesystem::path decoy = folder.Path() / NativePath(c.header);
-        std::filesystem::create_directory(asked);
-        std::filesystem::create_directory(decoy);
-        const TRequest request = ExampleRequest(
-            "R-Test-1:200", (folder.Path() / "none.ini").string(), asked.string() + "/");
+        const std::string asked = NativePathOf(folder.Path()) + "/" + c.name;
+        fs::create_directory(FileSystemPath(asked));
+        // Windows allows no "?" in a name: there, no other folder can be the header's copy.
+        const fs::path decoy =
+            FileSystemPath(NativePathOf(folder.Path()) + "/" + NativePath(c.header));
+        if (!windows) fs::create_directory(decoy);
+        const TRequest request =
+            ExampleRequest("R-Test-1:200", (folder.Path() / "none.ini").string(), asked + "/");
         std::vector<std::string> written;
         for (const TOutputKind& kind : OutputKinds()) {
             TSheetDefinition definition;
@@ -289,18 +296,19 @@ TEST(WriteOutputTest, FoldersNamedInEveryScriptGetTheirFiles) {
             std::string shown;
             written.push_back(WriteOutput(*output, [&](const std::string& text) { shown = text; }));
             const std::string& path = written.back();
-            EXPECT_EQ(path.rfind(asked.string() + "/R-Test-1200_", 0), 0u) << path;
-            EXPECT_EQ(ReadBytes(path), shown);
+            EXPECT_EQ(path.rfind(asked + "/R-Test-1200_", 0), 0u) << path;
+            EXPECT_EQ(ReadBytes(FileSystemPath(path)), shown);
             // The header names the file written, the "-2" of a taken name included.
             const std::string pathLine = folder.FolderText() + c.header + "/" +
-                                         std::filesystem::path(path).filename().string();
+                                         NativePathOf(FileSystemPath(path).filename());
             EXPECT_NE(shown.find(" " + pathLine + "\r\n"), std::string::npos) << shown;
         }
         EXPECT_EQ(written.size(), 5u);
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(asked), {}), 5);
-        if (!c.exact) EXPECT_TRUE(std::filesystem::is_empty(decoy));
+        EXPECT_EQ(std::distance(fs::directory_iterator(FileSystemPath(asked)), {}), 5);
+        if (!c.exact && !windows) {
+            EXPECT_TRUE(fs::is_empty(decoy));
+        }
     }
-#endif
 }
 
 TEST(WriteOutputTest, MissingFolderShowsTheTextAndNamesThePath) {

@@ -25,7 +25,9 @@
 #include "app/mainwindow/win32/OutputMemo.h"
 #include "app/mainwindow/win32/TF.h"
 #include "app/mainwindow/win32/WideText.h"
+#include "app/uLib/Platform.h"
 #include "scripts/DefinitionCheck.h"
+#include "scripts/OutputFrame.h"
 
 namespace fs = std::filesystem;
 
@@ -861,6 +863,32 @@ TEST_F(WindowMemoTest, EditorMarksTheLinesOfFindings) {
         EXPECT_EQ(shown, told);
     }
     EXPECT_TRUE(reports_.empty());
+}
+
+// A folder of any name, typed in the box: the file goes there, the memo's first line
+// says that the header could name it only with "?", and the name, kept as "Root", is in
+// the box again when the window opens next.
+TEST_F(WindowMemoTest, AFolderOfAnyNameIsWrittenIntoAndKept) {
+    const fs::path folder = dir_ / L"\u0434\u0438\u0440"; // Cyrillic
+    fs::create_directories(folder);
+    const std::string native = NativePathOf(folder) + "\\";
+    const std::string file = native + "R-Test-1200_Blad_080314090507.scr";
+    {
+        TF window(Config());
+        ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+        window.SetSectionText("R-Test-1:200");
+        SetWindowTextW(window.Eroot, (folder.native() + L"\\").c_str()); // as typed
+        EXPECT_EQ(window.FolderText(), native);
+        window.BbladClick();
+        EXPECT_TRUE(reports_.empty()) << (reports_.empty() ? "" : reports_[0].second);
+        EXPECT_TRUE(fs::exists(folder / "R-Test-1200_Blad_080314090507.scr"));
+        const TOutputLines& lines = window.OutputMemo()->Lines();
+        EXPECT_EQ(lines.Line(0), "warning: " + InexactPathLineMessage(Cp1252Path(file)));
+        EXPECT_EQ(lines.Line(4), "; Script saved: " + Cp1252Path(file));
+    }
+    TF window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    EXPECT_EQ(window.FolderText(), native);
 }
 
 // Enter and keypad Enter press the focused button; in the editor Enter stays a new line.

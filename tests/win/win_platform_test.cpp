@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ protected:
     std::string Listing() const {
         std::string names;
         for (const auto& entry : std::filesystem::directory_iterator(folder_))
-            names += entry.path().filename().string() + ";";
+            names += NativePathOf(entry.path().filename()) + ";";
         return names;
     }
 
@@ -193,7 +194,69 @@ TEST(WinPlatform, ProgramFileAndPathExpansion) {
     SetCurrentDirectoryA(folder.c_str());
     EXPECT_EQ(ExpandPath(".\\"), folder);
     EXPECT_EQ(ExpandPath(folder + "sub\\..\\"), folder);
-    EXPECT_EQ(NativePath("C:\\V\xE4g\\"), "C:\\V\xE4g\\");
+    EXPECT_EQ(NativePath("C:\\V\xE4g\\"), "C:\\V\xC3\xA4g\\");
+    EXPECT_EQ(Cp1252Path("C:\\V\xC3\xA4g\\\xD0\xB4\\"), "C:\\V\xE4g\\?\\");
+}
+
+// Native paths are UTF-8 and reach the system whole: a folder of any name is found and
+// written into, and the name the system gives back is the one asked for.
+TEST_F(WinTempFolder, FoldersOfAnyNameAreReachedExactly) {
+    const char* const names[] = {
+        "\xD0\xB4\xD0\xB8\xD1\x80",                 // Cyrillic
+        "\xCE\xB5\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD", // Greek
+        "Bia\xC5\x82ystok",                         // Polish
+        "\xE5\x9B\xB3\xE9\x9D\xA2",                 // CJK
+        "plan \xF0\x9F\x93\x90",                    // an emoji
+        "V\xC3\xA4g \xE2\x82\xAC",                  // Windows-1252 holds it
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const std::string folder = Path(name);
+        ASSERT_TRUE(std::filesystem::create_directory(FileSystemPath(folder)));
+        EXPECT_TRUE(DirectoryExists(folder + "\\"));
+        const std::string file = folder + "\\" + name + ".scr";
+        std::string reason;
+        ASSERT_TRUE(WriteFileAtomic(file, "x\r\n", reason)) << reason;
+        EXPECT_EQ(WriteNewFile(file, "y", reason), TNewFile::NameTaken);
+        EXPECT_TRUE(FileExists(file));
+        EXPECT_TRUE(PathTaken(file));
+        EXPECT_EQ(Get(file), "x\r\n");
+        std::string contents;
+        EXPECT_EQ(ReadRegularFile(file, 100, contents, reason), TFileRead::Ok);
+        EXPECT_EQ(ExpandPath(file), file);
+        EXPECT_TRUE(MoveFileNoReplace(file, file + "2", reason)) << reason;
+        // The system lists the name as it was written.
+        std::vector<std::string> listed;
+        for (const auto& entry : std::filesystem::directory_iterator(FileSystemPath(folder)))
+            listed.push_back(NativePathOf(entry.path().filename()));
+        EXPECT_EQ(listed, std::vector<std::string>{std::string(name) + ".scr2"});
+    }
+}
+
+// Bytes that are not UTF-8 name nothing: refused as an invalid name, nothing written.
+// A name with an unpaired surrogate, which NTFS allows, keeps it through the program.
+TEST_F(WinTempFolder, NamesThatAreNotValidTextAreRefusedOrKept) {
+    const std::string invalid = Path("raw\xFF");
+    std::string reason;
+    EXPECT_FALSE(WriteFileAtomic(invalid, "x", reason));
+    EXPECT_FALSE(reason.empty());
+    reason.clear();
+    EXPECT_EQ(WriteNewFile(invalid, "x", reason), TNewFile::Failed);
+    EXPECT_FALSE(reason.empty());
+    std::string contents;
+    EXPECT_EQ(ReadRegularFile(invalid, 100, contents, reason), TFileRead::Failed);
+    EXPECT_FALSE(PathTaken(invalid));
+    EXPECT_EQ(Listing(), "");
+
+    const std::wstring lone = FileSystemPath(folder_).native() + L"\\a" + wchar_t(0xD800) + L"b";
+    if (!CreateDirectoryW(lone.c_str(), nullptr))
+        GTEST_SKIP() << "this file system (wine's, on Linux) holds no unpaired surrogate";
+    const std::string folder = NativePathOf(lone);
+    EXPECT_TRUE(DirectoryExists(folder));
+    ASSERT_TRUE(WriteFileAtomic(folder + "\\out.scr", "x", reason)) << reason;
+    EXPECT_NE(GetFileAttributesW((lone + L"\\out.scr").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(Listing(), "a\xED\xA0\x80"
+                         "b;");
 }
 
 TEST(WinPlatform, UserFactsFromTheSystem) {

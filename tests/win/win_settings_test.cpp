@@ -145,6 +145,42 @@ TEST_F(RegistrySettingsTest, ValuesAreStoredAsDwordAndUtf16TextWithItsNul) {
               expected);
 }
 
+// The folder box's path keeps every character from one run to the next: a Cyrillic
+// folder (or any other) is the same folder after a restart, and a text that an earlier
+// version stored as Windows-1252 reads back as the same path.
+TEST_F(RegistrySettingsTest, PathsSurviveSaveAndLoadWithEveryCharacter) {
+    const struct {
+        std::string path; // native, UTF-8
+        std::wstring stored;
+    } cases[] = {
+        {"C:\\\xD0\xB4\xD0\xB8\xD1\x80\\", L"C:\\\u0434\u0438\u0440\\"},     // Cyrillic
+        {"C:\\\xE5\x9B\xB3 \xF0\x9F\x93\x90\\", L"C:\\\u56F3 \U0001F4D0\\"}, // CJK, emoji
+        {"C:\\V\xC3\xA4g \xE2\x82\xAC\\", L"C:\\V\u00E4g \u20AC\\"},
+        {"C:\\a\xED\xA0\x80\\", std::wstring(L"C:\\a") + wchar_t(0xD800) + L"\\"}, // lone surrogate
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        {
+            TRegistrySettings store(root_, "Software\\Norvalde\\morvelin");
+            ASSERT_TRUE(store.Open());
+            ASSERT_TRUE(store.WritePath("Root", c.path));
+        }
+        const auto [type, data] = Raw(L"Root");
+        EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+        EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(data.data()),
+                               data.size() / sizeof(wchar_t)),
+                  c.stored + L'\0');
+        TRegistrySettings store(root_, "Software\\Norvalde\\morvelin");
+        ASSERT_TRUE(store.Open());
+        EXPECT_EQ(store.ReadPath("Root"), c.path);
+    }
+    // Stored by an earlier version: the Windows-1252 text of the box.
+    TRegistrySettings store(root_, "Software\\Norvalde\\morvelin");
+    ASSERT_TRUE(store.Open());
+    ASSERT_TRUE(store.WriteText("Root", "c:\\V\xE4g\x80\\"));
+    EXPECT_EQ(store.ReadPath("Root"), "c:\\V\xC3\xA4g\xE2\x82\xAC\\");
+}
+
 TEST_F(RegistrySettingsTest, AValueOfAnotherTypeCountsAsAbsent) {
     TRegistrySettings store(root_, "Software\\Norvalde\\morvelin");
     ASSERT_TRUE(store.Open());

@@ -39,6 +39,16 @@ std::optional<std::int32_t> TRegistrySettings::ReadInteger(std::string_view name
 }
 
 std::optional<std::string> TRegistrySettings::ReadText(std::string_view name) {
+    const std::optional<std::wstring> text = ReadWide(name);
+    return text ? std::optional<std::string>(WideToCp1252(*text)) : std::nullopt;
+}
+
+std::optional<std::string> TRegistrySettings::ReadPath(std::string_view name) {
+    const std::optional<std::wstring> text = ReadWide(name);
+    return text ? std::optional<std::string>(WideToNative(*text)) : std::nullopt;
+}
+
+std::optional<std::wstring> TRegistrySettings::ReadWide(std::string_view name) {
     if (key_ == nullptr) return std::nullopt;
     const std::wstring wideName = Cp1252ToWide(name);
     std::vector<wchar_t> data(64);
@@ -57,7 +67,7 @@ std::optional<std::string> TRegistrySettings::ReadText(std::string_view name) {
         // its data (an odd last byte is not a character).
         std::wstring_view text(data.data(), size / sizeof(wchar_t));
         text = text.substr(0, text.find(L'\0'));
-        return WideToCp1252(text);
+        return std::wstring(text);
     }
 }
 
@@ -70,9 +80,16 @@ bool TRegistrySettings::WriteInteger(std::string_view name, std::int32_t value) 
 }
 
 bool TRegistrySettings::WriteText(std::string_view name, std::string_view value) {
+    return WriteWide(name, Cp1252ToWide(value));
+}
+
+bool TRegistrySettings::WritePath(std::string_view name, std::string_view nativePath) {
+    return WriteWide(name, NativeToWide(nativePath));
+}
+
+bool TRegistrySettings::WriteWide(std::string_view name, const std::wstring& text) {
     if (key_ == nullptr) return false;
     const std::wstring wideName = Cp1252ToWide(name);
-    const std::wstring text = Cp1252ToWide(value);
     // With its terminating NUL.
     const DWORD size = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
     return RegSetValueExW(key_, wideName.c_str(), 0, REG_SZ,

@@ -9,6 +9,7 @@
 #endif
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "app/mainwindow/SettingsStore.h"
@@ -26,9 +27,16 @@ public:
     std::optional<std::string> ReadText(std::string_view name) override;
     bool WriteInteger(std::string_view name, std::int32_t value) override;
     bool WriteText(std::string_view name, std::string_view value) override;
+    // Paths as UTF-16 texts, every character kept; a Windows-1252 text stored by an
+    // earlier version reads back as the same path.
+    std::optional<std::string> ReadPath(std::string_view name) override;
+    bool WritePath(std::string_view name, std::string_view nativePath) override;
     void Close() override;
 
 private:
+    std::optional<std::wstring> ReadWide(std::string_view name);
+    bool WriteWide(std::string_view name, const std::wstring& text);
+
     HKEY root_;
     std::string subKey_;
     HKEY key_ = nullptr;

@@ -18,9 +18,9 @@ constexpr wchar_t kWindowClass[] = L"TF";
 // Control identifiers: the TControl value plus this offset, clear of IDOK and IDCANCEL.
 constexpr int kFirstControlId = 100;
 
-// The help page lives beside the program.
+// The help page lives beside the program: its native path, which OpenUrl hands on whole.
 std::string HelpPageUrl() {
-    return Cp1252Path(ProgramDir()) + "help.html";
+    return ProgramDir() + "help.html";
 }
 
 std::wstring WindowText(HWND window) {
@@ -526,12 +526,13 @@ void TF::SetSectionItems(const std::vector<std::string>& items) {
 }
 
 std::string TF::FolderText() const {
-    return WideToCp1252(WindowText(Eroot));
+    // Every character of the folder's name: the box is a wide control.
+    return WideToNative(WindowText(Eroot));
 }
 
 void TF::SetFolderText(std::string_view text) {
     // The edit box reports the change (EN_CHANGE), which runs ChkDirExistChange.
-    SetText(Eroot, text);
+    SetWindowTextW(Eroot, NativeToWide(text).c_str());
 }
 
 void TF::SetSectionMark(TTextColour colour, std::string_view hint) {
@@ -670,7 +671,8 @@ void TF::ShowMessage(TMessageKind kind, std::string_view text) {
 }
 
 void TF::OpenUrl(std::string_view url) {
-    ShellExecuteW(handle_, L"open", Cp1252ToWide(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // The help page's address is its native path (HelpPageUrl), in any folder.
+    ShellExecuteW(handle_, L"open", NativeToWide(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 bool TF::OpenFile(std::string_view nativePath) {

@@ -1,32 +1,32 @@
 #include "app/mainwindow/win32/WideText.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-
 #include "app/uLib/Cp1252.h"
+#include "app/uLib/Utf16.h"
 
-// Through UTF-8, so that the one Windows-1252 table of the core decides every character.
+// Through the core's conversions, so that its one Windows-1252 table decides every character.
 
 std::wstring Cp1252ToWide(std::string_view cp1252) {
-    const std::string utf8 = Cp1252ToUtf8(cp1252);
-    if (utf8.empty()) return std::wstring();
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                        length);
-    return wide;
+    // Always valid UTF-8, so always converted.
+    return Utf8ToWide(Cp1252ToUtf8(cp1252)).value_or(std::wstring());
 }
 
 std::string WideToCp1252(std::wstring_view wide) {
-    if (wide.empty()) return std::string();
-    // Unpaired surrogates come out as U+FFFD, which Windows-1252 then shows as "?".
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
-                        nullptr, nullptr);
-    return Utf8ToCp1252(utf8);
+    std::string bytes;
+    bytes.reserve(wide.size() * 2);
+    for (const wchar_t unit : wide) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>((unit >> 8) & 0xFF);
+    }
+    Utf16LeToCp1252InPlace(bytes);
+    return bytes;
+}
+
+std::wstring NativeToWide(std::string_view nativePath) {
+    if (std::optional<std::wstring> wide = Utf8ToWide(nativePath)) return std::move(*wide);
+    // Not a name the system could hold; shown as far as it goes.
+    return Cp1252ToWide(Utf8ToCp1252(nativePath));
+}
+
+std::string WideToNative(std::wstring_view wide) {
+    return WideToUtf8(wide);
 }
