@@ -862,6 +862,8 @@ TEST_F(WindowMemoTest, EditorMarksTheLinesOfFindings) {
         std::replace(told.begin(), told.end(), '\n', ' ');
         EXPECT_EQ(shown, told);
     }
+    // The marks of the text as loaded are no step Ctrl+Z takes back.
+    EXPECT_EQ(SendMessageW(window.Mindata, EM_CANUNDO, 0, 0), 0);
     EXPECT_TRUE(reports_.empty());
 }
 

@@ -144,6 +144,8 @@ void TDefinitionEditor::SetText(std::string_view text) {
     // Unmarked first, so the new text takes no mark of the old; streamed in as plain
     // text, so that a text that looks like RTF stays the text it is.
     findings_.clear();
+    hintLine_ = 0;
+    freshText_ = true;
     CHARFORMAT2W plain = UnderlineFormat(false);
     SendMessageW(window_, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&plain));
     TStreamSource source{wide.data(), wide.size()};
@@ -154,13 +156,20 @@ void TDefinitionEditor::SetText(std::string_view text) {
 }
 
 void TDefinitionEditor::SetFindings(const std::vector<TFinding>& findings) {
-    findings_.clear();
+    std::map<std::size_t, std::string> byLine;
     for (const TFinding& finding : findings) {
         if (finding.line == 0) continue;
-        std::string& texts = findings_[finding.line];
+        std::string& texts = byLine[finding.line];
         if (!texts.empty()) texts += '\n';
         texts += finding.text;
     }
+    // The control keeps changes of the marks among its undo steps: marks that still hold
+    // (the same findings, no edit since) are not set again, so that merely leaving the
+    // editor leaves Ctrl+Z to the edits. After an edit they are: typed text takes the
+    // underline of the text before it.
+    const bool edited = SendMessageW(window_, EM_GETMODIFY, 0, 0) != 0;
+    if (byLine == findings_ && !edited) return;
+    findings_ = std::move(byLine);
     hintLine_ = 0; // the hint is asked for again
     if (!rich_) return;
     // Marked without drawing in between, the selection and the view kept.
@@ -183,6 +192,10 @@ void TDefinitionEditor::SetFindings(const std::vector<TFinding>& findings) {
     }
     SendMessageW(window_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
     SendMessageW(window_, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+    SendMessageW(window_, EM_SETMODIFY, FALSE, 0);
+    // The first marks of a text just put in are no step the user could undo.
+    if (freshText_) SendMessageW(window_, EM_EMPTYUNDOBUFFER, 0, 0);
+    freshText_ = false;
     SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(window_, nullptr, TRUE);
 }

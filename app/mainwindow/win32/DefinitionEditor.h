@@ -57,4 +57,5 @@ private:
     std::function<std::string(std::string_view)> wrap_;
     std::map<std::size_t, std::string> findings_; // line -> texts, joined by "\n"
     std::size_t hintLine_ = 0;                    // the line the hint is about; 0: none
+    bool freshText_ = false;                      // the text was put in and not yet marked
 };
