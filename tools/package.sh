@@ -32,8 +32,12 @@ for kind in "${kinds[@]}"; do
     "$top/tools/build.sh" build
     make_package build DEB
     # Errors and warnings fail; the informational and pedantic tags are shown.
+    # lintian leaves a cache file (mldbm-elf-*) in its temporary folder: give it one of its own.
     status=0
-    verdict=$(lintian --fail-on error,warning --pedantic --display-info "$package" 2>&1) || status=$?
+    lintian_tmp=$(mktemp -d)
+    verdict=$(TMPDIR=$lintian_tmp lintian --fail-on error,warning --pedantic --display-info \
+      "$package" 2>&1) || status=$?
+    rm -rf "$lintian_tmp"
     verdict=$(grep -v '^running with root privileges' <<<"$verdict" || true)
     echo "lintian $(basename "$package"): ${verdict:-no tags}" >&2
     [ $status -eq 0 ] || { echo "package: lintian finds errors or warnings" >&2; exit 1; }
