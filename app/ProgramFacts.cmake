@@ -1,8 +1,8 @@
 # The program's facts, in this one place. CMake writes them into the project version,
 # the Windows version resource and manifest (app/morvelin.rc.in,
-# app/mainwindow/win32/morvelin.manifest.in), the version table of the other platforms
-# (app/ProgramFacts.h.in, read by app/VersionInfo_posix.cpp), the packages, the desktop
-# entry and the manual page. Both builds then report the same strings (tests/uLib/AppInfoTest.cpp).
+# gui/win32/morvelin.manifest.in), the header the program is compiled with
+# (app/ProgramFacts.h.in), the packages, the desktop entry and the manual page. Both
+# builds then report the same strings (tests/app/program_environment_test.cpp).
 #
 # Every text is printable ASCII without quotes or backslashes, since it is pasted into
 # C strings, resource scripts and XML; the build stops on anything else.
@@ -59,13 +59,11 @@ set(MORVELIN_VERSION_TABLE
   ProductName MORVELIN_PRODUCT_NAME
   ProductVersion MORVELIN_PRODUCT_VERSION
   Comments MORVELIN_COMMENTS)
-# The same entries as resource-script lines and as C string pieces "key\0" "value\0".
+# The same entries as resource-script lines.
 set(MORVELIN_RC_STRINGS "")
-set(MORVELIN_C_STRINGS "")
 set(rest ${MORVELIN_VERSION_TABLE})
 while(rest)
   list(POP_FRONT rest key variable)
   string(APPEND MORVELIN_RC_STRINGS "            VALUE \"${key}\", \"${${variable}}\\0\"\n")
-  string(APPEND MORVELIN_C_STRINGS "    \"${key}\\0\" \"${${variable}}\\0\" \\\n")
 endwhile()
 unset(rest)

@@ -1,26 +1,27 @@
 // Entry: with arguments the command line runs headless; without, the window opens.
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/cli/Cli.h"
-#include "app/oAppInfo.h"
-#include "app/uLib/Platform.h"
-#include "app/uLib/ProgramIdentity.h"
+#include "app/ProgramEnvironment.h"
+#include "base/Platform.h"
+#include "base/ProgramIdentity.h"
+#include "cli/Cli.h"
 
 #ifdef MORVELIN_WITH_GUI
-#include "app/mainwindow/RunWindow.h"
+#include "window/RunWindow.h"
 #endif
 
 int main(int argc, char** argv) {
     InitProgramIdentity();
-    InitAppInfo();
     // A write past the file-size limit is an error message, not a silent end.
     FailWritesPastTheFileSizeLimit();
+    TProgramEnvironment environment = ProgramEnvironment();
     int status = 0;
 #ifdef MORVELIN_WITH_GUI
     if (argc <= 1) {
-        status = RunWindow(argc, argv);
+        status = RunWindow(argc, argv, std::move(environment.window));
     } else
 #endif
     {
@@ -34,9 +35,8 @@ int main(int argc, char** argv) {
         for (const std::string& argument : arguments)
             pointers.push_back(argument.c_str());
         status = RunCli(static_cast<int>(pointers.size()), pointers.data(), std::cout, std::cerr,
-                        ProgramCliEnvironment());
+                        environment.cli);
     }
-    ReleaseAppInfo();
     ClearProgramIdentity();
     return status;
 }

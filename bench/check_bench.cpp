@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/Cli.h"
 #include "BigSection.h"
+#include "cli/Cli.h"
 #include "DefinitionFile.h"
 #include "definitions/IniFile.h"
 #include "HeapPeak.h"

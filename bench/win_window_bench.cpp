@@ -22,8 +22,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/mainwindow/win32/TF.h"
 #include "bench/BigSection.h"
+#include "gui/win32/TF.h"
 
 namespace fs = std::filesystem;
 

@@ -16,9 +16,9 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
-#include "app/mainwindow/qt/OutputMemo.h"
-#include "app/mainwindow/qt/TF.h"
 #include "bench/BigSection.h"
+#include "gui/qt/OutputMemo.h"
+#include "gui/qt/TF.h"
 
 namespace {
 

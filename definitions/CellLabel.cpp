@@ -3,7 +3,7 @@
 #include <charconv>
 #include <limits>
 
-#include "app/uLib/Conversions.h"
+#include "base/Conversions.h"
 #include "definitions/SheetDefinition.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/uLib/Cp1252.h"
-#include "app/uLib/Platform.h"
+#include "base/Cp1252.h"
+#include "base/Platform.h"
 
 namespace {
 

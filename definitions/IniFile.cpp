@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/uLib/Conversions.h"
+#include "base/Conversions.h"
 #include "definitions/DefinitionText.h"
 #include "definitions/IniLexer.h"
 

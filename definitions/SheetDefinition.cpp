@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "app/uLib/Conversions.h"
+#include "base/Conversions.h"
 #include "definitions/DefinitionKeys.h"
 #include "definitions/IniFile.h"
 #include "definitions/KeyEntries.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/uLib/Conversions.h"
+#include "base/Conversions.h"
 #include "FuzzCheck.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "app/uLib/Conversions.h"
+#include "base/Conversions.h"
 #include "preview/ScriptAnswers.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/uLib/Conversions.h"
-#include "app/uLib/Cp1252.h"
+#include "base/Conversions.h"
+#include "base/Cp1252.h"
 
 void AppendNumber(std::string& out, double value) {
     if (value == 0) value = 0; // no "-0"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/uLib/Conversions.h"
+#include "base/Conversions.h"
 #include "definitions/SheetDefinition.h"
 #include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "app/uLib/Conversions.h"
+#include "base/Conversions.h"
 #include "definitions/CellLabel.h"
 #include "definitions/DefinitionKeys.h"
 #include "definitions/DefinitionText.h"

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/uLib/Conversions.h"
+#include "base/Conversions.h"
 #include "definitions/CellLabel.h"
 #include "definitions/SheetDefinition.h"
 #include "scripts/Generators.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/uLib/Platform.h"
-#include "app/uLib/TextFilter.h"
+#include "base/Platform.h"
+#include "base/TextFilter.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/uLib/DateTime.h"
+#include "base/DateTime.h"
 #include "scripts/Request.h"
 
 // A failure with the exact message the user sees (before the full-stop rule).

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/uLib/DateTime.h"
+#include "base/DateTime.h"
 
 class TIniFile;
 
@@ -28,7 +28,7 @@ struct TRequest {
 };
 
 // What every request of one front end shares: the machine's and the program's facts.
-// ProgramRequestContext() (app/ProgramContext.h) gives the running program's.
+// ProgramEnvironment() (app/ProgramEnvironment.h) gives the running program's.
 struct TRequestContext {
     std::function<TDateTime()> now; // the local clock; a zero time when unset
     std::string userName;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/uLib/Conversions.h"
+#include "base/Conversions.h"
 #include "definitions/CellLabel.h"
 #include "definitions/SheetDefinition.h"
 #include "scripts/CellSelection.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/Cli.h"
+#include "cli/Cli.h"
 #include "definitions/IniFile.h"
 
 namespace {

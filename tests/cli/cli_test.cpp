@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cli/Cli.h"
-#include "app/uLib/Platform.h"
+#include "base/Platform.h"
+#include "cli/Cli.h"
 #include "definitions/DefinitionText.h"
 #include "definitions/ExampleDefinitions.h"
 

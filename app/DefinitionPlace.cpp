@@ -1,0 +1,24 @@
+#include "app/DefinitionPlace.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/ProgramFacts.h"
+#include "base/Platform.h"
+#include "base/ProgramIdentity.h"
+
+std::string DefinitionFolder(std::string_view programDir, std::string_view userConfigFolder,
+                             std::string_view company) {
+    if (programDir.substr(0, 5) != "/usr/" || userConfigFolder.empty())
+        return std::string(programDir);
+    const std::string folder =
+        std::string(userConfigFolder) + std::string(company) + PathSeparator();
+    std::error_code ignored; // a folder that cannot be made fails later, when it is written
+    std::filesystem::create_directories(FileSystemPath(folder), ignored);
+    return folder;
+}
+
+std::string ProgramDefinitionFile() {
+    return DefinitionFolder(ProgramDir(), UserConfigFolder(), MORVELIN_COMPANY_NAME) +
+           ProgramName() + ".ini";
+}

@@ -1,0 +1,398 @@
+#include "cli/Cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "base/Cp1252.h"
+#include "base/Platform.h"
+#include "cli/DefinitionReport.h"
+#include "cli/TerminalText.h"
+#include "cli/UsageError.h"
+#include "definitions/DefinitionText.h"
+#include "definitions/ExampleDefinitions.h"
+#include "definitions/IniFile.h"
+#include "definitions/SheetDefinition.h"
+#include "preview/PreviewOptions.h"
+#include "preview/PreviewSvg.h"
+#include "scripts/DefinitionCheck.h"
+#include "scripts/OutputFrame.h"
+#include "scripts/OutputKinds.h"
+#include "scripts/Request.h"
+
+namespace {
+
+enum ExitStatus : int { kDone = 0, kFailed = 1, kUsage = 2, kNothingProduced = 3 };
+
+std::string FromTerminal(std::string_view text) {
+    return FromTerminalText(text);
+}
+
+// Parses "2008-03-14T09:05:07" strictly; nothing for any other text or an impossible date.
+std::optional<TDateTime> ParseAt(std::string_view text) {
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':' || text[16] != ':')
+        return std::nullopt;
+    auto field = [&text](std::size_t pos, std::size_t len, int& value) {
+        for (std::size_t i = pos; i < pos + len; ++i)
+            if (text[i] < '0' || text[i] > '9') return false;
+        auto [ptr, ec] = std::from_chars(text.data() + pos, text.data() + pos + len, value);
+        return ec == std::errc() && ptr == text.data() + pos + len;
+    };
+    TDateTime at;
+    if (!field(0, 4, at.year) || !field(5, 2, at.month) || !field(8, 2, at.day) ||
+        !field(11, 2, at.hour) || !field(14, 2, at.minute) || !field(17, 2, at.second))
+        return std::nullopt;
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (at.month < 1 || at.month > 12 || at.day < 1 || at.day > kDays[at.month - 1] ||
+        at.hour > 23 || at.minute > 59 || at.second > 59)
+        return std::nullopt;
+    const bool leap = (at.year % 4 == 0 && at.year % 100 != 0) || at.year % 400 == 0;
+    if (at.month == 2 && at.day == 29 && !leap) return std::nullopt;
+    return at;
+}
+
+// The definitions a command reads: the named file, the program's own file, or, when the
+// program has none yet, the example definitions a new user starts with.
+struct TDefinitionSource {
+    std::string path;         // native path of the file to read
+    bool useExamples = false; // the program's file is missing: read the examples instead
+    // The reader of the file's text (or of the examples): the check, the resolution and
+    // the line numbers printed all come from it.
+    std::shared_ptr<const TIniFile> definitions;
+    // How findings name the file on the terminal.
+    std::string Name() const {
+        return useExamples ? "(example definitions)" : VisibleTerminalText(path);
+    }
+};
+
+std::optional<TDefinitionSource> ChooseDefinitions(const std::string& given,
+                                                   const TCliEnvironment& env, std::ostream& err) {
+    const bool explicitFile = !given.empty();
+    TDefinitionSource source{explicitFile ? given : env.definitionFile, false, {}};
+    // Reading fails loudly here, where the window would read an empty file, so that a
+    // mistyped path is not taken for a file without sections; a folder, a device, a FIFO
+    // or a file above the size limit is refused the same way.
+    std::string bytes, reason;
+    const TDefinitionRead read = ReadDefinitionBytes(source.path, bytes, reason);
+    if (read == TDefinitionRead::Missing && !explicitFile) {
+        err << "No definition file at " << VisibleTerminalText(source.path)
+            << "; using the example definitions.\n";
+        source.useExamples = true;
+        bytes = ExampleDefinitions();
+    } else if (read != TDefinitionRead::Ok) {
+        err << WithFullStop(CannotOpenFileMessage(source.Name(), ShownText(reason))) << '\n';
+        return std::nullopt;
+    }
+    // Decoded within the bytes read: a large file is held once.
+    source.definitions = std::make_shared<const TIniFile>(TIniFile::FromBytes(std::move(bytes)));
+    return source;
+}
+
+// The output folder, a native path as given (the argument's bytes are the system's own
+// form of the name): never through Windows-1252, which would send a folder it cannot
+// name to another one.
+std::string OutputFolder(const std::string& outOption) {
+    if (!outOption.empty()) return outOption;
+    std::error_code ec;
+    return NativePathOf(std::filesystem::current_path(ec));
+}
+
+// Says on standard error when the header could not name the written file exactly.
+void WarnOfInexactPathLine(const TScriptOutput& output, const std::string& written,
+                           std::ostream& err) {
+    if (!output.pathLineExact)
+        err << "warning: " << ShownText(InexactPathLineMessage(Cp1252Path(written))) << '\n';
+}
+
+// Whether everything printed has reached standard output (not so on a full disk or a
+// closed pipe); says so on standard error when not.
+bool Printed(std::ostream& out, std::ostream& err) {
+    out.flush();
+    if (out) return true;
+    err << "Cannot write to standard output.\n";
+    return false;
+}
+
+// Refuses, as bad usage, outside text that would reach the script's header lines (or, by
+// `harm`, another place) with a control character in it.
+CLI::Validator NoControlCharacter(const char* what, std::string_view harm = ScriptLineHarm) {
+    return CLI::Validator(
+        [what, harm](const std::string& text) { return ControlCharacterMessage(what, text, harm); },
+        "");
+}
+
+struct TGenerateOptions {
+    std::string section;
+    std::string definitions;
+    std::string out;
+    std::string at;
+    bool toStdout = false;
+};
+
+// The request of a command that makes a file; nothing, with the message written and
+// `status` set, for a bad --at or definitions that cannot be read.
+std::optional<TRequest> CommandRequest(const TOutputKind& kind, const TGenerateOptions& options,
+                                       std::ostream& err, const TCliEnvironment& env, int& status) {
+    std::optional<TDateTime> at;
+    if (!options.at.empty()) {
+        at = ParseAt(options.at);
+        if (!at) {
+            err << "--at: expected a local time such as 2008-03-14T09:05:07, not \""
+                << VisibleTerminalText(options.at) << "\"\n";
+            status = kUsage;
+            return std::nullopt;
+        }
+    }
+    auto source = ChooseDefinitions(options.definitions, env, err);
+    if (!source) {
+        status = kFailed;
+        return std::nullopt;
+    }
+    const TRequestContext context{env.now,         env.userName,       env.fileDescription,
+                                  env.fileVersion, env.dateTimeFormat, env.decimalSeparator};
+    const std::string section = FromTerminal(options.section);
+    // The section's findings first: the produced bytes and the status stay as they are,
+    // also when there is no memory for the findings.
+    try {
+        PrintFindings(err, CheckDefinitions(*source->definitions, {section, env.decimalSeparator}),
+                      *source->definitions, source->Name());
+    } catch (const std::bad_alloc&) {
+        err << source->Name() << ": warning: " << CheckSkippedText << '\n';
+    }
+    return BuildRequest(context, section, OutputFolder(options.out), source->definitions,
+                        kind.plots, at);
+}
+
+int NothingProduced(const TRequest& request, std::ostream& err) {
+    err << "Nothing produced: the cross spacing Xs or Ys of section [" << ShownText(request.section)
+        << "] is 0.\n";
+    return kNothingProduced;
+}
+
+int Generate(const TOutputKind& kind, const TGenerateOptions& options, std::ostream& out,
+             std::ostream& err, const TCliEnvironment& env) {
+    int status = kDone;
+    const std::optional<TRequest> made = CommandRequest(kind, options, err, env, status);
+    if (!made) return status;
+    const TRequest& request = *made;
+
+    try {
+        TSheetDefinition def;
+        const std::optional<TScriptOutput> output = kind.generate(request, def);
+        if (!output) return NothingProduced(request, err);
+        if (options.toStdout) {
+            WarnOfInexactPathLine(*output, output->path, err);
+            out.write(output->text.data(), static_cast<std::streamsize>(output->text.size()));
+            return Printed(out, err) ? kDone : kFailed;
+        }
+        const std::string written = WriteOutput(*output, [](const std::string&) {});
+        WarnOfInexactPathLine(*output, written, err);
+        out << VisibleTerminalText(written) << '\n';
+        return Printed(out, err) ? kDone : kFailed;
+    } catch (const TScriptError& e) {
+        err << ShownText(WithFullStop(e.what())) << '\n';
+        return kFailed;
+    }
+}
+
+// preview KIND: the script made as KIND's own command makes it (into the current
+// folder, which only its header names), read back and drawn as an SVG picture.
+struct TPreviewArguments {
+    std::string kind;
+    TGenerateOptions options; // --out: the picture's file, or a folder for its default name
+};
+
+CLI::App* AddPreviewCommand(CLI::App& app, TPreviewArguments& args) {
+    std::vector<std::string> kinds;
+    for (const TOutputKind& kind : OutputKinds())
+        if (kind.id != TOutputKindId::NrUrval) kinds.emplace_back(kind.cliName);
+    CLI::App* command = app.add_subcommand(
+        "preview", "Draw a script as an SVG picture: preview grid|cross|save|plot --section NAME");
+    command->add_option("kind", args.kind, "The script to draw: grid, cross, save or plot")
+        ->required()
+        ->check(CLI::IsMember(kinds));
+    command->add_option("--section", args.options.section, "Section name")
+        ->required()
+        ->check(NoControlCharacter("The section name"));
+    command->add_option("--definitions", args.options.definitions,
+                        "Definition file (default: beside the program)");
+    CLI::Option* outOption =
+        command
+            ->add_option("--out", args.options.out,
+                         "Picture file (.svg), or a folder for the script's name with .svg "
+                         "(default: the current folder)")
+            ->check(NoControlCharacter("The output file",
+                                       "would break the line that names the file written"));
+    command->add_option("--at", args.options.at,
+                        "Local time of the request, such as 2008-03-14T09:05:07");
+    command
+        ->add_flag("--stdout", args.options.toStdout,
+                   "Write the picture to standard output instead of a file")
+        ->excludes(outOption);
+    return command;
+}
+
+int Preview(const TPreviewArguments& args, std::ostream& out, std::ostream& err,
+            const TCliEnvironment& env) {
+    const TOutputKind* kind = nullptr;
+    for (const TOutputKind& k : OutputKinds())
+        if (k.cliName == args.kind) kind = &k;
+    if (!kind) return kUsage; // the option's check lets only the four kinds through
+    TGenerateOptions scriptOptions = args.options;
+    scriptOptions.out.clear();
+    int status = kDone;
+    const std::optional<TRequest> request = CommandRequest(*kind, scriptOptions, err, env, status);
+    if (!request) return status;
+    try {
+        TSheetDefinition def;
+        const std::optional<TScriptOutput> script = kind->generate(*request, def);
+        if (!script) return NothingProduced(*request, err);
+        TScriptOutput picture;
+        picture.text = PreviewSvg(script->text, PreviewOptionsFor(kind->id, def, request->section));
+        if (args.options.toStdout) {
+            out.write(picture.text.data(), static_cast<std::streamsize>(picture.text.size()));
+            return Printed(out, err) ? kDone : kFailed;
+        }
+        const std::string& given = args.options.out;
+        const char last = given.empty() ? '\0' : given.back();
+        const bool intoFolder =
+            given.empty() || last == '/' || last == PathSeparator() || DirectoryExists(given);
+        picture.path = intoFolder ? ScriptFileName(OutputFolder(given), request->section,
+                                                   kind->kindWord, ".svg", request->now)
+                                  : given;
+        // The name may have been taken: the picture then went to the next free one.
+        const std::string written = WriteOutput(picture, [](const std::string&) {});
+        out << VisibleTerminalText(written) << '\n';
+        return Printed(out, err) ? kDone : kFailed;
+    } catch (const TScriptError& e) {
+        err << ShownText(WithFullStop(e.what())) << '\n';
+        return kFailed;
+    }
+}
+
+// RunCli without its guard against running out of memory.
+int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+               const TCliEnvironment& env) {
+    CLI::App app{"Morvelin: AutoCAD scripts from sheet definitions.\n"
+                 "Without arguments the window opens.",
+                 env.programName};
+    app.set_version_flag("--version", env.versionText);
+    app.require_subcommand(1);
+
+    std::string section, definitions;
+    auto* resolve = app.add_subcommand("resolve", "Print the resolved parameters of a section");
+    resolve->add_option("--section", section, "Section name")->required();
+    resolve->add_option("--definitions", definitions,
+                        "Definition file (default: beside the program)");
+    bool explain = false;
+    resolve->add_flag("--explain", explain, "Say where each value came from");
+
+    std::optional<std::string> checkedSection;
+    auto* check = app.add_subcommand(
+        "check", "Report what the definitions would silently fall back on (status 1 if anything)");
+    check->add_option("--definitions", definitions,
+                      "Definition file (default: beside the program)");
+    check->add_option("--section", checkedSection, "Section to check (default: every section)");
+
+    auto* sections = app.add_subcommand("sections", "List the section names of the definitions");
+    sections->add_option("--definitions", definitions,
+                         "Definition file (default: beside the program)");
+
+    TGenerateOptions options;
+    std::vector<std::pair<CLI::App*, const TOutputKind*>> generators;
+    for (const TOutputKind& kind : OutputKinds()) {
+        CLI::App* command =
+            app.add_subcommand(std::string(kind.cliName), std::string(kind.description));
+        command->add_option("--section", options.section, "Section name")
+            ->required()
+            ->check(NoControlCharacter("The section name"));
+        command->add_option("--definitions", options.definitions,
+                            "Definition file (default: beside the program)");
+        command->add_option("--out", options.out, "Output folder (default: the current folder)")
+            ->check(NoControlCharacter("The output folder"));
+        command->add_option("--at", options.at,
+                            "Local time of the request, such as 2008-03-14T09:05:07");
+        command->add_flag("--stdout", options.toStdout,
+                          "Write the produced bytes to standard output instead of a file");
+        generators.emplace_back(command, &kind);
+    }
+
+    TPreviewArguments previewArgs;
+    CLI::App* preview = AddPreviewCommand(app, previewArgs);
+
+    if (argc <= 1) {
+        out << app.help();
+        return Printed(out, err) ? kDone : kFailed;
+    }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() != static_cast<int>(CLI::ExitCodes::Success)) {
+            const std::vector<std::string> args(argv + 1, argv + argc);
+            err << UsageErrorMessage(app, args, e);
+            return kUsage;
+        }
+        // --help and --version end here, having printed.
+        app.exit(e, out, err);
+        return Printed(out, err) ? kDone : kFailed;
+    }
+
+    if (resolve->parsed()) {
+        auto source = ChooseDefinitions(definitions, env, err);
+        if (!source) return kFailed;
+        TSheetDefinition def;
+        const auto explanation = ExplainSheetDefinition(def, FromTerminal(section),
+                                                        *source->definitions, env.decimalSeparator);
+        if (explain)
+            PrintExplanation(out, def, explanation, source->Name());
+        else
+            PrintDefinition(out, def);
+        return Printed(out, err) ? kDone : kFailed;
+    }
+    if (check->parsed()) {
+        auto source = ChooseDefinitions(definitions, env, err);
+        if (!source) return kFailed;
+        std::optional<std::string> name;
+        if (checkedSection) name = FromTerminal(*checkedSection);
+        const auto findings = CheckDefinitions(*source->definitions, {name, env.decimalSeparator});
+        PrintFindings(out, findings, *source->definitions, source->Name());
+        if (!Printed(out, err)) return kFailed;
+        return findings.empty() ? kDone : kFailed;
+    }
+    if (sections->parsed()) {
+        auto source = ChooseDefinitions(definitions, env, err);
+        if (!source) return kFailed;
+        for (const std::string& name : source->definitions->ReadSections())
+            out << ShownText(name) << '\n';
+        return Printed(out, err) ? kDone : kFailed;
+    }
+    if (preview->parsed()) return Preview(previewArgs, out, err, env);
+    for (const auto& [command, kind] : generators)
+        if (command->parsed()) return Generate(*kind, options, out, err, env);
+    return kUsage;
+}
+
+} // namespace
+
+int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+           const TCliEnvironment& env) {
+    try {
+        return RunCommand(argc, argv, out, err, env);
+    } catch (const std::bad_alloc&) {
+        // Whatever was being built is gone by now, so the message itself has room.
+        err << "Out of memory.\n";
+        return kFailed;
+    }
+}

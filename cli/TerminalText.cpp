@@ -1,0 +1,8 @@
+#include "cli/TerminalText.h"
+
+#include "base/Platform.h"
+#include "base/TextFilter.h"
+
+std::string ShownText(std::string_view cp1252) {
+    return ToTerminalText(VisibleControlsCp1252(cp1252));
+}

@@ -1,0 +1,698 @@
+#include "gui/win32/TF.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "base/Platform.h"
+#include "base/ProgramIdentity.h"
+#include "gui/win32/DefinitionEditor.h"
+#include "gui/win32/WideText.h"
+#include "window/WrappedText.h"
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"TF";
+// Control identifiers: the TControl value plus this offset, clear of IDOK and IDCANCEL.
+constexpr int kFirstControlId = 100;
+
+// The help page lives beside the program: its native path, which OpenUrl hands on whole.
+std::string HelpPageUrl() {
+    return ProgramDir() + "help.html";
+}
+
+std::wstring WindowText(HWND window) {
+    const int length = GetWindowTextLengthW(window);
+    if (length <= 0) return std::wstring();
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int got = GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(std::max(got, 0)));
+    return text;
+}
+
+void SetText(HWND window, std::string_view cp1252) {
+    SetWindowTextW(window, Cp1252ToWide(cp1252).c_str());
+}
+
+HFONT MakeFont(const TFontLayout& font, int pixelHeight) {
+    const std::wstring face = Cp1252ToWide(font.face);
+    // A negative height asks for the character height, without the internal leading.
+    return CreateFontW(
+        -pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, font.underline, FALSE, DEFAULT_CHARSET,
+        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+        static_cast<DWORD>(font.fixedPitch ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS),
+        face.c_str());
+}
+
+const wchar_t* WindowClassOf(TControlKind kind) {
+    switch (kind) {
+    case TControlKind::Label:
+        return WC_STATICW;
+    case TControlKind::Memo:
+    case TControlKind::Edit:
+        return WC_EDITW;
+    case TControlKind::OutputMemo:
+        return TOutputMemo::ClassName;
+    case TControlKind::ComboBox:
+        return WC_COMBOBOXW;
+    case TControlKind::Button:
+        return WC_BUTTONW;
+    }
+    return WC_STATICW;
+}
+
+DWORD StyleOf(const TControlLayout& layout) {
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    switch (layout.kind) {
+    case TControlKind::Label:
+        // SS_NOTIFY: the label gets the mouse, for its hint and for the help link's click.
+        return style | SS_LEFT | SS_NOTIFY;
+    case TControlKind::Memo:
+        // ES_AUTOHSCROLL keeps long lines whole (no word wrap), without a horizontal scroll bar.
+        return style | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
+               ES_WANTRETURN;
+    case TControlKind::OutputMemo:
+        // The vertical bar is always there, the horizontal one when the widest line needs it.
+        return style | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL;
+    case TControlKind::Edit:
+        return style | WS_TABSTOP | ES_AUTOHSCROLL;
+    case TControlKind::ComboBox:
+        return style | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
+    case TControlKind::Button:
+        // BS_NOTIFY: the button reports taking the focus, which leaves the editor first.
+        return style | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY;
+    }
+    return style;
+}
+
+DWORD ExStyleOf(const TControlLayout& layout) {
+    const bool framed = layout.kind == TControlKind::Memo ||
+                        layout.kind == TControlKind::OutputMemo ||
+                        layout.kind == TControlKind::Edit;
+    return framed && !layout.borderless ? WS_EX_CLIENTEDGE : 0;
+}
+
+} // namespace
+
+TWin32WindowConfig ProgramWin32WindowConfig(TWindowEnvironment environment) {
+    environment.helpPageUrl = HelpPageUrl();
+    std::string settingsKey = ProgramSettingsKey(environment.settingsOrganization);
+    return TWin32WindowConfig{std::move(environment), std::move(settingsKey), {}, {}};
+}
+
+TF::TF(TWin32WindowConfig config)
+    : settings_(HKEY_CURRENT_USER, std::move(config.settingsKey)),
+      model_(*this, settings_, std::move(config.environment)), report_(std::move(config.report)),
+      openFile_(std::move(config.openFile)) {
+    HDC screen = GetDC(nullptr);
+    dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    if (dpi_ <= 0) dpi_ = 96;
+
+    const TWindowLayout& layout = WindowLayout();
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN |
+                        (layout.resizable ? WS_THICKFRAME : 0) |
+                        (layout.maximizeBox ? WS_MAXIMIZEBOX : 0);
+    RECT outer{0, 0, Scaled(layout.clientWidth), Scaled(layout.clientHeight)};
+    AdjustWindowRectEx(&outer, style, FALSE, 0);
+    // WM_CREATE builds the controls and runs FormCreate (WindowProc).
+    CreateWindowExW(0, kWindowClass, Cp1252ToWide(layout.caption).c_str(), style, layout.left,
+                    layout.top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                    nullptr, GetModuleHandleW(nullptr), this);
+}
+
+TF::~TF() {
+    if (handle_ != nullptr) DestroyWindow(handle_);
+    for (HFONT font : fonts_)
+        if (font != nullptr) DeleteObject(font);
+}
+
+int TF::Scaled(int pixels) const {
+    return MulDiv(pixels, dpi_, 96);
+}
+
+HWND& TF::ControlHandle(TControl control) {
+    switch (control) {
+    case TControl::Mbild:
+        return Mbild;
+    case TControl::Mindata:
+        return Mindata;
+    case TControl::Linput:
+        return Linput;
+    case TControl::CBuse:
+        return CBuse;
+    case TControl::Luse:
+        return Luse;
+    case TControl::Bblad:
+        return Bblad;
+    case TControl::Mutdata:
+        return Mutdata;
+    case TControl::Lhelp:
+        return Lhelp;
+    case TControl::Bkryss:
+        return Bkryss;
+    case TControl::Bsave:
+        return Bsave;
+    case TControl::Bplot:
+        return Bplot;
+    case TControl::Eroot:
+        return Eroot;
+    case TControl::Lroot:
+        return Lroot;
+    case TControl::Lscript:
+        return Lscript;
+    case TControl::Bnrurval:
+        return Bnrurval;
+    }
+    return Mbild;
+}
+
+HWND TF::ControlHandle(TControl control) const {
+    return const_cast<TF*>(this)->ControlHandle(control);
+}
+
+std::optional<TControl> TF::ControlOf(HWND window) const {
+    for (; window != nullptr && window != handle_; window = GetParent(window)) {
+        const LONG_PTR id = GetWindowLongPtrW(window, GWLP_ID);
+        if (GetParent(window) == handle_ && id >= kFirstControlId &&
+            id < kFirstControlId + static_cast<LONG_PTR>(ControlCount))
+            return static_cast<TControl>(id - kFirstControlId);
+    }
+    return std::nullopt;
+}
+
+void TF::BuildLayout() {
+    const TWindowLayout& window = WindowLayout();
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    fonts_[ControlCount] = MakeFont(window.font, Scaled(window.font.pixelHeight));
+
+    tooltip_ =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, handle_, nullptr, instance, nullptr);
+    // Hints break into lines at spaces (WrappedHint); the tip is wider than those lines by
+    // its own margins, so that it never breaks them again, inside a word.
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scaled(WindowLayout().hintWidth + 40));
+
+    for (const TControlLayout& layout : ControlLayouts()) {
+        const std::size_t index = static_cast<std::size_t>(layout.control);
+        // A combo box's height includes its drop-down list; the text field is sized below.
+        const int height =
+            layout.kind == TControlKind::ComboBox ? layout.height * 8 : layout.height;
+        // The editor is a control of its own, which can mark the lines of findings.
+        const RECT place{Scaled(layout.left), Scaled(layout.top),
+                         Scaled(layout.left) + Scaled(layout.width),
+                         Scaled(layout.top) + Scaled(height)};
+        HWND control =
+            layout.control == TControl::Mindata
+                ? TDefinitionEditor::Create(
+                      ExStyleOf(layout), StyleOf(layout), place, handle_,
+                      kFirstControlId + static_cast<int>(index), tooltip_,
+                      [this](std::string_view hint) { return WrappedHint(hint); })
+                : CreateWindowExW(
+                      ExStyleOf(layout), WindowClassOf(layout.kind),
+                      Cp1252ToWide(layout.kind == TControlKind::Memo ||
+                                           layout.kind == TControlKind::OutputMemo
+                                       ? std::string()
+                                       : InitialText(layout.control))
+                          .c_str(),
+                      StyleOf(layout), Scaled(layout.left), Scaled(layout.top),
+                      Scaled(layout.width), Scaled(height), handle_,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + index)),
+                      instance, nullptr);
+        ControlHandle(layout.control) = control;
+
+        if (layout.font) fonts_[index] = MakeFont(*layout.font, Scaled(layout.font->pixelHeight));
+        HFONT font = fonts_[index] != nullptr ? fonts_[index] : fonts_[ControlCount];
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+
+        if (layout.control == TControl::Mindata) {
+            SetEditorText(InitialText(layout.control));
+        } else if (layout.kind == TControlKind::Memo) {
+            SendMessageW(control, EM_SETLIMITTEXT, 0, 0); // no limit
+            SetText(control, InitialText(layout.control));
+        } else if (layout.kind == TControlKind::OutputMemo) {
+            if (TOutputMemo* memo = TOutputMemo::Of(control))
+                memo->SetText(std::make_shared<const std::string>(InitialText(layout.control)));
+        } else if (layout.kind == TControlKind::Edit) {
+            SendMessageW(control, EM_SETLIMITTEXT, 0, 0);
+        } else if (layout.kind == TControlKind::ComboBox) {
+            // The text field takes the layout's height. How much frame the field adds to
+            // the item height can change with the first resize, so it is measured again
+            // until the field fits.
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                RECT field;
+                GetWindowRect(control, &field);
+                const int missing = Scaled(layout.height) - (field.bottom - field.top);
+                const LRESULT item =
+                    SendMessageW(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+                if (missing == 0 || item <= 0 || item + missing <= 0) break;
+                SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item + missing);
+            }
+        }
+
+        if (layout.showsHint) {
+            TOOLINFOW tool{};
+            tool.cbSize = sizeof tool;
+            tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+            tool.hwnd = handle_;
+            tool.uId = reinterpret_cast<UINT_PTR>(control);
+            std::wstring hint = Cp1252ToWide(layout.hint);
+            tool.lpszText = hint.data();
+            SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+    }
+    // Screen readers name a box after the label just before it among its siblings: each
+    // label moves there (labels come first in the layout's order).
+    for (const TControlLayout& layout : ControlLayouts())
+        if (const auto named = LabelledControl(layout.control)) {
+            HWND label = ControlHandle(layout.control);
+            HWND before = GetWindow(ControlHandle(*named), GW_HWNDPREV);
+            if (before != label)
+                SetWindowPos(label, before != nullptr ? before : HWND_TOP, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+    built_ = true;
+}
+
+LRESULT CALLBACK TF::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    TF* self = nullptr;
+    if (message == WM_NCCREATE) {
+        self = static_cast<TF*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->handle_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    } else {
+        self = reinterpret_cast<TF*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    }
+    if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    const LRESULT result = self->HandleMessage(message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        self->handle_ = nullptr;
+    }
+    return result;
+}
+
+LRESULT TF::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        BuildLayout();
+        // The window is complete and not yet shown.
+        FormCreate();
+        return 0;
+
+    case WM_COMMAND:
+        if (built_ && lParam != 0)
+            if (const auto control = ControlOf(reinterpret_cast<HWND>(lParam)))
+                OnCommand(*control, HIWORD(wParam));
+        return 0;
+
+    case WM_ACTIVATE:
+        // Losing and regaining the activation is no move of the focus: it comes back to
+        // the control that had it, which the model then does not count as entered.
+        if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) {
+            SetFocus(ControlHandle(model_.FocusedControl()));
+            return 0;
+        }
+        break;
+
+    case WM_SETFOCUS:
+        SetFocus(ControlHandle(model_.FocusedControl()));
+        return 0;
+
+    case WM_HELP:
+        FormHelp();
+        return TRUE;
+
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wParam) == Lhelp && Lhelp != nullptr) {
+            SetCursor(LoadCursorW(nullptr, IDC_HAND));
+            return TRUE;
+        }
+        break;
+
+    case WM_CTLCOLORSTATIC: {
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        const bool link = reinterpret_cast<HWND>(lParam) == Lhelp;
+        SetTextColor(dc, link ? RGB(0, 0, 255) : GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+
+    case WM_CTLCOLOREDIT: {
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        const HWND control = reinterpret_cast<HWND>(lParam);
+        if (control == Mbild) {
+            // The legend reads as part of the window.
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        }
+        if (GetParent(control) == CBuse && sectionColour_ == TTextColour::Red) {
+            // The section box's text field: red while its section is not in the file.
+            SetTextColor(dc, RGB(255, 0, 0));
+            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        }
+        if (control == Eroot) {
+            SetTextColor(dc, folderColour_ == TTextColour::Red ? RGB(255, 0, 0)
+                                                               : GetSysColor(COLOR_WINDOWTEXT));
+            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        }
+        break;
+    }
+
+    case kSectionPicked:
+        if (built_) model_.SectionTextChanged();
+        return 0;
+
+    case WM_CLOSE:
+        // Unsaved edits of the editor are saved first; the window stays when they cannot be.
+        if (built_ && !FormCloseQuery()) return 0;
+        DestroyWindow(handle_);
+        return 0;
+
+    case WM_ENDSESSION:
+        // The session ends without closing the window: destroy it, so the settings are kept.
+        if (wParam) DestroyWindow(handle_);
+        return 0;
+
+    case WM_DESTROY:
+        // The controls still exist here; they go after their parent's WM_DESTROY.
+        FormDestroy();
+        built_ = false;
+        PostQuitMessage(0);
+        return 0;
+
+    default:
+        break;
+    }
+    return DefWindowProcW(handle_, message, wParam, lParam);
+}
+
+void TF::OnCommand(TControl control, WORD code) {
+    // The notification codes of the control classes overlap: read them per kind.
+    switch (ControlLayout(control).kind) {
+    case TControlKind::Memo:
+    case TControlKind::OutputMemo:
+    case TControlKind::Edit:
+        if (code == EN_SETFOCUS)
+            model_.FocusEntered(control);
+        else if (code == EN_CHANGE && control == TControl::Eroot)
+            ChkDirExistChange();
+        else if (code == OutputMemoPreviewRequested && control == TControl::Mutdata)
+            model_.PreviewLastOutput();
+        return;
+    case TControlKind::ComboBox:
+        if (code == CBN_SETFOCUS)
+            model_.FocusEntered(control);
+        else if (code == CBN_EDITCHANGE)
+            model_.SectionTextChanged();
+        else if (code == CBN_SELCHANGE)
+            // The box takes the picked item's text only after this notification.
+            PostMessageW(handle_, kSectionPicked, 0, 0);
+        return;
+    case TControlKind::Label:
+        if (code == STN_CLICKED && control == TControl::Lhelp) LhelpClick();
+        return;
+    case TControlKind::Button:
+        if (code == BN_SETFOCUS) {
+            model_.FocusEntered(control);
+            return;
+        }
+        // With BS_NOTIFY the second click of a double click comes as BN_DOUBLECLICKED.
+        if (code != BN_CLICKED && code != BN_DOUBLECLICKED) return;
+        switch (control) {
+        case TControl::Bblad:
+            BbladClick();
+            return;
+        case TControl::Bkryss:
+            BkryssClick();
+            return;
+        case TControl::Bsave:
+            BsaveClick();
+            return;
+        case TControl::Bplot:
+            BplotClick();
+            return;
+        case TControl::Bnrurval:
+            BnrurvalClick();
+            return;
+        default:
+            return;
+        }
+    }
+}
+
+void TF::FocusControl(TControl control) {
+    SetFocus(ControlHandle(control));
+    // A text box entered from the keyboard offers its whole text for replacing; the
+    // memos keep their caret.
+    if (control == TControl::Eroot)
+        SendMessageW(Eroot, EM_SETSEL, 0, -1);
+    else if (control == TControl::CBuse)
+        SendMessageW(CBuse, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+}
+
+bool TF::PreTranslateMessage(const MSG& message) {
+    if (handle_ == nullptr || !built_ ||
+        (message.hwnd != handle_ && !IsChild(handle_, message.hwnd)))
+        return false;
+    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB) {
+        // Tab moves on in the layout's tab order; the memos take no Tab as text.
+        const auto order = TabOrder();
+        const auto current = std::find(order.begin(), order.end(), model_.FocusedControl());
+        std::size_t index =
+            current == order.end() ? 0 : static_cast<std::size_t>(current - order.begin());
+        const bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        index = back ? (index + order.size() - 1) % order.size() : (index + 1) % order.size();
+        FocusControl(order[index]);
+        return true;
+    }
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
+        // Enter (the keypad's too) presses the focused button. No button is the default
+        // one, so Enter elsewhere, a new line in the editor, stays as it is.
+        const auto control = ControlOf(message.hwnd);
+        if (!control || ControlLayout(*control).kind != TControlKind::Button) return false;
+        // A held key presses once; swallowing the key also keeps its WM_CHAR from beeping.
+        if ((message.lParam & (1 << 30)) == 0) OnCommand(*control, BN_CLICKED);
+        return true;
+    }
+    if (message.message == WM_SYSCHAR) {
+        // Alt+Space opens the system menu as always.
+        if (message.wParam == L' ') return false;
+        // Alt+letter: a label's access key moves the focus to its control; every other
+        // one does nothing, not even a beep or a typed letter.
+        const std::string key = WideToCp1252(std::wstring(1, static_cast<wchar_t>(message.wParam)));
+        if (const auto target = AccessKeyTarget(key.empty() ? '\0' : key[0])) FocusControl(*target);
+        return true;
+    }
+    return false;
+}
+
+std::string TF::EditorText() const {
+    const TDefinitionEditor* editor = TDefinitionEditor::Of(Mindata);
+    return editor != nullptr ? editor->Text() : std::string();
+}
+
+void TF::SetEditorText(std::string_view text) {
+    if (TDefinitionEditor* editor = TDefinitionEditor::Of(Mindata)) editor->SetText(text);
+}
+
+void TF::SetEditorFindings(const std::vector<TFinding>& findings) {
+    if (TDefinitionEditor* editor = TDefinitionEditor::Of(Mindata)) editor->SetFindings(findings);
+}
+
+std::string TF::SectionText() const {
+    return WideToCp1252(WindowText(CBuse));
+}
+
+void TF::SetSectionText(std::string_view text) {
+    SetText(CBuse, text);
+}
+
+void TF::SetSectionItems(const std::vector<std::string>& items) {
+    // Deleting the items one by one keeps the text field (CB_RESETCONTENT would empty it).
+    for (LRESULT count = SendMessageW(CBuse, CB_GETCOUNT, 0, 0); count > 0; --count)
+        SendMessageW(CBuse, CB_DELETESTRING, static_cast<WPARAM>(count - 1), 0);
+    for (const std::string& item : items) {
+        const std::wstring wide = Cp1252ToWide(item);
+        SendMessageW(CBuse, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    }
+}
+
+std::string TF::FolderText() const {
+    // Every character of the folder's name: the box is a wide control.
+    return WideToNative(WindowText(Eroot));
+}
+
+void TF::SetFolderText(std::string_view text) {
+    // The edit box reports the change (EN_CHANGE), which runs ChkDirExistChange.
+    SetWindowTextW(Eroot, NativeToWide(text).c_str());
+}
+
+void TF::SetSectionMark(TTextColour colour, std::string_view hint) {
+    sectionColour_ = colour;
+    RedrawWindow(CBuse, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    // The reason is the box's hint while it is red; otherwise the box has none. The hint
+    // belongs to the whole box: its text field as well as its arrow.
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    GetComboBoxInfo(CBuse, &parts);
+    std::wstring wideHint = Cp1252ToWide(WrappedHint(hint));
+    for (HWND part : {CBuse, parts.hwndItem}) {
+        if (part == nullptr) continue;
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = handle_;
+        tool.uId = reinterpret_cast<UINT_PTR>(part);
+        SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        if (hint.empty()) continue;
+        tool.lpszText = wideHint.data();
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+std::string TF::WrappedHint(std::string_view hint) const {
+    HDC dc = GetDC(tooltip_);
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(tooltip_, WM_GETFONT, 0, 0)));
+    const auto width = [dc](std::string_view piece) -> long long {
+        const std::wstring wide = Cp1252ToWide(piece);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        return size.cx;
+    };
+    std::string wrapped = WrappedAtSpaces(hint, Scaled(WindowLayout().hintWidth), width, "\r\n");
+    SelectObject(dc, old);
+    ReleaseDC(tooltip_, dc);
+    return wrapped;
+}
+
+void TF::SetFolderColour(TTextColour colour) {
+    folderColour_ = colour;
+    InvalidateRect(Eroot, nullptr, TRUE);
+}
+
+void TF::SetBusy(bool busy) {
+    // A large request takes seconds: the wait cursor says so until it has ended.
+    if (busy)
+        cursorBeforeBusy_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    else
+        SetCursor(cursorBeforeBusy_ != nullptr ? cursorBeforeBusy_
+                                               : LoadCursorW(nullptr, IDC_ARROW));
+}
+
+void TF::SetOutputText(std::string_view text) {
+    SetOutput(std::make_shared<const std::string>(text));
+}
+
+void TF::SetOutput(std::shared_ptr<const std::string> text) {
+    TOutputMemo* memo = OutputMemo();
+    if (memo == nullptr) return;
+    memo->SetText(std::move(text));
+    // Painted now, before the file is written: the user sees the output at once.
+    UpdateWindow(Mutdata);
+}
+
+void TF::SetCaption(TControl control, std::string_view caption, std::string_view hint) {
+    HWND window = ControlHandle(control);
+    SetText(window, caption);
+
+    const std::wstring wideHint = Cp1252ToWide(hint);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = handle_;
+    tool.uId = reinterpret_cast<UINT_PTR>(window);
+    tool.lpszText = const_cast<wchar_t*>(wideHint.c_str());
+    SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+
+    if (ControlLayout(control).kind != TControlKind::Label) return;
+    // A label grows to the right from its left edge to fit a longer caption.
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    const std::wstring shown = Cp1252ToWide(caption);
+    RECT needed{0, 0, 0, 0};
+    DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &needed,
+              DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    RECT place;
+    GetWindowRect(window, &place);
+    MapWindowPoints(nullptr, handle_, reinterpret_cast<POINT*>(&place), 2);
+    const int width = std::max<int>(place.right - place.left, needed.right - needed.left);
+    SetWindowPos(window, nullptr, 0, 0, width, place.bottom - place.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TF::SetWindowCaption(std::string_view caption) {
+    SetText(handle_, caption);
+}
+
+TWindowPosition TF::WindowPosition() const {
+    RECT outer{};
+    if (IsIconic(handle_)) {
+        // A minimised window stands far off the screen; keep where it will come back to.
+        // The placement counts from the work area, which the taskbar may move.
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        GetWindowPlacement(handle_, &placement);
+        outer = placement.rcNormalPosition;
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        if (GetMonitorInfoW(MonitorFromRect(&outer, MONITOR_DEFAULTTONEAREST), &monitor))
+            OffsetRect(&outer, monitor.rcWork.left - monitor.rcMonitor.left,
+                       monitor.rcWork.top - monitor.rcMonitor.top);
+    } else {
+        GetWindowRect(handle_, &outer);
+    }
+    return TWindowPosition{outer.left, outer.top};
+}
+
+void TF::SetWindowPosition(TWindowPosition position) {
+    SetWindowPos(handle_, nullptr, position.left, position.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TF::ShowMessage(TMessageKind kind, std::string_view text) {
+    if (report_) {
+        report_(kind, text);
+        return;
+    }
+    // A window being created or destroyed is hidden: the box then stands on its own.
+    HWND owner = handle_ != nullptr && IsWindowVisible(handle_) ? handle_ : nullptr;
+    MessageBoxW(owner, Cp1252ToWide(text).c_str(), Cp1252ToWide(ApplicationTitle).c_str(),
+                MB_OK | (kind == TMessageKind::Error ? MB_ICONERROR : MB_ICONINFORMATION));
+}
+
+void TF::OpenUrl(std::string_view url) {
+    // The help page's address is its native path (HelpPageUrl), in any folder.
+    ShellExecuteW(handle_, L"open", NativeToWide(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+bool TF::OpenFile(std::string_view nativePath) {
+    if (openFile_) return openFile_(nativePath);
+    // Native paths are ANSI. Above 32: the program for the file's kind was started.
+    const std::string path(nativePath);
+    return reinterpret_cast<INT_PTR>(
+               ShellExecuteA(handle_, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+}
+
+bool TF::RegisterWindowClass() {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &TF::WindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    windowClass.lpszClassName = kWindowClass;
+    const bool registered =
+        RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    return registered && TOutputMemo::RegisterWindowClass();
+}

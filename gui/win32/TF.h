@@ -1,0 +1,140 @@
+// The main window on Windows: real Win32 controls built from the layout table, its
+// events passed to the window model, and the model's requests shown through the
+// controls (TWindowView).
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "gui/win32/OutputMemo.h"
+#include "gui/win32/RegistrySettings.h"
+#include "window/WindowModel.h"
+
+// What the window takes from the machine. The program uses ProgramWin32WindowConfig();
+// tests and benchmarks put the definition file and the settings elsewhere.
+struct TWin32WindowConfig {
+    TWindowEnvironment environment;
+    std::string settingsKey; // under HKEY_CURRENT_USER, Windows-1252
+    // Shows a message in place of the system's message box; none: the message box.
+    std::function<void(TMessageKind kind, std::string_view text)> report;
+    // Opens a file (native path) in place of the system's program for it; true when it
+    // could. None: the system's program (ShellExecute).
+    std::function<bool(std::string_view nativePath)> openFile;
+};
+
+// The running program's: its own definition file and settings key, message boxes.
+TWin32WindowConfig ProgramWin32WindowConfig(TWindowEnvironment environment);
+
+class TF final : public TWindowView {
+public:
+    // Creates the window with its controls and runs FormCreate; the window is not shown.
+    explicit TF(TWin32WindowConfig config);
+    ~TF() override;
+    TF(const TF&) = delete;
+    TF& operator=(const TF&) = delete;
+
+    // Before the first window: the window's class and the memo's; true when they are there.
+    static bool RegisterWindowClass();
+
+    HWND Handle() const { return handle_; }
+    TWindowModel& Model() { return model_; }
+    TOutputMemo* OutputMemo() const { return TOutputMemo::Of(Mutdata); }
+
+    // The controls, in the order the window declares them.
+    HWND Mbild = nullptr;
+    HWND Mindata = nullptr;
+    HWND Linput = nullptr;
+    HWND CBuse = nullptr;
+    HWND Luse = nullptr;
+    HWND Bblad = nullptr;
+    HWND Mutdata = nullptr;
+    HWND Lhelp = nullptr;
+    HWND Bkryss = nullptr;
+    HWND Bsave = nullptr;
+    HWND Bplot = nullptr;
+    HWND Eroot = nullptr;
+    HWND Lroot = nullptr;
+    HWND Lscript = nullptr;
+    HWND Bnrurval = nullptr;
+
+    // Event handlers.
+    void FormCreate() { model_.FormCreate(); }
+    bool FormCloseQuery() { return model_.FormCloseQuery(); }
+    void FormDestroy() { model_.FormDestroy(); }
+    void FormHelp() { model_.FormHelp(); }
+    void LhelpClick() { model_.LhelpClick(); }
+    void MindataExit() { model_.MindataExit(); }
+    void CBuseEnter() { model_.CBuseEnter(); }
+    void ChkDirExistChange() { model_.ChkDirExistChange(); }
+    void ErootExit() { model_.ErootExit(); }
+    void BbladClick() { model_.BbladClick(); }
+    void BkryssClick() { model_.BkryssClick(); }
+    void BsaveClick() { model_.BsaveClick(); }
+    void BplotClick() { model_.BplotClick(); }
+    void BnrurvalClick() { model_.BnrurvalClick(); }
+
+    // Keys the window takes before its controls see them: Tab and Shift+Tab in the
+    // layout's tab order, Alt+letter as access keys. True when the message is used up.
+    bool PreTranslateMessage(const MSG& message);
+
+    // TWindowView
+    std::string EditorText() const override;
+    void SetEditorText(std::string_view text) override;
+    std::string SectionText() const override;
+    void SetSectionText(std::string_view text) override;
+    void SetSectionItems(const std::vector<std::string>& items) override;
+    std::string FolderText() const override;
+    void SetFolderText(std::string_view text) override;
+    void SetFolderColour(TTextColour colour) override;
+    void SetOutputText(std::string_view text) override;
+    void SetOutput(std::shared_ptr<const std::string> text) override;
+    void SetBusy(bool busy) override;
+    void SetSectionMark(TTextColour colour, std::string_view hint) override;
+    void SetEditorFindings(const std::vector<TFinding>& findings) override;
+    bool OpenFile(std::string_view nativePath) override;
+    void SetCaption(TControl control, std::string_view caption, std::string_view hint) override;
+    void SetWindowCaption(std::string_view caption) override;
+    TWindowPosition WindowPosition() const override;
+    void SetWindowPosition(TWindowPosition position) override;
+    void ShowMessage(TMessageKind kind, std::string_view text) override;
+    void OpenUrl(std::string_view url) override;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void BuildLayout();
+    void OnCommand(TControl control, WORD code);
+    HWND& ControlHandle(TControl control);
+    HWND ControlHandle(TControl control) const;
+    // The control a window belongs to (the section box's own text field counts as the box).
+    std::optional<TControl> ControlOf(HWND window) const;
+    // Keyboard focus to a control, as Tab or an access key moves it.
+    void FocusControl(TControl control);
+    int Scaled(int pixels) const;
+    // A hint broken into lines at spaces, as the tooltip's font measures them.
+    std::string WrappedHint(std::string_view hint) const;
+
+    HWND handle_ = nullptr;
+    TRegistrySettings settings_;
+    TWindowModel model_;
+    std::function<void(TMessageKind kind, std::string_view text)> report_;
+    std::function<bool(std::string_view nativePath)> openFile_;
+    // The layout's fonts: the window's and the controls' own, released with the window.
+    std::array<HFONT, ControlCount + 1> fonts_{};
+    HWND tooltip_ = nullptr;
+    TTextColour folderColour_ = TTextColour::WindowText;
+    // Notifications of the controls reach the model only once the layout is complete.
+    bool built_ = false;
+    int dpi_ = 96;
+    HCURSOR cursorBeforeBusy_ = nullptr;
+    TTextColour sectionColour_ = TTextColour::WindowText;
+    // Posted to itself when an item of the section list was picked.
+    static constexpr UINT kSectionPicked = WM_APP + 1;
+};

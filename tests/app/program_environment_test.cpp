@@ -1,0 +1,71 @@
+#include "app/ProgramEnvironment.h"
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "app/DefinitionPlace.h"
+#include "base/Platform.h"
+#include "base/ProgramIdentity.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An installed program keeps its definitions per user, in a folder made for it; one
+// that was unpacked or built keeps them beside itself.
+TEST(DefinitionPlace, InstalledAndUnpackedPrograms) {
+    std::random_device random;
+    const fs::path dir = fs::temp_directory_path() / ("morvelin-app-" + std::to_string(random()));
+    const std::string config = dir.string() + PathSeparator();
+    struct TCase {
+        const char* programDir;
+        std::string configFolder;
+        std::string folder;
+    };
+    const TCase cases[] = {
+        {"/opt/tools/morvelin/", config, "/opt/tools/morvelin/"},
+        {"/usrx/bin/", config, "/usrx/bin/"},
+        {"C:\\Tools\\", config, "C:\\Tools\\"},
+        {"/usr/lib/morvelin/", "", "/usr/lib/morvelin/"},
+        {"/usr/lib/morvelin/", config, config + "Norvalde" + PathSeparator()},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(DefinitionFolder(c.programDir, c.configFolder, "Norvalde"), c.folder)
+            << c.programDir << " " << c.configFolder;
+    EXPECT_TRUE(DirectoryExists(config + "Norvalde"));
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
+
+// Both front ends get the same facts, known when the program was built.
+TEST(ProgramEnvironment, TheSameFactsForTheCommandLineAndTheWindow) {
+    InitProgramIdentity();
+    const TProgramEnvironment environment = ProgramEnvironment();
+    const TCliEnvironment& cli = environment.cli;
+    const TWindowEnvironment& window = environment.window;
+
+    EXPECT_EQ(cli.versionText, "Morvelin 0.14\nAutoCAD script producer 0.14.0.10");
+    EXPECT_EQ(cli.fileDescription, "AutoCAD script producer");
+    EXPECT_EQ(cli.fileVersion, "0.14.0.10");
+    EXPECT_EQ(cli.programName, ProgramName());
+    EXPECT_EQ(window.productName, "Morvelin");
+    EXPECT_EQ(window.productVersion, "0.14");
+    EXPECT_EQ(window.settingsOrganization, "Norvalde");
+    EXPECT_EQ(window.folderSeparator, PathSeparator());
+    EXPECT_EQ(window.requestContext.fileDescription, cli.fileDescription);
+    EXPECT_EQ(window.requestContext.fileVersion, cli.fileVersion);
+    EXPECT_EQ(window.requestContext.userName, cli.userName);
+    EXPECT_EQ(window.requestContext.userName, CurrentUserName());
+    EXPECT_EQ(window.requestContext.decimalSeparator, cli.decimalSeparator);
+    EXPECT_TRUE(window.requestContext.now && cli.now);
+    // A program that was built, not installed: its definition file beside it.
+    EXPECT_EQ(cli.definitionFile, ProgramDir() + ProgramName() + ".ini");
+    EXPECT_EQ(window.definitionFile, cli.definitionFile);
+    EXPECT_TRUE(window.helpPageUrl.empty());
+    ClearProgramIdentity();
+}
+
+} // namespace

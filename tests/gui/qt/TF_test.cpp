@@ -1,0 +1,1173 @@
+// The main window as a user drives it: focus moves and clicks on an offscreen screen,
+// with its definition file, settings and output folder inside a temporary folder.
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolTip>
+
+#include "base/Cp1252.h"
+#include "base/ProgramIdentity.h"
+#include "definitions/ExampleDefinitions.h"
+#include "gui/qt/ClickLabel.h"
+#include "gui/qt/EditorText.h"
+#include "gui/qt/OutputMemo.h"
+#include "gui/qt/TF.h"
+#include "scripts/DefinitionCheck.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kApplication = u"morvelin-gui-test"_s;
+// The program's facts as the window is given them.
+const std::string kProductName = "Morvelin", kProductVersion = "0.14",
+                  kFileDescription = "AutoCAD script producer", kFileVersion = "0.14.0.10";
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return "<unreadable>";
+    return file.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The lines of a produced file, without their CR LF.
+QStringList FileLines(const QByteArray& bytes) {
+    QStringList lines = QString::fromStdString(Cp1252ToUtf8(bytes.toStdString())).split(u"\r\n"_s);
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+QStringList MemoLines(const TOutputMemo& memo) {
+    return memo.PlainText().split(u'\n');
+}
+
+// The system's error texts in another language for a while, as a user of that language
+// gets them (glibc follows LANGUAGE in any locale but "C").
+class TSystemMessagesIn {
+public:
+    explicit TSystemMessagesIn(const char* language) {
+        if (const char* old = std::getenv("LANGUAGE")) oldLanguage_ = old;
+        if (const char* old = std::setlocale(LC_MESSAGES, nullptr)) oldLocale_ = old;
+        setenv("LANGUAGE", language, 1);
+        std::setlocale(LC_MESSAGES, "C.UTF-8");
+    }
+    ~TSystemMessagesIn() {
+        if (oldLanguage_)
+            setenv("LANGUAGE", oldLanguage_->c_str(), 1);
+        else
+            unsetenv("LANGUAGE");
+        std::setlocale(LC_MESSAGES, oldLocale_.c_str());
+    }
+    // How the system words an error now.
+    static QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+private:
+    std::optional<std::string> oldLanguage_;
+    std::string oldLocale_ = "C";
+};
+
+// When the tests run as root, file permissions bind only after dropping to an
+// ordinary user for a while.
+class TAsOrdinaryUser {
+public:
+    TAsOrdinaryUser() {
+        if (geteuid() == 0 && setegid(65534) == 0) dropped_ = seteuid(65534) == 0;
+        ok_ = geteuid() != 0;
+    }
+    ~TAsOrdinaryUser() {
+        if (dropped_ && (seteuid(0) != 0 || setegid(0) != 0))
+            qFatal("cannot return to the original user");
+    }
+    bool ok() const { return ok_; }
+
+private:
+    bool dropped_ = false;
+    bool ok_ = false;
+};
+
+struct TReport {
+    QMessageBox::Icon icon;
+    QString text;
+};
+
+} // namespace
+
+class TFTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::vector<TReport> reports_;
+    std::vector<QUrl> openedUrls_;
+    bool opens_ = true; // whether the system opens what it is asked to
+    TDateTime now_;
+
+    QString Path(const QString& name) const { return dir_->filePath(name); }
+    QString DefinitionPath() const { return Path(u"program/morvelin.ini"_s); }
+    QString OutFolder() const { return Path(u"out"_s) + u'/'; }
+    QString PreviewPath() const { return Path(u"preview.svg"_s); }
+
+    TWindowConfig Config() {
+        TWindowConfig config;
+        config.environment.definitionFile = QFile::encodeName(DefinitionPath()).toStdString();
+        config.environment.helpPageUrl = "file:///program/help.html";
+        config.environment.productName = kProductName;
+        config.environment.productVersion = kProductVersion;
+        config.environment.folderSeparator = '/';
+        config.environment.requestContext.now = [this] { return now_; };
+        config.environment.requestContext.userName = "drafter";
+        config.environment.requestContext.fileDescription = kFileDescription;
+        config.environment.requestContext.fileVersion = kFileVersion;
+        config.settingsOrganization = u"Norvalde"_s;
+        config.settingsApplication = kApplication;
+        config.report = [this](QMessageBox::Icon icon, const QString& text) {
+            reports_.push_back({icon, text});
+        };
+        config.environment.previewFile = QFile::encodeName(PreviewPath()).toStdString();
+        config.openUrl = [this](const QUrl& url) {
+            openedUrls_.push_back(url);
+            return opens_;
+        };
+        return config;
+    }
+
+    std::unique_ptr<QSettings> Settings() const {
+        auto settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                    u"Norvalde"_s, kApplication);
+        settings->setFallbacksEnabled(false);
+        return settings;
+    }
+
+    // A window shown and active, as a user finds it.
+    std::unique_ptr<TF> OpenWindow() {
+        auto window = std::make_unique<TF>(Config());
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("the window did not become active");
+        return window;
+    }
+
+    static void MoveFocus(QWidget* to) {
+        to->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+    }
+
+    // Types text as keys; "\n" is the Enter key.
+    static void Type(QWidget* widget, const QString& text) {
+        const QStringList lines = text.split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0) QTest::keyClick(widget, Qt::Key_Return);
+            QTest::keyClicks(widget, lines[i]);
+        }
+    }
+
+    static void ReplaceEditorText(TF& window, const QString& text) {
+        MoveFocus(window.Mindata);
+        window.Mindata->selectAll();
+        Type(window.Mindata, text);
+    }
+
+    // What a context menu showed: its items and the one active when it opened.
+    struct TMenuSeen {
+        bool opened = false;
+        QStringList items;
+        QString active;
+    };
+    // Shift+F10 on `widget`, then Return in the menu it opens.
+    TMenuSeen ShiftF10ThenReturn(QWidget* widget) {
+        TMenuSeen seen;
+        ShiftF10ThenReturn(widget, seen);
+        return seen;
+    }
+    void ShiftF10ThenReturn(QWidget* widget, TMenuSeen& seen) {
+        // The menu runs its own event loop: the timer fires inside it.
+        QTimer::singleShot(0, this, [&seen] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            seen.opened = true;
+            for (const QAction* action : menu->actions())
+                if (!action->isSeparator()) seen.items << action->text();
+            if (menu->activeAction()) seen.active = menu->activeAction()->text();
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTest::keyClick(widget, Qt::Key_F10, Qt::ShiftModifier);
+        // A window system activates the window again when the menu has gone; the offscreen
+        // platform leaves no window active, so the test does it.
+        widget->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(widget->window()));
+        QCOMPARE(QApplication::focusWidget(), widget);
+    }
+
+    static QColor FolderColour(const TF& window) {
+        return window.Eroot->palette().color(QPalette::Text);
+    }
+
+    QStringList ReportTexts() const {
+        QStringList texts;
+        for (const TReport& report : reports_)
+            texts << report.text;
+        return texts;
+    }
+
+private slots:
+    void initTestCase() { InitProgramIdentity(); }
+
+    void cleanupTestCase() { ClearProgramIdentity(); }
+
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        QVERIFY(QDir(dir_->path()).mkpath(u"program"_s));
+        QVERIFY(QDir(dir_->path()).mkpath(u"out"_s));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path(u"settings"_s));
+        reports_.clear();
+        openedUrls_.clear();
+        opens_ = true;
+        now_ = TDateTime{2008, 3, 14, 9, 5, 7};
+    }
+
+    void cleanup() {
+        // Let the temporary folder go even after a permission test failed half way.
+        for (const QString& sub : {u"program"_s, u"settings/Norvalde"_s, u"settings"_s, u""_s})
+            QFile::setPermissions(Path(sub),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        dir_.reset();
+    }
+
+    void editorTextConversions_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("CR LF") << QByteArray("[A]\r\nXn=1\r\n") << u"[A]\nXn=1\n"_s
+                               << QByteArray("[A]\r\nXn=1\r\n");
+        QTest::newRow("no final break")
+            << QByteArray("[A]\r\nXn=1") << u"[A]\nXn=1"_s << QByteArray("[A]\r\nXn=1");
+        QTest::newRow("lone LF and CR")
+            << QByteArray("a\nb\rc\r\n\n") << u"a\nb\nc\n\n"_s << QByteArray("a\r\nb\r\nc\r\n\r\n");
+        QTest::newRow("LF CR is two breaks")
+            << QByteArray("a\n\rb") << u"a\n\nb"_s << QByteArray("a\r\n\r\nb");
+        QTest::newRow("Windows-1252 letters and no-break space") << QByteArray("V\xe4g\xa0"
+                                                                               "2=\x80\r\n")
+                                                                 << u"Väg\u00a02=€\n"_s
+                                                                 << QByteArray("V\xe4g\xa0"
+                                                                               "2=\x80\r\n");
+        QTest::newRow("empty") << QByteArray() << QString() << QByteArray();
+    }
+
+    // What the file holds comes back byte for byte after a pass through the editor.
+    void editorTextConversions() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, editor);
+        QFETCH(QByteArray, saved);
+        QCOMPARE(DefinitionBytesToEditorText(file.toStdString()), editor);
+        QPlainTextEdit edit;
+        edit.setPlainText(editor);
+        QCOMPARE(ExactPlainText(edit), editor);
+        QCOMPARE(QByteArray::fromStdString(EditorTextToDefinitionBytes(ExactPlainText(edit))),
+                 saved);
+    }
+
+    void layout() {
+        auto window = OpenWindow();
+        TF& w = *window;
+        QCOMPARE(w.size(), QSize(722, 652));
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+
+        const struct {
+            QWidget* control;
+            QRect rect;
+        } places[] = {
+            {w.Mbild, {328, 24, 385, 449}},  {w.Mindata, {8, 24, 313, 345}},
+            {w.CBuse, {8, 392, 305, 24}},    {w.Bblad, {8, 488, 110, 31}},
+            {w.Mutdata, {0, 527, 722, 125}}, {w.Bkryss, {128, 488, 110, 31}},
+            {w.Bsave, {248, 488, 110, 31}},  {w.Bplot, {368, 488, 149, 31}},
+            {w.Eroot, {8, 440, 305, 24}},    {w.Bnrurval, {568, 488, 149, 31}},
+        };
+        for (const auto& place : places)
+            QCOMPARE(place.control->geometry(), place.rect);
+        const struct {
+            QLabel* label;
+            QPoint topLeft;
+            int layoutWidth;
+            QWidget* buddy;
+        } labels[] = {
+            {w.Linput, {8, 8}, 37, w.Mindata},  {w.Luse, {8, 376}, 95, w.CBuse},
+            {w.Lhelp, {328, 8}, 52, nullptr},   {w.Lroot, {8, 424}, 142, w.Eroot},
+            {w.Lscript, {8, 472}, 34, nullptr},
+        };
+        for (const auto& label : labels) {
+            QCOMPARE(label.label->pos(), label.topLeft);
+            QVERIFY(label.label->width() >= label.layoutWidth);
+            QCOMPARE(label.label->buddy(), label.buddy);
+        }
+
+        // Tab order, starting in the editor, where the focus starts.
+        QCOMPARE(QApplication::focusWidget(), w.Mindata);
+        const QWidget* order[] = {w.Mindata, w.CBuse, w.Eroot,   w.Bblad, w.Bkryss,
+                                  w.Bsave,   w.Bplot, w.Mutdata, w.Mbild, w.Bnrurval};
+        for (std::size_t i = 1; i < std::size(order); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), order[i]);
+        }
+        for (QPushButton* button : {w.Bblad, w.Bkryss, w.Bsave, w.Bplot, w.Bnrurval}) {
+            QVERIFY(!button->isDefault());
+            QVERIFY(!button->autoDefault());
+        }
+        QVERIFY(w.CBuse->isEditable());
+        QCOMPARE(w.CBuse->insertPolicy(), QComboBox::NoInsert);
+        for (QPlainTextEdit* memo : {w.Mbild, w.Mindata}) {
+            QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+            QVERIFY(!memo->isReadOnly());
+        }
+
+        QCOMPARE(w.Lhelp->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QVERIFY(w.Lhelp->font().underline());
+        QCOMPARE(w.Lhelp->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(w.Mindata->font().pixelSize(), 15);
+        QCOMPARE(w.Mbild->font().pixelSize(), 13);
+        QVERIFY(QFontInfo(w.Mindata->font()).fixedPitch());
+
+        const QStringList legend = ExactPlainText(*w.Mbild).split(u'\n');
+        QCOMPARE(legend.size(), 64); // 63 lines, each ended by a line break
+        QCOMPARE(legend[0], u"              R"_s);
+        QCOMPARE(legend[11], u"  XoYo                  "_s);
+        QCOMPARE(legend[29], u"TextC=[Texthöjd, centrum, default 2]"_s);
+        QCOMPARE(legend[54], u"BlockStamp=[Block med stämpel(text) 1 attr, default S-STAMP-NR]"_s);
+        QCOMPARE(legend[61], u"NrUrval=[Spara ned endast dessa rutor]"_s);
+        QCOMPARE(legend[62], QString());
+    }
+
+    // The text boxes are painted over the whole height the layout gives them: the rows
+    // of the grabbed control that are not plain window background.
+    void textBoxesArePaintedAtTheLayoutsHeight() {
+        auto window = OpenWindow();
+        TF& w = *window;
+        for (QWidget* box : {static_cast<QWidget*>(w.CBuse), static_cast<QWidget*>(w.Eroot)}) {
+            const QImage image = box->grab().toImage();
+            const QRgb background = w.palette().color(QPalette::Window).rgb();
+            int first = -1, last = -1;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixel(x, y) != background) {
+                        if (first < 0) first = y;
+                        last = y;
+                        break;
+                    }
+            QCOMPARE(image.height(), 24);
+            QCOMPARE(first, 0);
+            QCOMPARE(last, 23);
+        }
+    }
+
+    // Screen readers name each box after its label's caption; buttons by their own.
+    void accessibleNames() {
+        auto window = OpenWindow();
+        TF& w = *window;
+        const struct {
+            QWidget* control;
+            QString name;
+        } names[] = {
+            {w.Mindata, u"1. Input / indata"_s},
+            {w.Mbild, u"Help / hjälptext"_s},
+            {w.CBuse, u"2. Use section / använd indata"_s},
+            {w.Eroot, u"Script folder / utdata katalog"_s},
+            {w.Mutdata, u"3. Make script"_s},
+        };
+        for (const auto& n : names)
+            QCOMPARE(n.control->accessibleName(), n.name);
+    }
+
+    // The bilingual captions replace the layout's before the window is first shown.
+    void captions() {
+        auto window = OpenWindow();
+        TF& w = *window;
+        const struct {
+            QWidget* control;
+            QString shown;
+            QString hint;
+        } cases[] = {
+            {w.Linput, u"1. &Input / indata"_s, u"Use windows-ini-file-format [Section] etc..."_s},
+            {w.Lhelp, u"<u>H</u>elp / hjälptext"_s, u"Click to link web-help-page"_s},
+            {w.Luse, u"2. &Use section / använd indata"_s,
+             u"Use this section of input to generate script"_s},
+            {w.Lroot, u"&Script folder / utdata katalog"_s,
+             u"Save output scripts to this folder"_s},
+            {w.Lscript, u"3. <u>M</u>ake script"_s,
+             u"Click button to make a autocad script in the above folder"_s},
+            {w.Bblad, u"RUTNÄT"_s, u"Make script to produce square"_s},
+            {w.Bkryss, u"KRYSS"_s, u"Make script to produce coordinate cross"_s},
+            {w.Bsave, u"SAVE"_s, u"Make script to pan and save dwg drawings"_s},
+            {w.Bplot, u"SAVE/PLOT"_s, u"Make script to pan and save + plot dwg drawings"_s},
+            {w.Bnrurval, u"NrUrval text"_s, u"Skapa nrurval sträng för alla nummer..."_s},
+        };
+        for (const auto& c : cases) {
+            if (auto* label = qobject_cast<QLabel*>(c.control))
+                QCOMPARE(label->text(), c.shown);
+            else
+                QCOMPARE(qobject_cast<QPushButton*>(c.control)->text(), c.shown);
+            QCOMPARE(c.control->toolTip(), c.hint);
+        }
+        QCOMPARE(w.windowTitle(),
+                 QString::fromStdString(Cp1252ToUtf8(kProductName + " v" + kProductVersion)));
+        QCOMPARE(w.windowTitle(), u"Morvelin v0.14"_s);
+
+        // The access keys of the labels with a focus control lead to it.
+        QTest::keyClick(&w, Qt::Key_U, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), w.CBuse);
+        QTest::keyClick(&w, Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), w.Eroot);
+        QTest::keyClick(&w, Qt::Key_I, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), w.Mindata);
+    }
+
+    // Alt with a letter that is no working access key types nothing into any text box;
+    // the working ones still move the focus.
+    void altLettersTypeNothing() {
+        auto window = OpenWindow();
+        TF& w = *window;
+        const QString editor = ExactPlainText(*w.Mindata);
+        const QString folder = w.Eroot->text();
+        for (QWidget* box : std::initializer_list<QWidget*>{w.Mindata, w.Eroot, w.Mutdata}) {
+            MoveFocus(box);
+            for (Qt::Key key : {Qt::Key_H, Qt::Key_M, Qt::Key_Q, Qt::Key_K})
+                QTest::keyClick(box, key, Qt::AltModifier);
+        }
+        MoveFocus(w.CBuse);
+        QTest::keyClick(w.CBuse->lineEdit(), Qt::Key_H, Qt::AltModifier);
+        QCOMPARE(ExactPlainText(*w.Mindata), editor);
+        QCOMPARE(w.Eroot->text(), folder);
+        QCOMPARE(w.Mutdata->PlainText(), QString());
+        QCOMPARE(w.CBuse->currentText(), QString());
+        QTest::keyClick(w.CBuse->lineEdit(), Qt::Key_I, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), w.Mindata);
+        QTest::keyClicks(w.Mindata, u"h"_s);
+        QCOMPARE(ExactPlainText(*w.Mindata).size(), editor.size() + 1);
+    }
+
+    // Closing keeps the edits made since the editor was last left; when they cannot be
+    // written the window stays open, and closing once more closes it.
+    void closingSavesTheEditor() {
+        WriteBytes(DefinitionPath(), "[Old]\r\n");
+        {
+            auto window = OpenWindow();
+            window->close();
+            QVERIFY(!window->isVisible());
+            QCOMPARE(ReadBytes(DefinitionPath()), QByteArray("[Old]\r\n"));
+        }
+        auto window = OpenWindow();
+        window->Mindata->moveCursor(QTextCursor::End);
+        Type(window->Mindata, u"Xn=2\n"_s);
+        QVERIFY(window->close());
+        QCOMPARE(ReadBytes(DefinitionPath()), QByteArray("[Old]\r\nXn=2\r\n"));
+        QVERIFY(reports_.empty());
+
+        window = OpenWindow();
+        window->Mindata->moveCursor(QTextCursor::End);
+        Type(window->Mindata, u"Yn=3\n"_s);
+        QVERIFY(QFile::setPermissions(Path(u"program"_s), QFile::ReadOwner | QFile::ExeOwner |
+                                                              QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ExeOwner | QFile::ExeOther));
+        TAsOrdinaryUser user;
+        if (!user.ok()) QSKIP("cannot drop to an ordinary user");
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        QCOMPARE(reports_.size(), std::size_t(1));
+        QVERIFY2(reports_[0].text.startsWith(u"Cannot create file \""_s + DefinitionPath()),
+                 qPrintable(reports_[0].text));
+        QCOMPARE(ReadBytes(DefinitionPath()), QByteArray("[Old]\r\nXn=2\r\n"));
+        QVERIFY(window->close());
+        QCOMPARE(reports_.size(), std::size_t(1));
+    }
+
+    void firstRun() {
+        const QString settingsFile = Settings()->fileName();
+        QVERIFY(!QFile::exists(settingsFile));
+        auto window = OpenWindow();
+        TF& w = *window;
+        QCOMPARE(w.pos(), QPoint(586, 141));
+        QCOMPARE(w.CBuse->currentText(), QString());
+        QCOMPARE(w.CBuse->count(), 0);
+        QCOMPARE(w.Eroot->text(), QDir::tempPath() + u'/');
+        QCOMPARE(FolderColour(w), QApplication::palette(w.Eroot).color(QPalette::Text));
+        QCOMPARE(w.Mutdata->PlainText(), QString());
+        // The 67 example lines and the empty line after them, where the caret can stand.
+        QCOMPARE(w.Mindata->blockCount(), 68);
+        QCOMPARE(w.Mindata->document()->findBlockByNumber(0).text(), u"[R-Test-1:200]"_s);
+        QCOMPARE(w.Mindata->document()->findBlockByNumber(39).text(), u"[S-Test-1:500]"_s);
+        // The store exists, empty.
+        QVERIFY(QFile::exists(settingsFile));
+        QVERIFY(Settings()->allKeys().isEmpty());
+        QVERIFY(!QFile::exists(DefinitionPath()));
+
+        MoveFocus(w.Eroot);
+        const QByteArray written = ReadBytes(DefinitionPath());
+        QCOMPARE(written, QByteArray::fromStdString(ExampleDefinitions()));
+        QCOMPARE(written.count("\r\n"), 67);
+        QVERIFY(reports_.empty());
+        // Nothing but the definition file is left in its folder.
+        QCOMPARE(QDir(Path(u"program"_s)).entryList(QDir::Files), QStringList{u"morvelin.ini"_s});
+    }
+
+    // The window losing and regaining the focus leaves no control; a click into a control
+    // of the inactive window leaves the one that had the focus last.
+    void focusAcrossWindowActivation() {
+        auto window = OpenWindow();
+        QWidget other;
+        other.setGeometry(0, 0, 100, 100);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(QApplication::focusWidget(), window->Mindata);
+        QVERIFY(!QFile::exists(DefinitionPath()));
+
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        window->CBuse->setFocus(Qt::MouseFocusReason); // the press of a click, window inactive
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(QApplication::focusWidget(), window->CBuse);
+        QCOMPARE(ReadBytes(DefinitionPath()), QByteArray::fromStdString(ExampleDefinitions()));
+        QCOMPARE(window->CBuse->count(), 2);
+    }
+
+    void definitionFileIsLoaded() {
+        WriteBytes(DefinitionPath(), "[Q]\r\nXn=2\nYn=1\rPrefixC=\xc5\r\n");
+        auto window = OpenWindow();
+        QCOMPARE(ExactPlainText(*window->Mindata), u"[Q]\nXn=2\nYn=1\nPrefixC=Å\n"_s);
+        MoveFocus(window->CBuse);
+        QCOMPARE(ReadBytes(DefinitionPath()),
+                 QByteArray("[Q]\r\nXn=2\r\nYn=1\r\nPrefixC=\xc5\r\n"));
+    }
+
+    void buttonsWriteTheirFiles_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<int>("headerLines");
+        QTest::newRow("grid") << u"Bblad"_s << u"R-Test-1200_Blad_080314090507.scr"_s << 4;
+        QTest::newRow("cross") << u"Bkryss"_s << u"R-Test-1200_Kryss_080314090507.scr"_s << 3;
+        QTest::newRow("save") << u"Bsave"_s << u"R-Test-1200_Save_080314090507.scr"_s << 4;
+        QTest::newRow("plot") << u"Bplot"_s << u"R-Test-1200_Save_080314090507.scr"_s << 4;
+        QTest::newRow("cell list")
+            << u"Bnrurval"_s << u"R-Test-1200_NrUrval_080314090507.txt"_s << 4;
+    }
+
+    // A click leaves the editor first, so the generator reads what was just typed, and
+    // the memo then shows exactly the lines of the new file.
+    void buttonsWriteTheirFiles() {
+        QFETCH(QString, button);
+        QFETCH(QString, fileName);
+        QFETCH(int, headerLines);
+        auto window = OpenWindow();
+        TF& w = *window;
+        w.CBuse->setEditText(u"R-Test-1:200"_s);
+        w.Eroot->setText(OutFolder());
+        MoveFocus(w.Mindata);
+        w.Mindata->moveCursor(QTextCursor::End);
+        Type(w.Mindata, u"[Extra]\nXn=1\n"_s);
+        QCOMPARE(QApplication::focusWidget(), w.Mindata);
+
+        auto* pushButton = w.findChild<QPushButton*>(button);
+        QVERIFY(pushButton);
+        QTest::mouseClick(pushButton, Qt::LeftButton);
+
+        QVERIFY2(reports_.empty(), qPrintable(ReportTexts().join(u'\n')));
+        QVERIFY(ReadBytes(DefinitionPath()).endsWith("[Extra]\r\nXn=1\r\n"));
+        QCOMPARE(QDir(OutFolder()).entryList(QDir::Files), QStringList{fileName});
+        const QStringList lines = FileLines(ReadBytes(OutFolder() + fileName));
+        QVERIFY(lines.size() > headerLines);
+        QCOMPARE(lines[0], QString::fromStdString("; " + kFileDescription + " v" + kFileVersion));
+        QCOMPARE(MemoLines(*w.Mutdata), lines);
+    }
+
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        const int keypad = Qt::KeypadModifier;
+        for (const QString& button :
+             {u"Bblad"_s, u"Bkryss"_s, u"Bsave"_s, u"Bplot"_s, u"Bnrurval"_s}) {
+            QTest::addRow("%s Return", qPrintable(button)) << button << int(Qt::Key_Return) << 0;
+            QTest::addRow("%s keypad Enter", qPrintable(button))
+                << button << int(Qt::Key_Enter) << keypad;
+        }
+    }
+
+    // Enter works the focused button from the keyboard; in the editor it stays a new line.
+    void enterPressesTheFocusedButton() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        auto window = OpenWindow();
+        TF& w = *window;
+        w.CBuse->setEditText(u"R-Test-1:200"_s);
+        w.Eroot->setText(OutFolder());
+        const QString before = ExactPlainText(*w.Mindata);
+        QTest::keyClick(w.Mindata, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(ExactPlainText(*w.Mindata).size(), before.size() + 1);
+        QVERIFY(QDir(OutFolder()).entryList(QDir::Files).isEmpty());
+
+        auto* pushButton = w.findChild<QPushButton*>(button);
+        QVERIFY(pushButton);
+        MoveFocus(pushButton);
+        QTest::keyClick(pushButton, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY2(reports_.empty(), qPrintable(ReportTexts().join(u'\n')));
+        QCOMPARE(QDir(OutFolder()).entryList(QDir::Files).size(), 1);
+        QVERIFY(!MemoLines(*w.Mutdata).isEmpty());
+    }
+
+    // The cell list of a section typed just now: the edit has reached the file.
+    void editReachesTheGenerator() {
+        auto window = OpenWindow();
+        TF& w = *window;
+        ReplaceEditorText(w, u"[Q]\nXn=2\nYn=1\n"_s);
+        w.CBuse->setEditText(u"Q"_s);
+        w.Eroot->setText(OutFolder());
+        QTest::mouseClick(w.Bnrurval, Qt::LeftButton);
+        QVERIFY2(reports_.empty(), qPrintable(ReportTexts().join(u'\n')));
+        const QStringList lines = MemoLines(*w.Mutdata);
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[2], u"; NrUrval from [Q]"_s);
+        QCOMPARE(lines[3], u"; Textfile saved: "_s + OutFolder() + u"Q_NrUrval_080314090507.txt"_s);
+        QCOMPARE(lines[4], u"Q11,Q21,"_s);
+    }
+
+    void crossGuardIsSilent() {
+        WriteBytes(DefinitionPath(), "[Q]\r\nXn=1\r\nYn=1\r\nXs=0\r\n");
+        auto window = OpenWindow();
+        TF& w = *window;
+        w.CBuse->setEditText(u"Q"_s);
+        w.Eroot->setText(OutFolder());
+        w.Mutdata->SetText(std::make_shared<const std::string>("before"));
+        QTest::mouseClick(w.Bkryss, Qt::LeftButton);
+        QVERIFY(reports_.empty());
+        QCOMPARE(w.Mutdata->PlainText(), u"before"_s);
+        QVERIFY(QDir(OutFolder()).isEmpty());
+    }
+
+    // A missing output folder: the memo shows the script, the error names the path.
+    void outputFileCannotBeCreated() {
+        auto window = OpenWindow();
+        TF& w = *window;
+        w.CBuse->setEditText(u"R-Test-1:200"_s);
+        const QString folder = Path(u"missing"_s) + u'/';
+        w.Eroot->setText(folder);
+        QTest::mouseClick(w.Bnrurval, Qt::LeftButton);
+        QCOMPARE(reports_.size(), std::size_t(1));
+        QCOMPARE(reports_[0].icon, QMessageBox::Critical);
+        const QString path = folder + u"R-Test-1200_NrUrval_080314090507.txt"_s;
+        QVERIFY2(reports_[0].text.startsWith(u"Cannot create file \""_s + path + u"\". "_s),
+                 qPrintable(reports_[0].text));
+        QVERIFY(reports_[0].text.endsWith(u'.'));
+        QCOMPARE(MemoLines(*w.Mutdata).value(3), u"; Textfile saved: "_s + path);
+        QVERIFY(!QFileInfo::exists(Path(u"missing"_s)));
+    }
+
+    // Entering the section box lists the sections as last typed, keeping its text.
+    void sectionListAfterEdit() {
+        auto window = OpenWindow();
+        TF& w = *window;
+        w.Mindata->moveCursor(QTextCursor::End);
+        Type(w.Mindata, u"[Ny sektion]\nXn=1\n[R-Test-1:200]\n"_s);
+        w.CBuse->setEditText(u"typed"_s);
+        MoveFocus(w.CBuse);
+        QStringList items;
+        for (int i = 0; i < w.CBuse->count(); ++i)
+            items << w.CBuse->itemText(i);
+        // Every section line is listed, the repeated one too.
+        QCOMPARE(items, (QStringList{u"R-Test-1:200"_s, u"S-Test-1:500"_s, u"Ny sektion"_s,
+                                     u"R-Test-1:200"_s}));
+        QCOMPARE(w.CBuse->currentText(), u"typed"_s);
+
+        // A refill replaces the earlier items; a file without sections gives none.
+        ReplaceEditorText(w, u"no sections\n"_s);
+        MoveFocus(w.CBuse);
+        QCOMPARE(w.CBuse->count(), 0);
+        QCOMPARE(w.CBuse->currentText(), u"typed"_s);
+    }
+
+    void sectionBoxKeepsWhatIsTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("first letter of a section") << u"R"_s;
+        QTest::newRow("start of a longer section") << u"S-Test-1:50"_s;
+    }
+
+    // Nothing completes the typed text into a listed section on the way out of the box.
+    void sectionBoxKeepsWhatIsTyped() {
+        QFETCH(QString, typed);
+        auto window = OpenWindow();
+        TF& w = *window;
+        MoveFocus(w.CBuse); // entering the box lists the sections
+        QVERIFY(w.CBuse->count() > 0);
+        w.CBuse->lineEdit()->clear();
+        QTest::keyClicks(w.CBuse->lineEdit(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.Eroot);
+        QCOMPARE(w.CBuse->currentText(), typed);
+    }
+
+    // The section box turns red, with the reason as its hint, while its section is not in
+    // the definition file; the editor underlines a line with a finding and tells it.
+    void sectionBoxAndEditorMarks() {
+        auto window = OpenWindow();
+        TF& w = *window;
+        const QColor normal = QApplication::palette(w.CBuse).color(QPalette::Text);
+        MoveFocus(w.CBuse);
+        QTest::keyClicks(w.CBuse->lineEdit(), u"R-Tset-1:200"_s);
+        QCOMPARE(w.CBuse->palette().color(QPalette::Text), QColor(255, 0, 0));
+        // The reason whole, in lines no wider than the layout's hint width, broken only
+        // at spaces.
+        const QString reason = QString::fromStdString(Cp1252ToUtf8(
+            *MissingSectionFinding(ReadBytes(DefinitionPath()).toStdString(), "R-Tset-1:200")));
+        QVERIFY2(reason.contains(u"did you mean [R-Test-1:200]?"_s), qPrintable(reason));
+        QTextDocument tip;
+        tip.setHtml(w.CBuse->toolTip());
+        const QStringList lines = tip.toPlainText().split(u'\n');
+        QVERIFY2(lines.size() > 1, qPrintable(w.CBuse->toolTip()));
+        QCOMPARE(lines.join(u' '), reason);
+        const QFontMetrics metrics(QToolTip::font());
+        for (const QString& line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line) <= WindowLayout().hintWidth ||
+                         !line.contains(u' '),
+                     qPrintable(line));
+        // Leaving the box tells the reason in the memo, for the keyboard and screen readers.
+        QTest::keyClick(w.CBuse->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.Eroot);
+        QCOMPARE(w.Mutdata->PlainText(), reason);
+        MoveFocus(w.CBuse);
+        w.CBuse->lineEdit()->selectAll();
+        QTest::keyClicks(w.CBuse->lineEdit(), u"S-Test-1:500"_s);
+        QCOMPARE(w.CBuse->palette().color(QPalette::Text), normal);
+        QCOMPARE(w.CBuse->toolTip(), QString());
+
+        QVERIFY(w.Mindata->extraSelections().isEmpty());
+        w.Mindata->moveCursor(QTextCursor::Start);
+        MoveFocus(w.Mindata);
+        Type(w.Mindata, u"Xnn=3\n"_s);
+        MoveFocus(w.CBuse);
+        const auto marks = w.Mindata->extraSelections();
+        QCOMPARE(marks.size(), 1);
+        QCOMPARE(marks[0].cursor.block().text(), u"Xnn=3"_s);
+        QCOMPARE(marks[0].format.underlineStyle(), QTextCharFormat::WaveUnderline);
+        QVERIFY(reports_.empty());
+    }
+
+    void folderColour_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("existing folder") << u"out/"_s << false;
+        QTest::newRow("without separator") << u"out"_s << false;
+        QTest::newRow("missing folder") << u"missing/"_s << true;
+        QTest::newRow("a file") << u"file.txt"_s << true;
+        QTest::newRow("empty") << u""_s << true;
+    }
+
+    void folderColour() {
+        QFETCH(QString, folder);
+        QFETCH(bool, red);
+        WriteBytes(Path(u"file.txt"_s), "x");
+        auto window = OpenWindow();
+        window->Eroot->setText(folder.isEmpty() ? folder : Path(folder));
+        const QColor normal = QApplication::palette(window->Eroot).color(QPalette::Text);
+        QCOMPARE(FolderColour(*window), red ? QColor(255, 0, 0) : normal);
+    }
+
+    void folderSeparator_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("empty") << u""_s << u"/"_s;
+        QTest::newRow("no separator") << u"/tmp/out"_s << u"/tmp/out/"_s;
+        QTest::newRow("separator") << u"/tmp/out/"_s << u"/tmp/out/"_s;
+        QTest::newRow("blank at the end") << u"/tmp/out "_s << u"/tmp/out /"_s;
+    }
+
+    void folderSeparator() {
+        QFETCH(QString, typed);
+        QFETCH(QString, left);
+        auto window = OpenWindow();
+        MoveFocus(window->Eroot);
+        window->Eroot->setText(typed);
+        MoveFocus(window->Bblad);
+        QCOMPARE(window->Eroot->text(), left);
+        QVERIFY(reports_.empty());
+    }
+
+    // Position, section and folder come back after a restart; the stored folder is
+    // restored as stored and coloured.
+    void settingsRoundTrip() {
+        {
+            auto window = OpenWindow();
+            window->move(100, 120);
+            window->CBuse->setEditText(u"S-Test-1:500"_s);
+            window->Eroot->setText(Path(u"missing"_s));
+        }
+        auto settings = Settings();
+        QCOMPARE(settings->allKeys(),
+                 (QStringList{u"Root"_s, u"Use"_s, u"WinLeft"_s, u"WinTop"_s}));
+        QCOMPARE(settings->value(u"WinTop"_s).toInt(), 120);
+        QCOMPARE(settings->value(u"Use"_s).toString(), u"S-Test-1:500"_s);
+
+        auto window = OpenWindow();
+        QCOMPARE(window->pos(), QPoint(100, 120));
+        QCOMPARE(window->CBuse->currentText(), u"S-Test-1:500"_s);
+        QCOMPARE(window->Eroot->text(), Path(u"missing"_s));
+        QCOMPARE(FolderColour(*window), QColor(255, 0, 0));
+        window.reset();
+
+        // Empty texts are stored too.
+        {
+            auto emptied = OpenWindow();
+            emptied->CBuse->setEditText(QString());
+            emptied->Eroot->setText(QString());
+        }
+        QCOMPARE(Settings()->value(u"Use"_s).toString(), QString());
+        QCOMPARE(Settings()->value(u"Root"_s).toString(), QString());
+        QVERIFY(reports_.empty());
+    }
+
+    // A value of another type counts as absent, and creation goes on.
+    void settingsOfAnotherType() {
+        {
+            auto settings = Settings();
+            settings->setValue(u"WinTop"_s, u"abc"_s);
+            settings->setValue(u"WinLeft"_s, 40);
+            settings->setValue(u"Use"_s, QStringList{u"a"_s, u"b"_s});
+            settings->setValue(u"Root"_s, Path(u"out/"_s));
+        }
+        WriteBytes(DefinitionPath(), "[Q]\r\n");
+        auto window = OpenWindow();
+        QCOMPARE(window->pos(), QPoint(40, 141));
+        QCOMPARE(window->CBuse->currentText(), QString());
+        QCOMPARE(window->Eroot->text(), Path(u"out/"_s));
+        QCOMPARE(ExactPlainText(*window->Mindata), u"[Q]\n"_s);
+        QVERIFY(reports_.empty());
+    }
+
+    void settingsCannotBeWritten() {
+        auto window = OpenWindow();
+        const QString settingsFile = Settings()->fileName();
+        QVERIFY(QFile::setPermissions(settingsFile, QFile::ReadOwner | QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(Path(u"settings/Norvalde"_s),
+                                      QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                          QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ExeOwner | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(Path(u"settings"_s),
+                                      QFile::ReadOwner | QFile::ExeOwner | QFile::ExeOther));
+        {
+            TAsOrdinaryUser user;
+            if (!user.ok()) QSKIP("cannot drop to an ordinary user");
+            window.reset();
+        }
+        QCOMPARE(ReportTexts(), QStringList{u"Failed to set data for 'WinTop'"_s});
+        QCOMPARE(reports_[0].icon, QMessageBox::Critical);
+        QVERIFY(Settings()->allKeys().isEmpty());
+    }
+
+    void definitionFileCannotBeWritten_data() {
+        QTest::addColumn<bool>("folderWritable");
+        QTest::addColumn<QByteArray>("language");
+        QTest::newRow("folder write-protected") << false << QByteArray("en");
+        QTest::newRow("file write-protected") << true << QByteArray("en");
+        // Swedish: "Åtkomst nekas", a reason with a letter beyond ASCII.
+        QTest::newRow("reason in Swedish") << false << QByteArray("sv");
+    }
+
+    // The definition file cannot be replaced: the error names it and the system's reason,
+    // the file keeps its content, and the editor keeps what was typed.
+    void definitionFileCannotBeWritten() {
+        QFETCH(bool, folderWritable);
+        QFETCH(QByteArray, language);
+        WriteBytes(DefinitionPath(), "[Old]\r\nXn=1\r\n");
+        auto window = OpenWindow();
+        window->Mindata->moveCursor(QTextCursor::End);
+        Type(window->Mindata, u"Yn=2\n"_s);
+        const QFileDevice::Permissions readable =
+            QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+        const QFileDevice::Permissions writable = readable | QFile::WriteOwner | QFile::WriteOther;
+        QVERIFY(QFile::setPermissions(Path(u"program"_s), folderWritable ? writable : readable));
+        if (folderWritable)
+            QVERIFY(QFile::setPermissions(DefinitionPath(), QFile::ReadOwner | QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ExeOwner | QFile::ExeOther));
+        QString reason;
+        {
+            TSystemMessagesIn messages(language.constData());
+            reason = TSystemMessagesIn::Reason(EACCES);
+            TAsOrdinaryUser user;
+            if (!user.ok()) QSKIP("cannot drop to an ordinary user");
+            MoveFocus(window->CBuse);
+        }
+        QCOMPARE(reports_.size(), std::size_t(1));
+        QCOMPARE(reports_[0].icon, QMessageBox::Critical);
+        QCOMPARE(reports_[0].text,
+                 u"Cannot create file \"%1\". %2."_s.arg(DefinitionPath(), reason));
+        QCOMPARE(ReadBytes(DefinitionPath()), QByteArray("[Old]\r\nXn=1\r\n"));
+        QCOMPARE(QDir(Path(u"program"_s)).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{u"morvelin.ini"_s});
+        QCOMPARE(ExactPlainText(*window->Mindata), u"[Old]\nXn=1\nYn=2\n"_s);
+    }
+
+    // An unreadable definition file is reported, and moved aside (not overwritten) when
+    // the editor is first left; from then on the editor's text is saved as usual.
+    void unreadableDefinitionFileIsMovedAside() {
+        WriteBytes(DefinitionPath(), "[Kept]\r\nXn=5\r\n");
+        QVERIFY(QFile::setPermissions(DefinitionPath(), QFileDevice::Permissions()));
+        QVERIFY(QFile::setPermissions(Path(u"program"_s), QFile::ReadOwner | QFile::WriteOwner |
+                                                              QFile::ExeOwner | QFile::ReadOther |
+                                                              QFile::WriteOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ExeOwner | QFile::ExeOther));
+        std::unique_ptr<TF> window;
+        QString reason;
+        {
+            TSystemMessagesIn messages("sv");
+            reason = TSystemMessagesIn::Reason(EACCES);
+            TAsOrdinaryUser user;
+            if (!user.ok()) QSKIP("cannot drop to an ordinary user");
+            window = OpenWindow();
+        }
+        QCOMPARE(reports_.size(), std::size_t(1));
+        QCOMPARE(reports_[0].icon, QMessageBox::Critical);
+        QCOMPARE(reports_[0].text, u"Cannot open file \"%1\". %2."_s.arg(DefinitionPath(), reason));
+        QVERIFY(window->DefinitionFileUnreadable());
+        QCOMPARE(window->EditorDefinitionBytes(), ExampleDefinitions());
+        reports_.clear();
+
+        now_ = TDateTime{2009, 12, 31, 23, 58, 1};
+        MoveFocus(window->Eroot);
+        const QString aside = DefinitionPath() + u".unreadable-091231235801"_s;
+        QVERIFY(QFile::setPermissions(aside, QFile::ReadOwner));
+        QCOMPARE(ReadBytes(aside), QByteArray("[Kept]\r\nXn=5\r\n"));
+        QCOMPARE(ReadBytes(DefinitionPath()), QByteArray::fromStdString(ExampleDefinitions()));
+        QCOMPARE(reports_.size(), std::size_t(1));
+        QCOMPARE(reports_[0].icon, QMessageBox::Information);
+        QVERIFY2(reports_[0].text.contains(aside), qPrintable(reports_[0].text));
+        QVERIFY(!window->DefinitionFileUnreadable());
+
+        // Later exits write as usual and move nothing more.
+        reports_.clear();
+        ReplaceEditorText(*window, u"[New]\n"_s);
+        MoveFocus(window->Eroot);
+        QCOMPARE(ReadBytes(DefinitionPath()), QByteArray("[New]\r\n"));
+        QCOMPARE(QDir(Path(u"program"_s)).entryList(QDir::Files).size(), 2);
+        QVERIFY(reports_.empty());
+    }
+
+    // When the unreadable file cannot be moved aside, nothing is written over it.
+    void unreadableDefinitionFileThatCannotBeMoved() {
+        WriteBytes(DefinitionPath(), "[Kept]\r\n");
+        QVERIFY(QFile::setPermissions(DefinitionPath(), QFileDevice::Permissions()));
+        QVERIFY(QFile::setPermissions(Path(u"program"_s), QFile::ReadOwner | QFile::ExeOwner |
+                                                              QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ExeOwner | QFile::ExeOther));
+        std::unique_ptr<TF> window;
+        {
+            TAsOrdinaryUser user;
+            if (!user.ok()) QSKIP("cannot drop to an ordinary user");
+            window = OpenWindow();
+            reports_.clear();
+            MoveFocus(window->Eroot);
+        }
+        QCOMPARE(reports_.size(), std::size_t(1));
+        QCOMPARE(reports_[0].icon, QMessageBox::Critical);
+        QVERIFY2(reports_[0].text.startsWith(u"Cannot move the unreadable file \""_s +
+                                             DefinitionPath() + u"\" aside"_s),
+                 qPrintable(reports_[0].text));
+        QVERIFY(window->DefinitionFileUnreadable());
+        QCOMPARE(QDir(Path(u"program"_s)).entryList(QDir::Files), QStringList{u"morvelin.ini"_s});
+        QVERIFY(QFile::setPermissions(DefinitionPath(), QFile::ReadOwner));
+        QCOMPARE(ReadBytes(DefinitionPath()), QByteArray("[Kept]\r\n"));
+    }
+
+    // Each save button sets the flag before its request; the flag outlives other requests.
+    // Within one second the second file gets a counter: nothing is replaced, and the
+    // memo's path line names the file written.
+    void savePlotFlag() {
+        auto window = OpenWindow();
+        TF& w = *window;
+        w.CBuse->setEditText(u"R-Test-1:200"_s);
+        w.Eroot->setText(OutFolder());
+        const QString path = OutFolder() + u"R-Test-1200_Save_080314090507"_s;
+        QVERIFY(!w.Model().PlotAfterSave);
+
+        QTest::mouseClick(w.Bsave, Qt::LeftButton);
+        QVERIFY(!w.Model().PlotAfterSave);
+        const qsizetype saveLines = FileLines(ReadBytes(path + u".scr"_s)).size();
+        QTest::mouseClick(w.Bplot, Qt::LeftButton);
+        QVERIFY(w.Model().PlotAfterSave);
+        const QByteArray plot = ReadBytes(path + u"-2.scr"_s);
+        QVERIFY2(FileLines(plot).size() > saveLines,
+                 qPrintable(u"%1 %2"_s.arg(saveLines).arg(FileLines(plot).size())));
+        QCOMPARE(MemoLines(*w.Mutdata), FileLines(plot));
+        QCOMPARE(MemoLines(*w.Mutdata).value(3), u"; Script saved: "_s + path + u"-2.scr"_s);
+        QTest::mouseClick(w.Bblad, Qt::LeftButton);
+        QVERIFY(w.Model().PlotAfterSave);
+        QTest::mouseClick(w.Bsave, Qt::LeftButton);
+        QVERIFY(!w.Model().PlotAfterSave);
+        QCOMPARE(FileLines(ReadBytes(path + u"-3.scr"_s)).size(), saveLines);
+        QVERIFY(reports_.empty());
+    }
+
+    // A double click in the output memo writes the picture of the script shown, says
+    // where, and has the system open it; when it cannot, an error box names the file.
+    void previewWindow_data() {
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("opened") << true;
+        QTest::newRow("no program opens it") << false;
+    }
+    void previewWindow() {
+        QFETCH(bool, opens);
+        opens_ = opens;
+        auto window = OpenWindow();
+        TF& w = *window;
+        w.CBuse->setEditText(u"R-Test-1:200"_s);
+        w.Eroot->setText(OutFolder());
+        QTest::mouseClick(w.Bblad, Qt::LeftButton);
+        QVERIFY(reports_.empty());
+        QTest::mouseDClick(w.Mutdata->viewport(), Qt::LeftButton);
+        QCOMPARE(openedUrls_, std::vector<QUrl>{QUrl::fromLocalFile(PreviewPath())});
+        const QByteArray svg = ReadBytes(PreviewPath());
+        QVERIFY2(svg.contains("<svg") && svg.contains("R-Test-1:200"), svg.left(200).constData());
+        QCOMPARE(w.Mutdata->PlainText(),
+                 u"Preview of [R-Test-1:200] written to \"%1\""_s.arg(PreviewPath()));
+        if (opens) {
+            QVERIFY(reports_.empty());
+        } else {
+            QCOMPARE(reports_.size(), std::size_t(1));
+            QCOMPARE(reports_[0].icon, QMessageBox::Critical);
+            QVERIFY2(reports_[0].text.contains(PreviewPath()), qPrintable(reports_[0].text));
+        }
+    }
+
+    // Shift+F10 opens the memo's menu with its first item active, so Return previews; its
+    // items have access keys.
+    void memoMenuFromTheKeyboard() {
+        auto window = OpenWindow();
+        TF& w = *window;
+        w.CBuse->setEditText(u"R-Test-1:200"_s);
+        w.Eroot->setText(OutFolder());
+        QTest::mouseClick(w.Bblad, Qt::LeftButton);
+        MoveFocus(w.Mutdata);
+        const TMenuSeen menu = ShiftF10ThenReturn(w.Mutdata);
+        QVERIFY(menu.opened);
+        QCOMPARE(menu.items,
+                 (QStringList{u"&F\u00F6rhandsgranska / Preview"_s, u"&Copy"_s, u"Select &All"_s}));
+        QCOMPARE(menu.active, menu.items[0]);
+        QCOMPARE(openedUrls_.size(), std::size_t(1));
+        QVERIFY(w.Mutdata->PlainText().startsWith(u"Preview of [R-Test-1:200]"_s));
+        QVERIFY(reports_.empty());
+    }
+
+    // The window from the keyboard alone: access keys and Tab reach every box, Enter
+    // presses each of the five buttons, Shift+F10 and Return on the memo preview, and the
+    // reason for a missing section is read in the memo.
+    void keyboardWalk() {
+        auto window = OpenWindow();
+        TF& w = *window;
+        const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        };
+        const auto type = [](const QString& text) {
+            QTest::keyClicks(QApplication::focusWidget(), text);
+        };
+        QCOMPARE(QApplication::focusWidget(), w.Mindata);
+        press(Qt::Key_U, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), w.CBuse);
+        type(u"R-Test-1:200"_s);
+        press(Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), w.Eroot);
+        type(OutFolder()); // replaces the selected folder
+
+        // The buttons in tab order, each pressed by Enter; the memo, between the last two,
+        // previews the script of SAVE/PLOT.
+        for (QPushButton* button : {w.Bblad, w.Bkryss, w.Bsave, w.Bplot}) {
+            press(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), button);
+            press(Qt::Key_Return);
+        }
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.Mutdata);
+        QVERIFY(ShiftF10ThenReturn(w.Mutdata).opened);
+        QCOMPARE(openedUrls_, std::vector<QUrl>{QUrl::fromLocalFile(PreviewPath())});
+        QVERIFY(w.Mutdata->PlainText().startsWith(u"Preview of [R-Test-1:200] written to"_s));
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.Bnrurval);
+        press(Qt::Key_Return);
+        QVERIFY2(reports_.empty(), qPrintable(ReportTexts().join(u'\n')));
+        QCOMPARE(QDir(OutFolder()).entryList(QDir::Files),
+                 (QStringList{u"R-Test-1200_Blad_080314090507.scr"_s,
+                              u"R-Test-1200_Kryss_080314090507.scr"_s,
+                              u"R-Test-1200_NrUrval_080314090507.txt"_s,
+                              u"R-Test-1200_Save_080314090507-2.scr"_s,
+                              u"R-Test-1200_Save_080314090507.scr"_s}));
+
+        press(Qt::Key_U, Qt::AltModifier);
+        type(u"R-Tset-1:200"_s); // replaces the selected section
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.Eroot);
+        QVERIFY2(w.Mutdata->PlainText().contains(u"did you mean [R-Test-1:200]?"_s),
+                 qPrintable(w.Mutdata->PlainText()));
+        press(Qt::Key_I, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), w.Mindata);
+        QVERIFY2(reports_.empty(), qPrintable(ReportTexts().join(u'\n')));
+    }
+
+    void helpPage() {
+        auto window = OpenWindow();
+        TF& w = *window;
+        w.Mutdata->SetText(std::make_shared<const std::string>("one\r\ntwo\r\n"));
+        QTest::mouseClick(w.Lhelp, Qt::LeftButton);
+        QCOMPARE(w.Mutdata->PlainText(), u"Linking help page, wait..."_s);
+        QCOMPARE(openedUrls_, std::vector<QUrl>{QUrl(u"file:///program/help.html"_s)});
+
+        w.Mutdata->SetText(std::make_shared<const std::string>("other"));
+        QTest::keyClick(w.Mindata, Qt::Key_F1);
+        QCOMPARE(w.Mutdata->PlainText(), u"Linking help page, wait..."_s);
+        QCOMPARE(openedUrls_.size(), std::size_t(2));
+        QVERIFY(reports_.empty());
+    }
+};
+
+QTEST_MAIN(TFTest)
+#include "TF_test.moc"

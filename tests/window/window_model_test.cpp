@@ -1,0 +1,694 @@
+// The window model driven through a recording view and a map-backed settings store,
+// with its definition file and output folder in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "base/Platform.h"
+#include "definitions/ExampleDefinitions.h"
+#include "scripts/OutputFrame.h"
+#include "window/WindowModel.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A window as the model sees it: texts, colour, memo, messages and opened addresses.
+class TRecordingView : public TWindowView {
+public:
+    TWindowModel* model = nullptr; // for the change event of the folder box
+
+    std::string editor = ExampleDefinitions();
+    std::string section;
+    std::vector<std::string> items;
+    int itemRefills = 0;
+    std::string folder = "c:\\temp\\";
+    TTextColour colour = TTextColour::WindowText;
+    std::string output = "layout line\r\n";
+    std::map<TControl, std::pair<std::string, std::string>> captions;
+    std::string caption = "F";
+    TWindowPosition position{586, 141};
+    std::vector<std::pair<TMessageKind, std::string>> messages;
+    std::vector<std::string> urls;
+
+    std::string EditorText() const override { return editor; }
+    void SetEditorText(std::string_view text) override { editor = text; }
+    std::string SectionText() const override { return section; }
+    void SetSectionText(std::string_view text) override { section = text; }
+    void SetSectionItems(const std::vector<std::string>& list) override {
+        items = list;
+        ++itemRefills;
+    }
+    std::string FolderText() const override { return folder; }
+    void SetFolderText(std::string_view text) override {
+        const bool changed = folder != text;
+        folder = text;
+        if (changed && model) model->ChkDirExistChange();
+    }
+    void SetFolderColour(TTextColour c) override { colour = c; }
+    void SetOutputText(std::string_view text) override { output = text; }
+    void SetCaption(TControl control, std::string_view text, std::string_view hint) override {
+        captions[control] = {std::string(text), std::string(hint)};
+    }
+    void SetWindowCaption(std::string_view text) override { caption = text; }
+    TWindowPosition WindowPosition() const override { return position; }
+    void SetWindowPosition(TWindowPosition p) override { position = p; }
+    void ShowMessage(TMessageKind kind, std::string_view text) override {
+        messages.emplace_back(kind, std::string(text));
+    }
+    void OpenUrl(std::string_view url) override { urls.emplace_back(url); }
+    TTextColour sectionColour = TTextColour::WindowText;
+    std::string sectionHint;
+    std::vector<TFinding> findings;
+    void SetSectionMark(TTextColour c, std::string_view hint) override {
+        sectionColour = c;
+        sectionHint = hint;
+    }
+    void SetEditorFindings(const std::vector<TFinding>& list) override { findings = list; }
+    std::vector<std::string> opened; // files the system was asked to open
+    bool opens = true;               // whether it can
+    bool OpenFile(std::string_view path) override {
+        opened.emplace_back(path);
+        return opens;
+    }
+};
+
+// Settings in a map; a value holds an integer or a text, so a wrong type can be stored.
+class TMapSettingsStore : public TSettingsStore {
+public:
+    using TValue = std::variant<std::int32_t, std::string>;
+    std::map<std::string, TValue, std::less<>> values;
+    bool opens = true;
+    bool existed = false;                    // the store was there before the first Open
+    std::optional<std::string> failingValue; // writing this one fails
+    std::vector<std::string> written;        // names in the order written
+    int openCount = 0, closeCount = 0;
+
+    bool Open() override {
+        ++openCount;
+        if (opens) existed = true;
+        return opens;
+    }
+    std::optional<std::int32_t> ReadInteger(std::string_view name) override {
+        const auto it = values.find(name);
+        if (it == values.end() || !std::holds_alternative<std::int32_t>(it->second))
+            return std::nullopt;
+        return std::get<std::int32_t>(it->second);
+    }
+    std::optional<std::string> ReadText(std::string_view name) override {
+        const auto it = values.find(name);
+        if (it == values.end() || !std::holds_alternative<std::string>(it->second))
+            return std::nullopt;
+        return std::get<std::string>(it->second);
+    }
+    bool WriteInteger(std::string_view name, std::int32_t value) override {
+        return Write(name, value);
+    }
+    bool WriteText(std::string_view name, std::string_view value) override {
+        return Write(name, std::string(value));
+    }
+    void Close() override { ++closeCount; }
+
+private:
+    bool Write(std::string_view name, TValue value) {
+        if (failingValue == name) return false;
+        written.emplace_back(name);
+        values[std::string(name)] = std::move(value);
+        return true;
+    }
+};
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class WindowModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               (std::string("morvelin-model-") + test->test_suite_name() + "-" + test->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "program");
+        fs::create_directories(dir_ / "out");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path DefinitionPath() const { return dir_ / "program" / "morvelin.ini"; }
+    std::string OutFolder() const { return (dir_ / "out").string() + Separator(); }
+    static char Separator() { return static_cast<char>(fs::path::preferred_separator); }
+
+    void WriteDefinitions(const std::string& bytes) {
+        std::ofstream(DefinitionPath(), std::ios::binary) << bytes;
+    }
+
+    TWindowEnvironment Environment() const {
+        TWindowEnvironment environment;
+        environment.definitionFile = DefinitionPath().string();
+        environment.helpPageUrl = "file:///program/help.html";
+        environment.productName = "Morvelin";
+        environment.productVersion = "0.14";
+        environment.folderSeparator = Separator();
+        environment.requestContext.now = [] { return TDateTime{2008, 3, 14, 9, 5, 7}; };
+        environment.requestContext.userName = "drafter";
+        environment.requestContext.fileDescription = "AutoCAD script producer";
+        environment.requestContext.fileVersion = "0.14.0.10";
+        return environment;
+    }
+
+    // A model over view_ and store_, created as the window creates it.
+    TWindowModel& Create() {
+        model_.emplace(view_, store_, Environment());
+        view_.model = &*model_;
+        model_->FormCreate();
+        return *model_;
+    }
+
+    std::vector<std::string> OutFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_ / "out"))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path dir_;
+    TRecordingView view_;
+    TMapSettingsStore store_;
+    std::optional<TWindowModel> model_;
+};
+
+TEST_F(WindowModelTest, FirstRun) {
+    TWindowModel& model = Create();
+    EXPECT_EQ(view_.caption, "Morvelin v0.14");
+    EXPECT_EQ(view_.output, "") << "the layout's memo line is never shown";
+    EXPECT_EQ(view_.captions.at(TControl::Linput).first, "1. &Input / indata");
+    EXPECT_EQ(view_.captions.at(TControl::Linput).second,
+              "Use windows-ini-file-format [Section] etc...");
+    EXPECT_EQ(view_.captions.count(TControl::Bnrurval), 0u);
+    EXPECT_EQ(view_.editor, ExampleDefinitions());
+    EXPECT_EQ(view_.position, (TWindowPosition{586, 141}));
+    EXPECT_EQ(view_.folder, "c:\\temp\\");
+    EXPECT_EQ(view_.colour, TTextColour::WindowText) << "the layout's folder is not checked";
+    EXPECT_TRUE(store_.existed) << "the first run leaves an empty store";
+    EXPECT_TRUE(store_.values.empty());
+    EXPECT_EQ(store_.closeCount, 1);
+    EXPECT_FALSE(fs::exists(DefinitionPath()));
+    EXPECT_TRUE(view_.messages.empty());
+
+    model.FocusEntered(TControl::CBuse);
+    EXPECT_EQ(ReadBytes(DefinitionPath()), ExampleDefinitions());
+    EXPECT_EQ(view_.items, (std::vector<std::string>{"R-Test-1:200", "S-Test-1:500"}));
+}
+
+TEST_F(WindowModelTest, DefinitionFileLineBreaksBecomeCrLf) {
+    WriteDefinitions("[A]\nXn=2\rYn=1\r\n\n");
+    Create();
+    EXPECT_EQ(view_.editor, "[A]\r\nXn=2\r\nYn=1\r\n\r\n");
+}
+
+// Which handlers a move of the focus runs: leaving the editor writes the file, leaving
+// the folder box completes it, entering the section box lists the sections.
+TEST_F(WindowModelTest, FocusRule) {
+    struct TCase {
+        const char* name;
+        std::vector<TControl> moves;
+        bool fileWritten;
+        int itemRefills;
+        bool folderCompleted;
+    };
+    const TCase cases[] = {
+        {"editor to button", {TControl::Bblad}, true, 0, false},
+        {"editor to itself", {TControl::Mindata}, false, 0, false},
+        {"editor to section box", {TControl::CBuse}, true, 1, false},
+        {"section box entered twice", {TControl::CBuse, TControl::CBuse}, true, 1, false},
+        {"in, out and in the section box",
+         {TControl::CBuse, TControl::Bblad, TControl::CBuse},
+         true,
+         2,
+         false},
+        {"into the folder box", {TControl::Eroot}, true, 0, false},
+        {"through the folder box", {TControl::Eroot, TControl::Bsave}, true, 0, true},
+        {"legend to memo", {TControl::Mbild, TControl::Mutdata}, true, 0, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(DefinitionPath());
+        view_ = TRecordingView();
+        view_.folder = "c:/temp";
+        TWindowModel& model = Create();
+        for (TControl control : c.moves)
+            model.FocusEntered(control);
+        EXPECT_EQ(fs::exists(DefinitionPath()), c.fileWritten);
+        EXPECT_EQ(view_.itemRefills, c.itemRefills);
+        EXPECT_EQ(view_.folder,
+                  c.folderCompleted ? "c:/temp" + std::string(1, Separator()) : "c:/temp");
+        EXPECT_EQ(model.FocusedControl(), c.moves.back());
+    }
+}
+
+// The folder box is completed with the platform's separator only; the other one does
+// not count as trailing.
+TEST_F(WindowModelTest, FolderCompletion) {
+    struct TCase {
+        char separator;
+        const char* text;
+        const char* completed;
+    };
+    const TCase cases[] = {
+        {'\\', "c:\\temp\\", "c:\\temp\\"},
+        {'\\', "c:\\temp", "c:\\temp\\"},
+        {'\\', "c:/temp/", "c:/temp/\\"},
+        {'\\', "", "\\"},
+        {'/', "/tmp/", "/tmp/"},
+        {'/', "/tmp", "/tmp/"},
+        {'/', "", "/"},
+        {'/', "out\\", "out\\/"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(1, c.separator) + " " + c.text);
+        TRecordingView view;
+        view.folder = c.text;
+        TWindowEnvironment environment = Environment();
+        environment.folderSeparator = c.separator;
+        TWindowModel model(view, store_, environment);
+        view.model = &model;
+        model.FocusEntered(TControl::Eroot);
+        model.FocusEntered(TControl::Bblad);
+        EXPECT_EQ(view.folder, c.completed);
+    }
+}
+
+TEST_F(WindowModelTest, FolderColour) {
+    TWindowModel& model = Create();
+    struct TCase {
+        std::string folder;
+        TTextColour colour;
+    };
+    const TCase cases[] = {
+        {OutFolder(), TTextColour::WindowText},
+        {(dir_ / "out").string(), TTextColour::WindowText},
+        {(dir_ / "missing").string(), TTextColour::Red},
+        {DefinitionPath().string(), TTextColour::WindowText}, // set below as a file
+        {"", TTextColour::Red},
+    };
+    WriteDefinitions("[A]\r\n");
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.folder);
+        view_.folder = c.folder;
+        model.ChkDirExistChange();
+        const TTextColour expected =
+            c.folder == DefinitionPath().string() ? TTextColour::Red : c.colour;
+        EXPECT_EQ(view_.colour, expected);
+    }
+}
+
+TEST_F(WindowModelTest, SettingsAreRestoredAndSaved) {
+    store_.values = {{"WinTop", 120},
+                     {"WinLeft", 100},
+                     {"Use", std::string("S-Test-1:500")},
+                     {"Root", (dir_ / "missing").string()}};
+    TWindowModel& model = Create();
+    EXPECT_EQ(view_.position, (TWindowPosition{100, 120}));
+    EXPECT_EQ(view_.section, "S-Test-1:500");
+    EXPECT_EQ(view_.folder, (dir_ / "missing").string());
+    EXPECT_EQ(view_.colour, TTextColour::Red) << "a restored folder that differs is checked";
+
+    view_.position = {7, -30};
+    view_.section = "";
+    view_.folder = "";
+    store_.values.clear();
+    model.FormDestroy();
+    EXPECT_EQ(store_.written, (std::vector<std::string>{"WinTop", "WinLeft", "Use", "Root"}));
+    EXPECT_EQ(store_.ReadInteger("WinTop"), -30);
+    EXPECT_EQ(store_.ReadInteger("WinLeft"), 7);
+    EXPECT_EQ(store_.ReadText("Use"), "");
+    EXPECT_EQ(store_.ReadText("Root"), "");
+    EXPECT_TRUE(view_.messages.empty());
+}
+
+TEST_F(WindowModelTest, SettingsOfAnotherTypeCountAsAbsent) {
+    store_.values = {{"WinTop", std::string("120")},
+                     {"WinLeft", 40},
+                     {"Use", 5},
+                     {"Root", std::string("c:\\temp\\")}};
+    WriteDefinitions("[Q]\r\n");
+    Create();
+    EXPECT_EQ(view_.position, (TWindowPosition{40, 141}));
+    EXPECT_EQ(view_.section, "");
+    EXPECT_EQ(view_.folder, "c:\\temp\\");
+    EXPECT_EQ(view_.colour, TTextColour::WindowText) << "the same folder is no change";
+    EXPECT_EQ(view_.editor, "[Q]\r\n") << "creation goes on to the definition file";
+}
+
+TEST_F(WindowModelTest, SettingsWriteStopsAtTheFirstFailure) {
+    TWindowModel& model = Create();
+    store_.failingValue = "WinLeft";
+    model.FormDestroy();
+    EXPECT_EQ(store_.written, std::vector<std::string>{"WinTop"});
+    ASSERT_EQ(view_.messages.size(), 1u);
+    EXPECT_EQ(view_.messages[0],
+              std::make_pair(TMessageKind::Error, std::string("Failed to set data for 'WinLeft'")));
+}
+
+TEST_F(WindowModelTest, SettingsStoreThatCannotBeOpenedIsPassedOver) {
+    store_.opens = false;
+    store_.values = {{"WinTop", 120}};
+    TWindowModel& model = Create();
+    EXPECT_EQ(view_.position, (TWindowPosition{586, 141}));
+    model.FormDestroy();
+    EXPECT_TRUE(store_.written.empty());
+    EXPECT_TRUE(view_.messages.empty());
+}
+
+// Each button writes its file into the folder, named after section, kind and time, and
+// shows the file's text in the output memo.
+TEST_F(WindowModelTest, TheFiveRequests) {
+    struct TCase {
+        void (TWindowModel::*click)();
+        const char* file;
+        bool plotAfterSave; // the flag keeps the last save button's value
+    };
+    const TCase cases[] = {
+        {&TWindowModel::BbladClick, "R-Test-1200_Blad_080314090507.scr", false},
+        {&TWindowModel::BkryssClick, "R-Test-1200_Kryss_080314090507.scr", false},
+        {&TWindowModel::BsaveClick, "R-Test-1200_Save_080314090507.scr", false},
+        {&TWindowModel::BplotClick, "R-Test-1200_Save_080314090507.scr", true},
+        {&TWindowModel::BnrurvalClick, "R-Test-1200_NrUrval_080314090507.txt", true},
+    };
+    TWindowModel& model = Create();
+    view_.section = "R-Test-1:200";
+    view_.folder = OutFolder();
+    model.FocusEntered(TControl::Bblad); // the editor hands its text to the file first
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(dir_ / "out");
+        fs::create_directories(dir_ / "out");
+        (model.*c.click)();
+        EXPECT_TRUE(view_.messages.empty());
+        EXPECT_EQ(OutFiles(), std::vector<std::string>{c.file});
+        const std::string bytes = ReadBytes(dir_ / "out" / c.file);
+        EXPECT_EQ(view_.output, bytes);
+        EXPECT_EQ(bytes.rfind("; AutoCAD script producer v0.14.0.10\r\n; ", 0), 0u);
+        EXPECT_EQ(model.PlotAfterSave, c.plotAfterSave);
+        EXPECT_EQ(model.SheetDefinition.Xn, 7);
+    }
+}
+
+// A folder whose name Windows-1252 cannot hold gets the file, not the folder named by
+// the header's "?" copy; the memo's first line says that the header names it so, in the
+// command line's words. A name Windows-1252 holds gets the file's text alone.
+TEST_F(WindowModelTest, AFolderOfAnyNameGetsTheFile) {
+#ifdef _WIN32
+    constexpr bool windows = true;
+#else
+    constexpr bool windows = false;
+#endif
+    const struct {
+        std::string name; // native: UTF-8, or the file system's bytes
+        bool exact;
+        bool posixOnly; // not a name Windows allows
+    } cases[] = {
+        {"\xD0\xB4\xD0\xB8\xD1\x80", false, false},                         // Cyrillic
+        {"\xCE\xA7\xCE\xAC\xCF\x81\xCF\x84\xCE\xB7\xCF\x82", false, false}, // Greek
+        {"Bia\xC5\x82ystok", false, false},                                 // Polish
+        {"\xE5\x9B\xB3\xE9\x9D\xA2", false, false},                         // CJK
+        {"\xF0\x9F\x93\x90", false, false},                                 // an emoji
+        {"raw\xFF", false, true},                                           // not UTF-8
+        {"V\xC3\xA4g", true, false},                                        // Windows-1252 holds it
+    };
+    TWindowModel& model = Create();
+    view_.section = "R-Test-1:200";
+    model.FocusEntered(TControl::Bblad);
+    for (const auto& c : cases) {
+        if (windows && c.posixOnly) continue;
+        SCOPED_TRACE(Cp1252Path(c.name));
+        const std::string asked = NativePathOf(dir_) + Separator() + c.name + Separator();
+        fs::create_directories(FileSystemPath(asked));
+        // Windows allows no "?" in a name: there, no other folder can be the header's copy.
+        const std::string decoy =
+            NativePathOf(dir_) + Separator() + NativePath(Cp1252Path(c.name)) + Separator();
+        if (!windows && !c.exact) fs::create_directories(decoy);
+        view_.folder = asked;
+        model.ChkDirExistChange();
+        EXPECT_EQ(view_.colour, TTextColour::WindowText);
+        view_.messages.clear();
+        model.BbladClick();
+        const std::string file = asked + "R-Test-1200_Blad_080314090507.scr";
+        const std::string bytes = ReadBytes(FileSystemPath(file));
+        ASSERT_FALSE(bytes.empty());
+        const std::string line =
+            c.exact ? "" : "warning: " + InexactPathLineMessage(Cp1252Path(file)) + "\r\n";
+        EXPECT_EQ(view_.output, line + bytes);
+        EXPECT_TRUE(view_.messages.empty());
+        if (!windows && !c.exact) {
+            EXPECT_TRUE(fs::is_empty(decoy));
+        }
+    }
+}
+
+TEST_F(WindowModelTest, RequestFailures) {
+    TWindowModel& model = Create();
+    WriteDefinitions("[NoCross]\r\nXs=0\r\n[R]\r\n");
+
+    // A cross spacing of 0: nothing written, nothing said, the memo unchanged.
+    view_.section = "NoCross";
+    view_.folder = OutFolder();
+    view_.output = "before";
+    model.BkryssClick();
+    EXPECT_EQ(view_.output, "before");
+    EXPECT_TRUE(OutFiles().empty());
+    EXPECT_TRUE(view_.messages.empty());
+
+    // A missing folder: the memo shows the text, then the error box names the full path.
+    view_.section = "R";
+    view_.folder = (dir_ / "missing").string() + Separator();
+    model.BnrurvalClick();
+    ASSERT_EQ(view_.messages.size(), 1u);
+    EXPECT_EQ(view_.messages[0].first, TMessageKind::Error);
+    const std::string path = view_.folder + "R_NrUrval_080314090507.txt";
+    EXPECT_EQ(view_.messages[0].second.rfind("Cannot create file \"" + path + "\". ", 0), 0u)
+        << view_.messages[0].second;
+    EXPECT_EQ(view_.messages[0].second.back(), '.');
+    EXPECT_NE(view_.output.find("; Textfile saved: " + path + "\r\n"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
+TEST_F(WindowModelTest, EmptySectionKeepsThePreviousValues) {
+    WriteDefinitions("[A]\r\nXn=3\r\n");
+    TWindowModel& model = Create();
+    view_.folder = OutFolder();
+    view_.section = "A";
+    model.BnrurvalClick();
+    view_.section = "";
+    WriteDefinitions("[A]\r\nXn=5\r\n");
+    model.BnrurvalClick();
+    EXPECT_EQ(model.SheetDefinition.Xn, 3);
+}
+
+TEST_F(WindowModelTest, HelpPage) {
+    TWindowModel& model = Create();
+    view_.output = "one\r\ntwo\r\n";
+    model.LhelpClick();
+    EXPECT_EQ(view_.output, "Linking help page, wait...\r\n");
+    model.FormHelp();
+    EXPECT_EQ(view_.urls,
+              (std::vector<std::string>{"file:///program/help.html", "file:///program/help.html"}));
+}
+
+// A folder, or a file the reader refuses, is reported as an unreadable file: the
+// examples stay in the editor, and the folder is moved aside before they are saved.
+TEST_F(WindowModelTest, DefinitionFileThatIsAFolder) {
+    fs::create_directories(DefinitionPath());
+    TWindowModel& model = Create();
+    EXPECT_EQ(view_.editor, ExampleDefinitions());
+    ASSERT_EQ(view_.messages.size(), 1u);
+    EXPECT_EQ(view_.messages[0].second.rfind("Cannot open file \"" + DefinitionPath().string() +
+                                                 "\". It is a folder, not a file.",
+                                             0),
+              0u)
+        << view_.messages[0].second;
+    EXPECT_TRUE(model.DefinitionFileUnreadable());
+    model.FocusEntered(TControl::CBuse);
+    EXPECT_EQ(ReadBytes(DefinitionPath()), ExampleDefinitions());
+    EXPECT_TRUE(fs::is_directory(DefinitionPath().string() + ".unreadable-080314090507"));
+}
+
+TEST_F(WindowModelTest, DefinitionFileInUtf8IsShownDecodedAndSavedAsWindows1252) {
+    WriteDefinitions("\xEF\xBB\xBF[V\xC3\xA4g]\r\nLayL=L\xC3\xB6k\r\n");
+    TWindowModel& model = Create();
+    EXPECT_EQ(view_.editor, "[V\xE4g]\r\nLayL=L\xF6k\r\n");
+    model.FocusEntered(TControl::Bblad);
+    EXPECT_EQ(ReadBytes(DefinitionPath()), "[V\xE4g]\r\nLayL=L\xF6k\r\n");
+}
+
+TEST_F(WindowModelTest, SectionBoxIsMarkedForASectionNotInTheFile) {
+    WriteDefinitions("[Kv-Norr-1:500]\r\nXn=2\r\n");
+    TWindowModel& model = Create();
+    EXPECT_EQ(view_.sectionColour, TTextColour::WindowText) << "an empty box is not marked";
+    view_.section = "Kv-Nor-1:500";
+    model.SectionTextChanged();
+    EXPECT_EQ(view_.sectionColour, TTextColour::Red);
+    EXPECT_NE(view_.sectionHint.find("did you mean [Kv-Norr-1:500]?"), std::string::npos)
+        << view_.sectionHint;
+    view_.section = "kv-norr-1:500";
+    model.SectionTextChanged();
+    EXPECT_EQ(view_.sectionColour, TTextColour::WindowText);
+    EXPECT_EQ(view_.sectionHint, "");
+
+    // Adding the section in the editor and leaving it clears the mark.
+    view_.section = "Ny";
+    model.SectionTextChanged();
+    EXPECT_EQ(view_.sectionColour, TTextColour::Red);
+    view_.editor += "[Ny]\r\nXnn=1\r\n";
+    model.FocusEntered(TControl::CBuse);
+    EXPECT_EQ(view_.sectionColour, TTextColour::WindowText);
+    ASSERT_EQ(view_.findings.size(), 1u);
+    EXPECT_EQ(view_.findings[0].line, 4u);
+}
+
+// Leaving the section box while its section is missing puts the reason in the memo,
+// where the keyboard and screen readers reach it.
+TEST_F(WindowModelTest, LeavingTheSectionBoxWithAMissingSectionTellsWhyInTheMemo) {
+    WriteDefinitions("[Kv-Norr-1:500]\r\nXn=2\r\n");
+    const struct {
+        const char* name;
+        std::string section;
+        TControl from, to;
+        bool reasonShown;
+    } cases[] = {
+        {"missing, left for the folder box", "Kv-Nor-1:500", TControl::CBuse, TControl::Eroot,
+         true},
+        {"missing, left for a button", "Kv-Nor-1:500", TControl::CBuse, TControl::Bblad, true},
+        {"in the file", "Kv-Norr-1:500", TControl::CBuse, TControl::Eroot, false},
+        {"empty", "", TControl::CBuse, TControl::Eroot, false},
+        {"missing, entered", "Kv-Nor-1:500", TControl::Eroot, TControl::CBuse, false},
+        {"missing, focus stays", "Kv-Nor-1:500", TControl::CBuse, TControl::CBuse, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view_ = TRecordingView();
+        TWindowModel& model = Create();
+        model.FocusEntered(c.from);
+        view_.section = c.section;
+        model.SectionTextChanged();
+        view_.output = "before\r\n";
+        model.FocusEntered(c.to);
+        EXPECT_EQ(view_.output, c.reasonShown ? view_.sectionHint + "\r\n" : "before\r\n");
+        if (c.reasonShown) {
+            EXPECT_NE(view_.output.find("did you mean [Kv-Norr-1:500]?"), std::string::npos);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowModelTest, ClosingSavesEditsNotYetSaved) {
+    WriteDefinitions("[Old]\r\n");
+    TWindowModel& model = Create();
+    EXPECT_TRUE(model.FormCloseQuery());
+    fs::remove(DefinitionPath());
+    EXPECT_TRUE(model.FormCloseQuery());
+    EXPECT_FALSE(fs::exists(DefinitionPath())) << "nothing was edited, nothing is written";
+
+    view_.editor = "[Old]\r\nXn=2\r\n";
+    EXPECT_TRUE(model.FormCloseQuery());
+    EXPECT_EQ(ReadBytes(DefinitionPath()), "[Old]\r\nXn=2\r\n");
+    EXPECT_TRUE(view_.messages.empty());
+}
+
+TEST_F(WindowModelTest, ClosingWhenTheEditsCannotBeSaved) {
+    TWindowEnvironment environment = Environment();
+    environment.definitionFile = (dir_ / "missing" / "morvelin.ini").string();
+    TWindowModel model(view_, store_, environment);
+    view_.model = &model;
+    model.FormCreate();
+    view_.editor += "[New]\r\n";
+    EXPECT_FALSE(model.FormCloseQuery()) << "the window stays open with the edits";
+    ASSERT_EQ(view_.messages.size(), 1u);
+    EXPECT_EQ(view_.messages[0].second.rfind("Cannot create file \"", 0), 0u);
+    EXPECT_TRUE(model.FormCloseQuery()) << "closing again closes: the user has been told";
+    view_.editor += "[Newer]\r\n";
+    EXPECT_FALSE(model.FormCloseQuery()) << "new edits are tried again";
+}
+
+} // namespace
+
+namespace {
+
+// The picture goes to the preview file, the memo says where, and an error box tells
+// what failed; the view is only asked to open the file.
+TEST_F(WindowModelTest, PreviewOfTheLastScript) {
+    enum class TMade { Nothing, Grid, CellList };
+    const struct {
+        const char* name;
+        TMade made;
+        bool inMissingFolder; // the preview file cannot be written
+        bool opens;
+        bool memoLine, fileOpened;
+        std::optional<TMessageKind> message;
+        std::string messageStart;
+    } cases[] = {
+        {"nothing made yet", TMade::Nothing, false, true, false, false, TMessageKind::Information,
+         "There is no script to preview yet"},
+        {"the cell list is no script", TMade::CellList, false, true, false, false,
+         TMessageKind::Information, "There is no script to preview yet"},
+        {"opened", TMade::Grid, false, true, true, true, std::nullopt, ""},
+        {"the system cannot open it", TMade::Grid, false, false, true, true, TMessageKind::Error,
+         "The system could not open the preview \""},
+        {"cannot be written", TMade::Grid, true, true, false, false, TMessageKind::Error,
+         "Cannot create file \""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_ / "out");
+        fs::create_directories(dir_ / "out");
+        view_ = TRecordingView();
+        TWindowEnvironment environment = Environment();
+        const fs::path picture = dir_ / (c.inMissingFolder ? "missing" : "") / "preview.svg";
+        environment.previewFile = picture.string();
+        TWindowModel model(view_, store_, environment);
+        view_.model = &model;
+        model.FormCreate();
+        view_.section = "R-Test-1:200";
+        view_.folder = OutFolder();
+        view_.opens = c.opens;
+        if (c.made == TMade::Grid) model.BbladClick();
+        if (c.made == TMade::CellList) model.BnrurvalClick();
+        const std::string memoBefore = view_.output;
+
+        model.PreviewLastOutput();
+        const std::string line =
+            "Preview of [R-Test-1:200] written to \"" + picture.string() + "\"\r\n";
+        EXPECT_EQ(view_.output, c.memoLine ? line : memoBefore);
+        EXPECT_EQ(view_.opened,
+                  c.fileOpened ? std::vector{picture.string()} : std::vector<std::string>{});
+        if (c.memoLine) {
+            EXPECT_NE(ReadBytes(picture).find("<svg"), std::string::npos);
+        } else {
+            EXPECT_FALSE(fs::exists(picture));
+        }
+        ASSERT_EQ(view_.messages.size(), c.message ? 1u : 0u);
+        if (!c.message) continue;
+        EXPECT_EQ(view_.messages[0].first, *c.message);
+        EXPECT_EQ(view_.messages[0].second.rfind(c.messageStart, 0), 0u)
+            << view_.messages[0].second;
+        // An error names the file, so the user can find it.
+        if (*c.message == TMessageKind::Error) {
+            EXPECT_NE(view_.messages[0].second.find(picture.string()), std::string::npos);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+#include "window/SettingsStore.h"
+
+#include "base/Platform.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<TSettingEntry, 4> kSettings = {{
+    {TSetting::WinTop, "WinTop", TSettingType::Integer},
+    {TSetting::WinLeft, "WinLeft", TSettingType::Integer},
+    {TSetting::Use, "Use", TSettingType::Text},
+    {TSetting::Root, "Root", TSettingType::Text},
+}};
+
+} // namespace
+
+std::span<const TSettingEntry> SettingsTable() {
+    return kSettings;
+}
+
+std::optional<std::string> TSettingsStore::ReadPath(std::string_view name) {
+    std::optional<std::string> text = ReadText(name);
+    if (text) text = NativePath(*text);
+    return text;
+}
+
+bool TSettingsStore::WritePath(std::string_view name, std::string_view nativePath) {
+    return WriteText(name, Cp1252Path(nativePath));
+}

@@ -1,0 +1,234 @@
+#include "window/WindowLayout.h"
+
+#include <algorithm>
+
+#include "base/Platform.h"
+#include "definitions/ExampleDefinitions.h"
+
+// Texts are Windows-1252 bytes: "\xE4" is a-diaeresis, "\xE5" a-ring, "\xF6" o-diaeresis,
+// "\xC4" A-diaeresis.
+
+namespace {
+
+// The folder offered before the user has chosen one: "c:\\temp\\" on Windows, where users
+// know it; elsewhere that name means nothing, so the system's temporary folder stands in.
+std::string FirstOutputFolder() {
+    if (PathSeparator() == '\\') return "c:\\temp\\";
+    return Cp1252Path(TemporaryFolder());
+}
+
+const TWindowLayout kWindow;
+
+// In the order the window creates them.
+const std::array<TControlLayout, ControlCount> kControls = {{
+    {TControl::Linput, "Linput", TControlKind::Label, 8, 8, 37, 16, -1, "&Indata", "", true,
+     TControl::Mindata, std::nullopt, false, false, false, false},
+    {TControl::Luse, "Luse", TControlKind::Label, 8, 376, 95, 16, -1, "&Anv\xE4nd sektion:", "",
+     true, TControl::CBuse, std::nullopt, false, false, false, false},
+    {TControl::Lhelp, "Lhelp", TControlKind::Label, 328, 8, 52, 16, -1, "Hj\xE4lptext", "", true,
+     std::nullopt, TFontLayout{"MS Sans Serif", false, 15, true}, false, false, false, true},
+    {TControl::Lroot, "Lroot", TControlKind::Label, 8, 424, 142, 16, -1,
+     "&Katalog att spara skript i", "", true, TControl::Eroot, std::nullopt, false, false, false,
+     false},
+    {TControl::Lscript, "Lscript", TControlKind::Label, 8, 472, 34, 16, -1, "Script", "", true,
+     std::nullopt, std::nullopt, false, false, false, false},
+    {TControl::Mbild, "Mbild", TControlKind::Memo, 328, 24, 385, 449, 8, "", "", false,
+     std::nullopt, TFontLayout{"Lucida Console", true, 13, false}, true, true, false, false},
+    {TControl::Mindata, "Mindata", TControlKind::Memo, 8, 24, 313, 345, 0, "", "", false,
+     std::nullopt, TFontLayout{"Lucida Console", true, 15, false}, false, false, false, false},
+    {TControl::CBuse, "CBuse", TControlKind::ComboBox, 8, 392, 305, 24, 1, "", "", false,
+     std::nullopt, std::nullopt, false, false, false, false},
+    {TControl::Bblad, "Bblad", TControlKind::Button, 8, 488, 110, 31, 3, "BLAD script...",
+     "Skapa rutn\xE4t / blad enligt definition", true, std::nullopt, std::nullopt, false, false,
+     false, false},
+    {TControl::Mutdata, "Mutdata", TControlKind::OutputMemo, 0, 527, 722, 125, 7,
+     "Utdata - f\xE4rdigt skript visas h\xE4r och sparas i katalogen ovan...", "", false,
+     std::nullopt, std::nullopt, false, false, true, false},
+    {TControl::Bkryss, "Bkryss", TControlKind::Button, 128, 488, 110, 31, 4, "KRYSS script...",
+     "L\xE4gg till koordinatkryss enligt definition", true, std::nullopt, std::nullopt, false,
+     false, false, false},
+    {TControl::Bsave, "Bsave", TControlKind::Button, 248, 488, 110, 31, 5, "SAVE script...",
+     "Spara ritningar fr\xE5n mall, NrUrval= !!", true, std::nullopt, std::nullopt, false, false,
+     false, false},
+    {TControl::Bplot, "Bplot", TControlKind::Button, 368, 488, 149, 31, 6, "SAVE / PLOT script...",
+     "Spara ritningar och plotta till din plotterinst\xE4llning, NrUrval= !!", true, std::nullopt,
+     std::nullopt, false, false, false, false},
+    {TControl::Eroot, "Eroot", TControlKind::Edit, 8, 440, 305, 24, 2, "c:\\temp\\", "", false,
+     std::nullopt, std::nullopt, false, false, false, false},
+    {TControl::Bnrurval, "Bnrurval", TControlKind::Button, 568, 488, 149, 31, 9, "NrUrval text",
+     "Skapa nrurval str\xE4ng f\xF6r alla nummer...", true, std::nullopt, std::nullopt, false,
+     false, false, false},
+}};
+
+const std::array<std::string_view, 63> kLegend = {
+    "              R",
+    "                        ",
+    "        |     K     |   ",
+    "     ---+-----------+---",
+    "        |H         H|   ",
+    "        |     B     |   ",
+    "  R    K|     C    K|   ",
+    "        |           |   ",
+    "        |H    K    H|   ",
+    "     ---+-----------+---",
+    "        |           |   ",
+    "  XoYo                  ",
+    "",
+    "Xo=[Start rutn\xE4t, LowerLeft, x]",
+    "Yo=[Start rutn\xE4t, LowerLeft, y]",
+    "Xd=[Avst\xE5nd mellan konnektionslinjer, x-led]",
+    "Yd=[Avst\xE5nd mellan konnektionslinjer, y-led]",
+    "Xn=[Antal linjer i x-led]",
+    "Yn=[Antal linjer i y-led]",
+    "Xl=[Labels i x-led, default 123..9ABC..]",
+    "Yl=[Labels i y-led, default 123..9ABC..]",
+    "",
+    "Xs=[Avst\xE5nd mellan koordinatkryss]",
+    "Ys=[Avst\xE5nd mellan koordinatkryss]",
+    "",
+    "LayL=[Layer f\xF6r konnektionslinjer]",
+    "LayS=[Layer f\xF6r kryss]",
+    "",
+    "LayC=[Layer rutn\xE4tsbeteckningar, centrum]",
+    "TextC=[Texth\xF6jd, centrum, default 2]",
+    "PrefixC=[Prefix rutn\xE4t, default sektion]",
+    "",
+    "LayB=[Layer, centrum storbeteckningar]",
+    "TextB=[Texth\xF6jd, default 0.4*Xd]",
+    "",
+    "LayK=[Layer f\xF6r text konnektionslinjer]",
+    "TextK=[Texth\xF6jd, konnektionsbeteckningar]",
+    "PrefixK=[Prefix konnektionslinjer, default KL]",
+    "DecK=[Decimaler, default 0]",
+    "DivK=[Dividera med, default 1]",
+    "",
+    "LayH=[Layer f\xF6r h\xF6rnbeteckningar]",
+    "TextH=[Texth\xF6jd, h\xF6rn, default 1]",
+    "PrefixH=[Prefix h\xF6rn, default sektion]",
+    "",
+    "LayR=[Layer f\xF6r rubriker]",
+    "TextR=[Texth\xF6jd, rubriker, default 5]",
+    "",
+    "Lay*: Default 0, ange '-' f\xF6r att inte rita",
+    "",
+    "UCS=[Koordinatsystem modelspace, default inget]",
+    "UCS-PS=[Koordinatsystem paperspace, default inget]",
+    "UCS-PS-Skala=[Skala f\xF6r koordinater i paperspace, default=1]",
+    "BlockKeyplanNr=[Block med markering i keyplan, default S-KEYPLAN-NR]",
+    "BlockStamp=[Block med st\xE4mpel(text) 1 attr, default S-STAMP-NR]",
+    "BlockStampX=[Ins\xE4ttningspunkt X, default 413]",
+    "BlockStampY=[Ins\xE4ttningspunkt Y, default 0]",
+    "DwgPrefix=[Filnamnsprefix]",
+    "DwgSuffix=[Filnamnssuffix]",
+    "NrPrefix=[Filnamnsprefix]",
+    "NrSuffix=[Filnamnssuffix]",
+    "NrUrval=[Spara ned endast dessa rutor]",
+    "",
+};
+
+const std::array<TCaption, 9> kCaptions = {{
+    {TControl::Linput, "1. &Input / indata", "Use windows-ini-file-format [Section] etc..."},
+    {TControl::Lhelp, "&Help / hj\xE4lptext", "Click to link web-help-page"},
+    {TControl::Luse, "2. &Use section / anv\xE4nd indata",
+     "Use this section of input to generate script"},
+    {TControl::Lroot, "&Script folder / utdata katalog", "Save output scripts to this folder"},
+    {TControl::Lscript, "3. &Make script",
+     "Click button to make a autocad script in the above folder"},
+    {TControl::Bblad, "RUTN\xC4T", "Make script to produce square"},
+    {TControl::Bkryss, "KRYSS", "Make script to produce coordinate cross"},
+    {TControl::Bsave, "SAVE", "Make script to pan and save dwg drawings"},
+    {TControl::Bplot, "SAVE/PLOT", "Make script to pan and save + plot dwg drawings"},
+}};
+
+} // namespace
+
+const TWindowLayout& WindowLayout() {
+    return kWindow;
+}
+
+std::span<const TControlLayout, ControlCount> ControlLayouts() {
+    return kControls;
+}
+
+const TControlLayout& ControlLayout(TControl control) {
+    return *std::find_if(kControls.begin(), kControls.end(),
+                         [control](const TControlLayout& c) { return c.control == control; });
+}
+
+std::array<TControl, 10> TabOrder() {
+    std::array<TControl, 10> order{};
+    for (const TControlLayout& c : kControls)
+        if (c.tabOrder >= 0) order[static_cast<std::size_t>(c.tabOrder)] = c.control;
+    return order;
+}
+
+std::span<const std::string_view> LegendLines() {
+    return kLegend;
+}
+
+std::string InitialText(TControl control) {
+    switch (control) {
+    case TControl::Mbild: {
+        std::string text;
+        for (std::string_view line : kLegend) {
+            text += line;
+            text += "\r\n";
+        }
+        return text;
+    }
+    case TControl::Mindata:
+        return ExampleDefinitions();
+    case TControl::Eroot:
+        return FirstOutputFolder();
+    default:
+        return std::string(ControlLayout(control).text);
+    }
+}
+
+std::span<const TCaption> StartupCaptions() {
+    return kCaptions;
+}
+
+char AccessKey(std::string_view caption) {
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        const char key = caption[i + 1];
+        return key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : key;
+    }
+    return 0;
+}
+
+std::string CaptionText(std::string_view caption) {
+    std::string shown;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+        shown += caption[i];
+    }
+    return shown;
+}
+
+std::optional<TControl> AccessKeyTarget(char key) {
+    if (key >= 'a' && key <= 'z') key = static_cast<char>(key - 'a' + 'A');
+    if (key == 0) return std::nullopt;
+    for (const TControlLayout& c : kControls) {
+        if (c.kind != TControlKind::Label) continue;
+        std::string_view caption = c.text;
+        for (const TCaption& startup : kCaptions)
+            if (startup.control == c.control) caption = startup.caption;
+        if (AccessKey(caption) == key) return c.focusControl;
+    }
+    return std::nullopt;
+}
+
+std::optional<TControl> LabelledControl(TControl label) {
+    const TControlLayout& layout = ControlLayout(label);
+    if (layout.kind != TControlKind::Label) return std::nullopt;
+    if (layout.focusControl) return layout.focusControl;
+    if (label == TControl::Lhelp) return TControl::Mbild;
+    if (label == TControl::Lscript) return TControl::Mutdata;
+    return std::nullopt;
+}

@@ -1,0 +1,372 @@
+#include "window/WindowModel.h"
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <system_error>
+#include <utility>
+
+#include "base/Platform.h"
+#include "base/ProgramIdentity.h"
+#include "definitions/DefinitionText.h"
+#include "definitions/IniFile.h"
+#include "preview/PreviewOptions.h"
+#include "preview/PreviewSvg.h"
+#include "scripts/OutputFrame.h"
+
+namespace {
+
+// Every line break of a file (CR LF, a lone CR or a lone LF) as CR LF, as the editor
+// holds its text.
+std::string WithCrLfLineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out += "\r\n";
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TWindowModel::TWindowModel(TWindowView& view, TSettingsStore& settings,
+                           TWindowEnvironment environment)
+    : view_(view), settings_(settings), environment_(std::move(environment)),
+      focused_(WindowLayout().initialFocus) {}
+
+void TWindowModel::FocusEntered(TControl control) {
+    const TControl previous = focused_;
+    focused_ = control;
+    if (previous == control) return;
+    if (previous == TControl::Mindata)
+        MindataExit();
+    else if (previous == TControl::Eroot)
+        ErootExit();
+    else if (previous == TControl::CBuse)
+        CBuseExit();
+    if (control == TControl::CBuse) CBuseEnter();
+}
+
+void TWindowModel::FormCreate() {
+    ApplyCaptions();
+    view_.SetWindowCaption(environment_.productName + " v" + environment_.productVersion);
+    SheetDefinition.XlIsList = false;
+    SheetDefinition.YlIsList = false;
+    LoadSettings();
+    LoadDefinitionFile();
+    savedEditorText_ = view_.EditorText();
+    CheckDefinitionsShown();
+}
+
+void TWindowModel::FormDestroy() {
+    SaveSettings();
+}
+
+void TWindowModel::FormHelp() {
+    OpenHelpPage();
+}
+
+void TWindowModel::LhelpClick() {
+    OpenHelpPage();
+}
+
+void TWindowModel::ApplyCaptions() {
+    for (const TCaption& caption : StartupCaptions())
+        view_.SetCaption(caption.control, caption.caption, caption.hint);
+    view_.SetOutputText("");
+}
+
+std::string TWindowModel::DefinitionPathText() const {
+    return Cp1252Path(environment_.definitionFile);
+}
+
+void TWindowModel::LoadDefinitionFile() {
+    std::string text, reason;
+    switch (ReadDefinitionFile(environment_.definitionFile, text, reason)) {
+    case TDefinitionRead::Missing:
+        return;
+    case TDefinitionRead::Ok:
+        // Decoded to Windows-1252 if an editor saved it as UTF-8 or UTF-16; saving writes
+        // Windows-1252.
+        view_.SetEditorText(WithCrLfLineBreaks(text));
+        return;
+    case TDefinitionRead::Failed:
+        // A folder, a device, a file too large or unreadable: the examples stay in the
+        // editor, and whatever is at the path is moved aside before they replace it.
+        definitionUnreadable_ = true;
+        ReportError(CannotOpenFileMessage(DefinitionPathText(), reason));
+        return;
+    }
+}
+
+bool TWindowModel::MoveUnreadableDefinitionAside() {
+    namespace fs = std::filesystem;
+    const std::string& path = environment_.definitionFile;
+    std::error_code error;
+    if (fs::symlink_status(FileSystemPath(path), error).type() == fs::file_type::not_found)
+        return true;
+    const std::string aside =
+        path + ".unreadable-" +
+        TimeStamp(environment_.requestContext.now ? environment_.requestContext.now()
+                                                  : TDateTime{});
+    // Renaming needs no read access to the file, and never replaces another file.
+    std::string reason;
+    if (!MoveFileNoReplace(path, aside, reason)) {
+        ReportError("Cannot move the unreadable file \"" + DefinitionPathText() + "\" aside to \"" +
+                    Cp1252Path(aside) + "\". " + reason);
+        return false;
+    }
+    view_.ShowMessage(TMessageKind::Information,
+                      "The definition file \"" + DefinitionPathText() +
+                          "\" could not be read when the program started, so it has been "
+                          "kept as \"" +
+                          Cp1252Path(aside) +
+                          "\". The definitions of the editor are now saved in its place.");
+    return true;
+}
+
+void TWindowModel::MindataExit() {
+    SaveEditorText();
+}
+
+bool TWindowModel::SaveEditorText() {
+    if (definitionUnreadable_) {
+        if (!MoveUnreadableDefinitionAside()) return false;
+        definitionUnreadable_ = false;
+    }
+    // The same atomic write as the output files: a failure keeps the old file whole and
+    // names the system's reason.
+    std::string text = view_.EditorText();
+    std::string reason;
+    if (!WriteFileAtomic(environment_.definitionFile, text, reason)) {
+        ReportError(CannotCreateFileMessage(DefinitionPathText(), reason));
+        return false;
+    }
+    savedEditorText_ = std::move(text);
+    CheckDefinitionsShown();
+    return true;
+}
+
+bool TWindowModel::FormCloseQuery() {
+    // Edits made since the editor was last left would be lost: they are saved as leaving
+    // the editor saves them, and a failure keeps the window open with the edits. Closing
+    // again with the same text closes: the user has been told, and is never trapped.
+    const std::string text = view_.EditorText();
+    if (text == savedEditorText_ || closeRefusedFor_ == text) return true;
+    if (SaveEditorText()) return true;
+    closeRefusedFor_ = text;
+    return false;
+}
+
+void TWindowModel::CheckDefinitionsShown() {
+    const char separator = environment_.requestContext.decimalSeparator;
+    view_.SetEditorFindings(CheckDefinitions(view_.EditorText(), {std::nullopt, separator}));
+    SectionTextChanged();
+}
+
+std::optional<std::string> TWindowModel::MissingSectionReason() const {
+    const std::string section = view_.SectionText();
+    if (section.empty()) return std::nullopt;
+    // The section as the requests read it: from the file, not from the editor.
+    std::string text, reason;
+    if (ReadDefinitionFile(environment_.definitionFile, text, reason) != TDefinitionRead::Ok)
+        text.clear();
+    return MissingSectionFinding(text, section);
+}
+
+void TWindowModel::SectionTextChanged() {
+    if (const auto missing = MissingSectionReason())
+        view_.SetSectionMark(TTextColour::Red, *missing);
+    else
+        view_.SetSectionMark(TTextColour::WindowText, "");
+}
+
+void TWindowModel::CBuseExit() {
+    // The hint is out of reach of the keyboard and of screen readers; the memo is not.
+    if (const auto missing = MissingSectionReason()) view_.SetOutputText(*missing + "\r\n");
+}
+
+void TWindowModel::CBuseEnter() {
+    view_.SetSectionItems(TIniFile(environment_.definitionFile).ReadSections());
+}
+
+void TWindowModel::ChkDirExistChange() {
+    view_.SetFolderColour(DirectoryExists(view_.FolderText()) ? TTextColour::WindowText
+                                                              : TTextColour::Red);
+}
+
+void TWindowModel::ErootExit() {
+    const std::string folder = view_.FolderText();
+    if (folder.empty() || folder.back() != environment_.folderSeparator)
+        SetFolder(folder + environment_.folderSeparator);
+}
+
+void TWindowModel::SetFolder(const std::string& text) {
+    // Setting the same text is no change of the box, so it is not checked again.
+    if (text != view_.FolderText()) view_.SetFolderText(text);
+}
+
+void TWindowModel::OpenHelpPage() {
+    view_.SetOutputText("Linking help page, wait...\r\n");
+    view_.OpenUrl(environment_.helpPageUrl);
+}
+
+void TWindowModel::RunRequest(TOutputKindId kind) {
+    struct TBusy {
+        TWindowView& view;
+        explicit TBusy(TWindowView& v) : view(v) { view.SetBusy(true); }
+        ~TBusy() { view.SetBusy(false); }
+    } busy(view_);
+    try {
+        const TRequest request = BuildRequest(
+            environment_.requestContext, view_.SectionText(), view_.FolderText(),
+            std::make_shared<const TIniFile>(environment_.definitionFile), PlotAfterSave);
+        std::optional<TScriptOutput> output = OutputKind(kind).generate(request, SheetDefinition);
+        if (!output) return;
+        // The memo shares the file's bytes: outputs run to hundreds of megabytes.
+        const auto made = std::make_shared<const TScriptOutput>(std::move(*output));
+        const std::shared_ptr<const std::string> text(made, &made->text);
+        std::shared_ptr<const std::string> memo;
+        const std::string written = WriteOutput(*made, [&](const std::string& shown) {
+            // Another text only when a taken name made the header name another file.
+            memo = &shown == text.get() ? text : std::make_shared<const std::string>(shown);
+            view_.SetOutput(memo);
+            last_ = TLastOutput{kind, memo, SheetDefinition, request.section};
+        });
+        // The file is where the user asked; the header could only name it approximately.
+        if (!made->pathLineExact && memo) ShowInexactPathLine(*memo, written);
+    } catch (const std::bad_alloc&) {
+        ReportError("Out of memory");
+    } catch (const std::exception& e) {
+        ReportError(e.what());
+    }
+}
+
+void TWindowModel::ShowInexactPathLine(const std::string& memo, const std::string& written) {
+    // The memo's first line, as the command line's warning: seen with the header it
+    // speaks of. The file's text itself (and so its preview) stays as written.
+    const std::string line = "warning: " + InexactPathLineMessage(Cp1252Path(written)) + "\r\n";
+    try {
+        auto shown = std::make_shared<std::string>();
+        shown->reserve(line.size() + memo.size());
+        *shown += line;
+        *shown += memo;
+        view_.SetOutput(std::move(shown));
+    } catch (const std::bad_alloc&) {
+        // No room for a second copy of a large output: the file was written all the same.
+        view_.ShowMessage(TMessageKind::Information, line.substr(0, line.size() - 2));
+    }
+}
+
+void TWindowModel::PreviewLastOutput() {
+    if (!last_ || last_->kind == TOutputKindId::NrUrval) {
+        view_.ShowMessage(TMessageKind::Information,
+                          "There is no script to preview yet: make one with RUTN\xC4T, KRYSS, "
+                          "SAVE or SAVE/PLOT, then ask for its preview.");
+        return;
+    }
+    try {
+        const std::string svg = PreviewSvg(
+            *last_->text, PreviewOptionsFor(last_->kind, last_->definition, last_->section));
+        const std::string& file = environment_.previewFile;
+        std::string reason;
+        if (!WriteFileAtomic(file, svg, reason)) {
+            ReportError(CannotCreateFileMessage(Cp1252Path(file), reason));
+            return;
+        }
+        // Said before the system is asked: where no program opens the picture, the user
+        // still finds it. The script, no longer shown, stays the one a preview draws.
+        view_.SetOutputText("Preview of [" + last_->section + "] written to \"" + Cp1252Path(file) +
+                            "\"\r\n");
+        if (!view_.OpenFile(file))
+            ReportError("The system could not open the preview \"" + Cp1252Path(file) +
+                        "\". Open the file with a web browser");
+    } catch (const std::bad_alloc&) {
+        ReportError("Out of memory");
+    } catch (const std::exception& e) {
+        ReportError(e.what());
+    }
+}
+
+void TWindowModel::BbladClick() {
+    RunRequest(TOutputKindId::Grid);
+}
+
+void TWindowModel::BkryssClick() {
+    RunRequest(TOutputKindId::Cross);
+}
+
+void TWindowModel::BsaveClick() {
+    PlotAfterSave = false;
+    RunRequest(TOutputKindId::Save);
+}
+
+void TWindowModel::BplotClick() {
+    PlotAfterSave = true;
+    RunRequest(TOutputKindId::Plot);
+}
+
+void TWindowModel::BnrurvalClick() {
+    RunRequest(TOutputKindId::NrUrval);
+}
+
+void TWindowModel::LoadSettings() {
+    if (!settings_.Open()) return;
+    for (const TSettingEntry& entry : SettingsTable()) {
+        switch (entry.setting) {
+        case TSetting::WinTop:
+        case TSetting::WinLeft:
+            if (const auto value = settings_.ReadInteger(entry.name)) {
+                TWindowPosition position = view_.WindowPosition();
+                (entry.setting == TSetting::WinTop ? position.top : position.left) = *value;
+                view_.SetWindowPosition(position);
+            }
+            break;
+        case TSetting::Use:
+            if (const auto value = settings_.ReadText(entry.name)) view_.SetSectionText(*value);
+            break;
+        case TSetting::Root:
+            if (const auto value = settings_.ReadPath(entry.name)) SetFolder(*value);
+            break;
+        }
+    }
+    settings_.Close();
+}
+
+void TWindowModel::SaveSettings() {
+    if (!settings_.Open()) return;
+    const TWindowPosition position = view_.WindowPosition();
+    for (const TSettingEntry& entry : SettingsTable()) {
+        bool written = false;
+        switch (entry.setting) {
+        case TSetting::WinTop:
+            written = settings_.WriteInteger(entry.name, position.top);
+            break;
+        case TSetting::WinLeft:
+            written = settings_.WriteInteger(entry.name, position.left);
+            break;
+        case TSetting::Use:
+            written = settings_.WriteText(entry.name, view_.SectionText());
+            break;
+        case TSetting::Root:
+            written = settings_.WritePath(entry.name, view_.FolderText());
+            break;
+        }
+        // The values after a failed one are not written.
+        if (!written) {
+            ReportError("Failed to set data for '" + std::string(entry.name) + "'");
+            break;
+        }
+    }
+    settings_.Close();
+}
+
+void TWindowModel::ReportError(std::string_view message) {
+    view_.ShowMessage(TMessageKind::Error, WithFullStop(message));
+}

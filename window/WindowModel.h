@@ -1,0 +1,132 @@
+// Every decision of the main window, with no window toolkit: what creation and
+// destruction do, the focus rule (which control was left and which entered), the way
+// the definitions travel between the editor and the definition file (with the guard of
+// an unreadable file), the section list, the folder check and completion, the help
+// page, the five requests and the settings. A front end builds the controls from
+// WindowLayout.h, shows what the model asks through TWindowView, and passes its events
+// to the handlers below, which keep the names of the window's handlers.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "definitions/SheetDefinition.h"
+#include "scripts/OutputKinds.h"
+#include "scripts/Request.h"
+#include "window/SettingsStore.h"
+#include "window/WindowLayout.h"
+#include "window/WindowView.h"
+
+// What the window takes from the machine; tests put all of it into a temporary folder.
+struct TWindowEnvironment {
+    std::string definitionFile; // native path
+    std::string helpPageUrl;    // handed to TWindowView::OpenUrl as it is
+    std::string productName;    // the caption: productName + " v" + productVersion
+    std::string productVersion;
+    char folderSeparator = '\\'; // the one the folder box is completed with
+    std::string previewFile;     // native path the preview's picture is written to
+    // The settings store's organisation: the company of the program's facts.
+    std::string settingsOrganization;
+    TRequestContext requestContext;
+};
+
+// The application title: the caption of every message box.
+inline constexpr std::string_view ApplicationTitle = "Vadovuv Ozezori-Zezire";
+
+class TWindowModel {
+public:
+    TWindowModel(TWindowView& view, TSettingsStore& settings, TWindowEnvironment environment);
+
+    // The focus entered `control` of this window (for the section box: the box or its
+    // text field). Leaving a control counts from the control that had the focus last:
+    // the window losing and regaining the focus is no move, and a click into a control
+    // of the inactive window leaves the control that had the focus last. Runs
+    // MindataExit, CBuseExit or ErootExit for the control left, then CBuseEnter when the
+    // section box is entered.
+    void FocusEntered(TControl control);
+    // The control that has, or last had, the focus.
+    TControl FocusedControl() const { return focused_; }
+
+    // The window's handlers.
+    void FormCreate();
+    // Whether the window may close now: true unless the editor holds edits that were not
+    // yet saved and saving them failed (the error box has told the user why); a second
+    // close with the same text closes.
+    bool FormCloseQuery();
+    void FormDestroy();
+    void FormHelp();
+    void LhelpClick();
+    void MindataExit();
+    void CBuseEnter();
+    // Leaving the section box while its section is missing puts the reason in the
+    // output memo.
+    void CBuseExit();
+    void ChkDirExistChange();
+    void ErootExit();
+    void BbladClick();
+    void BkryssClick();
+    void BsaveClick();
+    void BplotClick();
+    void BnrurvalClick();
+
+    void LoadSettings();
+    void SaveSettings();
+    void OpenHelpPage();
+    void ApplyCaptions();
+
+    // The section box's text changed (typed, picked or restored): it is marked when the
+    // definition file has no such section.
+    void SectionTextChanged();
+
+    // Shows the picture of the last script produced (its context menu or a double click
+    // in the output memo): writes it to the preview file, says where in the output memo
+    // and has the system open it; an error box tells when either fails.
+    void PreviewLastOutput();
+
+    // Runs one of the five requests as its button does.
+    void RunRequest(TOutputKindId kind);
+
+    // Whether the save script also plots; set by the two save buttons.
+    bool PlotAfterSave = false;
+    // The section last resolved by a request; it keeps its values between requests.
+    TSheetDefinition SheetDefinition;
+
+    // The definition file could not be read at creation: it is moved aside before the
+    // editor's text is first written over it, so nothing of it is lost.
+    bool DefinitionFileUnreadable() const { return definitionUnreadable_; }
+
+private:
+    // The memo `memo` of the file `written` (native path), whose header could name it only
+    // with "?" for characters Windows-1252 lacks, shown again with a line that says so.
+    void ShowInexactPathLine(const std::string& memo, const std::string& written);
+    void LoadDefinitionFile();
+    // Why the section box's section is not in the definition file; none when it is, or
+    // the box is empty.
+    std::optional<std::string> MissingSectionReason() const;
+    // The definition check over the editor's text (every section) and the section box.
+    void CheckDefinitionsShown();
+    bool SaveEditorText();
+    bool MoveUnreadableDefinitionAside();
+    void SetFolder(const std::string& text);
+    void ReportError(std::string_view message);
+    std::string DefinitionPathText() const;
+
+    TWindowView& view_;
+    TSettingsStore& settings_;
+    TWindowEnvironment environment_;
+    TControl focused_;
+    bool definitionUnreadable_ = false;
+    // The editor's text as last loaded or saved: closing saves it only when it differs.
+    std::string savedEditorText_;
+    std::optional<std::string> closeRefusedFor_;
+    // The last file produced, for its preview.
+    struct TLastOutput {
+        TOutputKindId kind;
+        std::shared_ptr<const std::string> text;
+        TSheetDefinition definition;
+        std::string section;
+    };
+    std::optional<TLastOutput> last_;
+};

@@ -1,0 +1,88 @@
+// What the window model needs of a front end's window: the texts of its controls, the
+// folder box's colour, the output memo, message boxes, the browser and the window's
+// place. Every text is Windows-1252; a front end converts at its widgets.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scripts/DefinitionCheck.h"
+#include "window/WindowLayout.h"
+
+enum class TTextColour {
+    WindowText, // the system's window-text colour
+    Red,        // pure red
+};
+
+enum class TMessageKind {
+    Error,       // the system's error box with an error icon
+    Information, // the same box with an information icon
+};
+
+struct TWindowPosition {
+    int left = 0, top = 0; // outer edge, screen pixels
+    bool operator==(const TWindowPosition&) const = default;
+};
+
+class TWindowView {
+public:
+    virtual ~TWindowView() = default;
+
+    // The definition editor's whole text, every line break as CR LF, exactly as the
+    // definition file stores it.
+    virtual std::string EditorText() const = 0;
+    // Replaces the editor's text; `text` has CR LF line breaks.
+    virtual void SetEditorText(std::string_view text) = 0;
+
+    // The text shown in the section box.
+    virtual std::string SectionText() const = 0;
+    virtual void SetSectionText(std::string_view text) = 0;
+    // Replaces the drop-down list of the section box; the text shown stays.
+    virtual void SetSectionItems(const std::vector<std::string>& items) = 0;
+
+    // The folder box's text is a native path (the system's form, UTF-8 bytes on POSIX),
+    // so that the file goes to the folder the user typed, whatever its name.
+    virtual std::string FolderText() const = 0;
+    // Sets the folder box's text. It is a change of the box like typing: the front end
+    // calls the model's ChkDirExistChange for it (the model sets only a differing text).
+    virtual void SetFolderText(std::string_view text) = 0;
+    virtual void SetFolderColour(TTextColour colour) = 0;
+
+    // Replaces the output memo's contents by the lines of `text`, each ended by CR LF;
+    // the last line's CR LF opens no extra line. Empty text: an empty memo.
+    virtual void SetOutputText(std::string_view text) = 0;
+    // The same, sharing the produced bytes rather than copying them: outputs run to
+    // hundreds of megabytes.
+    virtual void SetOutput(std::shared_ptr<const std::string> text) {
+        SetOutputText(text ? std::string_view(*text) : std::string_view());
+    }
+    // A request is running (a wait cursor) or has ended.
+    virtual void SetBusy(bool) {}
+
+    // The section box in red with the reason as its hint when the definition file has no
+    // such section; WindowText and an empty hint otherwise.
+    virtual void SetSectionMark(TTextColour, std::string_view /*hint*/) {}
+    // The findings of the definition check, for the editor to mark their lines.
+    virtual void SetEditorFindings(const std::vector<TFinding>&) {}
+
+    // Asks the system to open a file (native path) with the program the user has for its
+    // kind: the browser for the preview's picture, which zooms and pans it. False when
+    // the system could not.
+    virtual bool OpenFile(std::string_view nativePath) = 0;
+
+    // Sets a label's or button's caption ("&" marks the access key) and hint.
+    virtual void SetCaption(TControl control, std::string_view caption, std::string_view hint) = 0;
+    virtual void SetWindowCaption(std::string_view caption) = 0;
+
+    virtual TWindowPosition WindowPosition() const = 0;
+    virtual void SetWindowPosition(TWindowPosition position) = 0;
+
+    // A message box under the application title; returns when the user has closed it.
+    virtual void ShowMessage(TMessageKind kind, std::string_view text) = 0;
+    // Asks the system to open the address in the user's browser; the outcome is not
+    // examined. The address is the environment's helpPageUrl, in the front end's own form
+    // (an encoded URL, or a native path).
+    virtual void OpenUrl(std::string_view url) = 0;
+};
