@@ -35,6 +35,7 @@ TProgramEnvironment ProgramEnvironment() {
     window.productVersion = MORVELIN_PRODUCT_VERSION;
     window.settingsOrganization = MORVELIN_COMPANY_NAME;
     window.folderSeparator = PathSeparator();
+    window.previewFile = ProcessTemporaryFile("morvelin-preview", ".svg");
     window.requestContext = std::move(request);
     return environment;
 }

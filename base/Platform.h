@@ -116,6 +116,10 @@ std::string VisibleTerminalText(std::string_view terminalText);
 // Standard output passes bytes as they are: no CR is added before LF on Windows.
 void SetBinaryStandardOutput();
 
+// A file of the running process in the system's temporary folder (native path): `stem`,
+// "-", the process id and `extension`, so that two running programs never share it.
+std::string ProcessTemporaryFile(std::string_view stem, std::string_view extension);
+
 // Renames a file without ever replacing one: fails when `to` exists. On failure
 // `reason` holds the system's text (Windows-1252).
 bool MoveFileNoReplace(std::string_view fromNativePath, std::string_view toNativePath,

@@ -573,6 +573,14 @@ std::string VisibleTerminalText(std::string_view terminalText) {
 
 void SetBinaryStandardOutput() {}
 
+std::string ProcessTemporaryFile(std::string_view stem, std::string_view extension) {
+    std::error_code error;
+    std::string folder = std::filesystem::temp_directory_path(error).string();
+    if (error || folder.empty()) folder = "/tmp";
+    if (folder.back() != '/') folder += '/';
+    return folder + std::string(stem) + "-" + std::to_string(getpid()) + std::string(extension);
+}
+
 bool MoveFileNoReplace(std::string_view fromNativePath, std::string_view toNativePath,
                        std::string& reason) {
     const std::string from(fromNativePath), to(toNativePath);

@@ -451,6 +451,17 @@ void SetBinaryStandardOutput() {
     _setmode(_fileno(stdout), _O_BINARY);
 }
 
+std::string ProcessTemporaryFile(std::string_view stem, std::string_view extension) {
+    // The ANSI form, as every native path here; without a temporary folder, the working
+    // folder.
+    char folder[MAX_PATH + 1];
+    const DWORD length = GetTempPathA(MAX_PATH + 1, folder);
+    const std::string base =
+        length == 0 || length > MAX_PATH ? std::string(".\\") : std::string(folder, length);
+    return base + std::string(stem) + "-" + std::to_string(GetCurrentProcessId()) +
+           std::string(extension);
+}
+
 bool MoveFileNoReplace(std::string_view fromNativePath, std::string_view toNativePath,
                        std::string& reason) {
     const TWidePath from(fromNativePath), to(toNativePath);

@@ -2,10 +2,11 @@
 // written, the output memo filled and painted once, with the real window on a display.
 // Google Benchmark is built for the host only, so this program times itself the same
 // way: wall-clock and CPU time of the presses, and the process's peak working set.
-//   win_window_bench grid|cross [PRESSES]
+//   win_window_bench grid|cross|editor [PRESSES]
 // grid: the grid script of 300 x 300 cells (3 presses unless told); cross: the cross
-// script of 300 x 300 cells of 100 with a cross every 20 (1 press). One kind per process,
-// so that the peak memory is that kind's alone.
+// script of 300 x 300 cells of 100 with a cross every 20 (1 press); editor: a definition
+// text of 8 MB put into the editor and read back (3 times unless told). One kind per
+// process, so that the peak memory is that kind's alone.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -64,16 +65,47 @@ void Pump() {
     }
 }
 
+// Puts a large definition text into the editor and reads it back, `times` times: the
+// wall-clock time of each, as a user waits for them. False when the text came back
+// changed.
+bool TimeEditor(TF& window, int times) {
+    std::string text;
+    for (int i = 0; text.size() < 8 * 1024 * 1024; ++i)
+        text += "[Big" + std::to_string(i) + "]" + BigSection(300, 120, 20).substr(5);
+    double load = 0, read = 0;
+    bool same = true;
+    for (int i = 0; i < times; ++i) {
+        LARGE_INTEGER start, loaded, end;
+        QueryPerformanceCounter(&start);
+        window.SetEditorText(text);
+        Pump();
+        GdiFlush();
+        QueryPerformanceCounter(&loaded);
+        same = window.EditorText() == text && same;
+        QueryPerformanceCounter(&end);
+        load += Seconds(start, loaded);
+        read += Seconds(loaded, end);
+    }
+    std::printf("%-24s %9s %9s %10s %14s\n", "editor (Win32, wine)", "load ms", "read ms",
+                "text MB", "peak WS MB");
+    std::printf("%-24s %9.0f %9.0f %10.1f %14.1f\n", "definition text", load * 1000 / times,
+                read * 1000 / times, static_cast<double>(text.size()) / (1024.0 * 1024.0),
+                PeakWorkingSetMegabytes());
+    if (!same) std::fprintf(stderr, "the editor's text came back changed\n");
+    return same;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string_view kind = argc > 1 ? argv[1] : "";
-    if (kind != "grid" && kind != "cross") {
-        std::fprintf(stderr, "usage: win_window_bench grid|cross [PRESSES]\n");
+    if (kind != "grid" && kind != "cross" && kind != "editor") {
+        std::fprintf(stderr, "usage: win_window_bench grid|cross|editor [PRESSES]\n");
         return 2;
     }
     const bool grid = kind == "grid";
-    const int presses = argc > 2 ? std::max(1, std::atoi(argv[2])) : grid ? 3 : 1;
+    const bool editor = kind == "editor";
+    const int presses = argc > 2 ? std::max(1, std::atoi(argv[2])) : kind == "cross" ? 1 : 3;
     const double before = PeakWorkingSetMegabytes();
 
     wchar_t temp[MAX_PATH + 1];
@@ -107,8 +139,10 @@ int main(int argc, char** argv) {
         window.SetFolderText(dir.string() + "\\");
         Pump();
 
+        if (editor && !TimeEditor(window, presses)) status = 1;
+
         double wall = 0, cpu = 0;
-        for (int i = 0; i < presses && status == 0; ++i) {
+        for (int i = 0; i < presses && status == 0 && !editor; ++i) {
             LARGE_INTEGER start, end;
             const double cpuStart = CpuSeconds();
             QueryPerformanceCounter(&start);
@@ -125,14 +159,16 @@ int main(int argc, char** argv) {
             for (const auto& entry : fs::directory_iterator(dir))
                 if (entry.path().extension() != ".ini") fs::remove(entry.path());
         }
-        const TOutputLines& lines = window.OutputMemo()->Lines();
-        std::printf("%-24s %9s %9s %10s %10s %14s %10s\n", "press (Win32, wine)", "wall ms",
-                    "CPU ms", "lines", "output MB", "peak WS MB", "before MB");
-        std::printf("%-24s %9.0f %9.0f %10zu %10.1f %14.1f %10.1f\n",
-                    grid ? "grid 300 x 300" : "cross 300 x 300 of 100", wall * 1000 / presses,
-                    cpu * 1000 / presses, lines.LineCount(),
-                    static_cast<double>(lines.Text().size()) / (1024.0 * 1024.0),
-                    PeakWorkingSetMegabytes(), before);
+        if (!editor) {
+            const TOutputLines& lines = window.OutputMemo()->Lines();
+            std::printf("%-24s %9s %9s %10s %10s %14s %10s\n", "press (Win32, wine)", "wall ms",
+                        "CPU ms", "lines", "output MB", "peak WS MB", "before MB");
+            std::printf("%-24s %9.0f %9.0f %10zu %10.1f %14.1f %10.1f\n",
+                        grid ? "grid 300 x 300" : "cross 300 x 300 of 100", wall * 1000 / presses,
+                        cpu * 1000 / presses, lines.LineCount(),
+                        static_cast<double>(lines.Text().size()) / (1024.0 * 1024.0),
+                        PeakWorkingSetMegabytes(), before);
+        }
     }
     RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
     std::error_code ignored;

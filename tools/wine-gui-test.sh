@@ -4,7 +4,9 @@
 # with xdotool, closing with the close button's message. Checks the definition file of
 # the first run, the five outputs against the Linux command line, the output memo's text
 # copied to the clipboard, the registry values after closing, what a second start
-# restores, and the error box of a missing folder.
+# restores, the error box of a missing folder, and a walk by the keyboard alone (access
+# keys, Tab, Enter on the five buttons, Shift+F10 and Return on the output memo for the
+# preview, the reason for a missing section read in the memo).
 # Keeps screenshots in the Windows build folder.
 #   tools/wine-gui-test.sh [WINDOWS_BUILD_DIR] [LINUX_PROGRAM]
 #   (defaults: build-win, build/app/morvelin)
@@ -130,12 +132,18 @@ check_registry() { # NAME "TYPE VALUE"
 
 one_output() { [ "$(find "$out" -maxdepth 1 -type f -name "*$1*" | wc -l)" -eq 1 ]; }
 
-# Presses the button of KIND, waits for its file, moves it to $got/KIND and compares it
-# with the Linux command line's output for the same section, folder and time.
-press_and_compare() {
+# Presses the button of KIND (clicks it, or types the KEYS given), waits for its file,
+# moves it to $got/KIND and compares it with the Linux command line's output for the same
+# section, folder and time.
+press_and_compare() { # KIND SECTION [KEYS...]
   local kind=$1 section=$2
-  # shellcheck disable=SC2086
-  click ${button[$kind]}
+  shift 2
+  if [ $# -gt 0 ]; then
+    keys "$@"
+  else
+    # shellcheck disable=SC2086
+    click ${button[$kind]}
+  fi
   wait_for 30 "the $kind file" one_output "${word[$kind]}" || return 0
   local file name stamp at
   file=$(find "$out" -maxdepth 1 -type f -name "*${word[$kind]}*")
@@ -239,6 +247,61 @@ check_registry WinLeft "REG_DWORD 0x28"
 check_registry Use "REG_SZ S-Test-1:500"
 check_registry Root "REG_SZ $winout\\missing\\"
 echo "second run done ($((SECONDS - start)) s)" >&2
+
+# --- Third run: the keyboard alone. Access keys reach the boxes (their text selected for
+# replacing), Tab goes on to each button, Enter presses it; Shift+F10 on the output memo
+# opens its menu and Return previews; leaving the section box with a missing section
+# puts the reason in the memo.
+start_window
+copied_memo() { # the output memo's text, selected and copied from the keyboard
+  keys ctrl+a ctrl+c
+  "$python" "$top/tools/x-clipboard.py" 2>/dev/null | tr -d '\r'
+}
+keys alt+u
+typed "R-Test-1:200"
+keys alt+s
+typed "$winout"
+for kind in grid cross save plot; do
+  press_and_compare "$kind" "R-Test-1:200" Tab Return
+done
+keys Tab shift+F10
+sleep 1
+keys Return
+preview_file() { find "$WINEPREFIX/drive_c" -name 'morvelin-preview-*.svg' -size +1k 2>/dev/null | head -1; }
+if wait_for 20 "the preview's picture" test -n "$(preview_file)"; then
+  grep -q '<svg' "$(preview_file)" || fail "the preview's picture is no SVG"
+fi
+# Where no program opens the picture, an error box says so.
+for _ in $(seq 25); do has_window "$box_title" && break; sleep 0.2; done
+if has_window "$box_title"; then
+  import -window root "$builddir/morvelin-preview-error.png" || true
+  keys Return
+  wait_for 20 "the error box to close" eval '! has_window "$box_title"' || true
+fi
+memo_text=$(copied_memo)
+[[ $memo_text == "Preview of [R-Test-1:200] written to \""*".svg\"" ]] ||
+  fail "the memo does not say where the preview went: \"$memo_text\""
+press_and_compare nrurval "R-Test-1:200" Tab Tab Return
+keys alt+u
+typed "R-Tset-1:200"
+keys Tab Tab Tab Tab Tab Tab
+memo_text=$(copied_memo)
+[[ $memo_text == *"did you mean [R-Test-1:200]?"* ]] ||
+  fail "leaving the section box put no reason in the memo: \"$memo_text\""
+# The reason as the section box's hint, over its text field: whole, in lines.
+xdotool mousemove --window "$window" "${section_box[@]}" 2>/dev/null
+sleep 2
+import -window root -crop "722x652+$X+$Y" +repage "$builddir/morvelin-hint.png" || fail "no screenshot"
+# Lines with findings marked in the editor once it is left, the findings as the hint of
+# the line under the pointer (a screenshot; the wine test of the window checks both).
+keys alt+i ctrl+End
+typed "Xq=1"
+keys Return alt+u
+xdotool mousemove --window "$window" 30 341 2>/dev/null
+sleep 2
+import -window root -crop "722x652+$X+$Y" +repage "$builddir/morvelin-marks.png" || fail "no screenshot"
+close_window
+echo "third run done ($((SECONDS - start)) s)" >&2
 
 if [ $fails -ne 0 ]; then
   for log in window linux; do

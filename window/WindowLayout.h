@@ -46,6 +46,7 @@ enum class TControl {
     Lroot = FolderLabel,
     Lscript = ScriptLabel,
     Bnrurval = NrUrvalButton,
+
 };
 inline constexpr std::size_t ControlCount = 15;
 
@@ -91,6 +92,8 @@ struct TWindowLayout {
     std::string_view caption = "F";
     TFontLayout font{"MS Sans Serif", false, 14, false};
     TControl initialFocus = TControl::Editor;
+    // Hints longer than this break into lines at spaces (WrappedAtSpaces).
+    int hintWidth = 400;
     // A single, fixed border: no resizing, no maximise box; system menu, minimise, close.
     bool resizable = false;
     bool maximizeBox = false;

@@ -48,6 +48,8 @@ void TWindowModel::FocusEntered(TControl control) {
         EditorLeft();
     else if (previous == TControl::FolderBox)
         FolderBoxLeft();
+    else if (previous == TControl::SectionBox)
+        SectionBoxLeft();
     if (control == TControl::SectionBox) SectionBoxEntered();
 }
 
@@ -168,20 +170,26 @@ void TWindowModel::CheckDefinitionsShown() {
     SectionTextChanged();
 }
 
-void TWindowModel::SectionTextChanged() {
+std::optional<std::string> TWindowModel::MissingSectionReason() const {
     const std::string section = view_.SectionText();
-    if (section.empty()) {
-        view_.SetSectionMark(TTextColour::WindowText, "");
-        return;
-    }
+    if (section.empty()) return std::nullopt;
     // The section as the requests read it: from the file, not from the editor.
     std::string text, reason;
     if (ReadDefinitionFile(environment_.definitionFile, text, reason) != TDefinitionRead::Ok)
         text.clear();
-    if (const auto missing = MissingSectionFinding(text, section))
+    return MissingSectionFinding(text, section);
+}
+
+void TWindowModel::SectionTextChanged() {
+    if (const auto missing = MissingSectionReason())
         view_.SetSectionMark(TTextColour::Red, *missing);
     else
         view_.SetSectionMark(TTextColour::WindowText, "");
+}
+
+void TWindowModel::SectionBoxLeft() {
+    // The hint is out of reach of the keyboard and of screen readers; the memo is not.
+    if (const auto missing = MissingSectionReason()) view_.SetOutputText(*missing + "\r\n");
 }
 
 void TWindowModel::SectionBoxEntered() {
@@ -266,7 +274,19 @@ void TWindowModel::PreviewLastOutput() {
     try {
         const std::string svg = PreviewSvg(
             *last_->text, PreviewOptionsFor(last_->kind, last_->definition, last_->section));
-        view_.ShowPreview(svg, "F\xF6rhandsgranska / Preview [" + last_->section + "]");
+        const std::string& file = environment_.previewFile;
+        std::string reason;
+        if (!WriteFileAtomic(file, svg, reason)) {
+            ReportError(CannotCreateFileMessage(Cp1252Path(file), reason));
+            return;
+        }
+        // Said before the system is asked: where no program opens the picture, the user
+        // still finds it. The script, no longer shown, stays the one a preview draws.
+        view_.SetOutputText("Preview of [" + last_->section + "] written to \"" + Cp1252Path(file) +
+                            "\"\r\n");
+        if (!view_.OpenFile(file))
+            ReportError("The system could not open the preview \"" + Cp1252Path(file) +
+                        "\". Open the file with a web browser");
     } catch (const std::bad_alloc&) {
         ReportError("Out of memory");
     } catch (const std::exception& e) {

@@ -26,6 +26,7 @@ struct TWindowEnvironment {
     std::string productName;    // the caption: productName + " v" + productVersion
     std::string productVersion;
     char folderSeparator = '\\'; // the one the folder box is completed with
+    std::string previewFile;     // native path the preview's picture is written to
     // The settings store's organisation: the company of the program's facts.
     std::string settingsOrganization;
     TRequestContext requestContext;
@@ -42,8 +43,8 @@ public:
     // text field). Leaving a control counts from the control that had the focus last:
     // the window losing and regaining the focus is no move, and a click into a control
     // of the inactive window leaves the control that had the focus last. Runs
-    // EditorLeft or FolderBoxLeft for the control left, then SectionBoxEntered when the
-    // section box is entered.
+    // EditorLeft, SectionBoxLeft or FolderBoxLeft for the control left, then
+    // SectionBoxEntered when the section box is entered.
     void FocusEntered(TControl control);
     // The control that has, or last had, the focus.
     TControl FocusedControl() const { return focused_; }
@@ -63,6 +64,8 @@ public:
     void EditorLeft();
     // The user entered the section box: its list is read afresh from the definition file.
     void SectionBoxEntered();
+    // The user left the section box: a missing section's reason goes to the output memo.
+    void SectionBoxLeft();
     // The folder box's text changed: red while no such folder exists.
     void FolderBoxChanged();
     // The user left the folder box: the folder gets its closing separator.
@@ -82,6 +85,7 @@ public:
     void LhelpClick() { HelpLabelClicked(); }
     void MindataExit() { EditorLeft(); }
     void CBuseEnter() { SectionBoxEntered(); }
+    void CBuseExit() { SectionBoxLeft(); }
     void ChkDirExistChange() { FolderBoxChanged(); }
     void ErootExit() { FolderBoxLeft(); }
     void BbladClick() { GridButtonPressed(); }
@@ -100,7 +104,8 @@ public:
     void SectionTextChanged();
 
     // Shows the picture of the last script produced (its context menu or a double click
-    // in the output memo).
+    // in the output memo): writes it to the preview file, says where in the output memo
+    // and has the system open it; an error box tells when either fails.
     void PreviewLastOutput();
 
     // Runs one of the five requests as its button does.
@@ -120,6 +125,9 @@ private:
     // with "?" for characters Windows-1252 lacks, shown again with a line that says so.
     void ShowInexactPathLine(const std::string& memo, const std::string& written);
     void LoadDefinitionFile();
+    // Why the section box's section is not in the definition file; none when it is, or
+    // the box is empty.
+    std::optional<std::string> MissingSectionReason() const;
     // The definition check over the editor's text (every section) and the section box.
     void CheckDefinitionsShown();
     bool SaveEditorText();

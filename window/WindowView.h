@@ -67,9 +67,10 @@ public:
     // The findings of the definition check, for the editor to mark their lines.
     virtual void SetEditorFindings(const std::vector<TFinding>&) {}
 
-    // Shows the picture of a script (an SVG document, UTF-8) in a view of its own that can
-    // be zoomed and panned; `title` is Windows-1252.
-    virtual void ShowPreview(const std::string& /*svg*/, std::string_view /*title*/) {}
+    // Asks the system to open a file (native path) with the program the user has for its
+    // kind: the browser for the preview's picture, which zooms and pans it. False when
+    // the system could not.
+    virtual bool OpenFile(std::string_view nativePath) = 0;
 
     // Sets a label's or button's caption ("&" marks the access key) and hint.
     virtual void SetCaption(TControl control, std::string_view caption, std::string_view hint) = 0;

@@ -103,7 +103,7 @@ private:
     void SetBusy(bool busy) override;
     void SetSectionMark(TTextColour colour, std::string_view hint) override;
     void SetEditorFindings(const std::vector<TFinding>& findings) override;
-    void ShowPreview(const std::string& svg, std::string_view title) override;
+    bool OpenFile(std::string_view nativePath) override;
     void SetCaption(TControl control, std::string_view caption, std::string_view hint) override;
     void SetWindowCaption(std::string_view caption) override;
     TWindowPosition WindowPosition() const override;

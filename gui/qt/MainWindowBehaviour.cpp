@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +21,7 @@
 #include "gui/qt/EditorText.h"
 #include "gui/qt/MainWindow.h"
 #include "gui/qt/OutputMemo.h"
+#include "window/WrappedText.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -135,7 +136,13 @@ void TMainWindow::SetSectionText(std::string_view text) {
 }
 
 void TMainWindow::SetSectionItems(const std::vector<std::string>& items) {
-    const QString shown = SectionBox->currentText();
+    // The list is refilled as the box is entered: the text, the caret and the selection
+    // (all of it when entered from the keyboard) stay as they were.
+    QLineEdit* field = SectionBox->lineEdit();
+    const QString shown = field->text();
+    const int cursor = field->cursorPosition();
+    const int selectionStart = field->selectionStart();
+    const int selectionLength = static_cast<int>(field->selectedText().size());
     QStringList names;
     for (const std::string& name : items)
         names << FromCp1252(name);
@@ -143,6 +150,12 @@ void TMainWindow::SetSectionItems(const std::vector<std::string>& items) {
     SectionBox->addItems(names);
     SectionBox->setCurrentIndex(-1);
     SectionBox->setEditText(shown);
+    if (selectionStart < 0)
+        field->setCursorPosition(cursor);
+    else if (cursor == selectionStart) // selected backwards: the caret at the start
+        field->setSelection(selectionStart + selectionLength, -selectionLength);
+    else
+        field->setSelection(selectionStart, selectionLength);
 }
 
 std::string TMainWindow::FolderText() const {
@@ -177,7 +190,19 @@ void TMainWindow::SetSectionMark(TTextColour colour, std::string_view hint) {
                                      ? QColor(255, 0, 0)
                                      : QApplication::palette(SectionBox).color(QPalette::Text));
     SectionBox->setPalette(pal);
-    SectionBox->setToolTip(FromCp1252(hint));
+    // Broken into lines at spaces, so that it shows whole and no word is cut; the text
+    // field shows it as well as the arrow.
+    const QFontMetrics metrics(QToolTip::font());
+    const std::string wrapped = WrappedAtSpaces(
+        hint, WindowLayout().hintWidth,
+        [&metrics](std::string_view piece) {
+            return static_cast<long long>(metrics.horizontalAdvance(FromCp1252(piece)));
+        },
+        "\n");
+    // As rich text, so that no section name is taken for markup.
+    SectionBox->setToolTip(
+        hint.empty() ? QString()
+                     : Qt::convertFromPlainText(FromCp1252(wrapped), Qt::WhiteSpaceNoWrap));
 }
 
 void TMainWindow::SetEditorFindings(const std::vector<TFinding>& findings) {
@@ -201,19 +226,9 @@ void TMainWindow::SetEditorFindings(const std::vector<TFinding>& findings) {
     Editor->setExtraSelections(marks);
 }
 
-void TMainWindow::ShowPreview(const std::string& svg, std::string_view) {
-    // The browser is the zoomable, pannable view (Qt's own SVG renderer lacks the nested
-    // drawings the picture is made of): the picture goes to a file of its own in the
-    // temporary folder, named after this process so two windows never meet.
-    const QString path =
-        QDir::temp().filePath(u"morvelin-preview-%1.svg"_s.arg(QCoreApplication::applicationPid()));
-    std::string reason;
-    if (!WriteFileAtomic(QFile::encodeName(path).toStdString(), svg, reason)) {
-        ShowMessage(TMessageKind::Error,
-                    "Cannot write the preview to \"" + ToCp1252(path) + "\". " + reason + ".");
-        return;
-    }
-    if (config_.openUrl) config_.openUrl(QUrl::fromLocalFile(path));
+bool TMainWindow::OpenFile(std::string_view nativePath) {
+    return config_.openUrl && config_.openUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray(
+                                  nativePath.data(), static_cast<qsizetype>(nativePath.size())))));
 }
 
 void TMainWindow::SetBusy(bool busy) {
@@ -243,5 +258,6 @@ void TMainWindow::ShowMessage(TMessageKind kind, std::string_view text) {
 }
 
 void TMainWindow::OpenUrl(std::string_view url) {
-    if (config_.openUrl) config_.openUrl(QUrl::fromEncoded(QByteArray(url.data(), url.size())));
+    if (config_.openUrl)
+        (void)config_.openUrl(QUrl::fromEncoded(QByteArray(url.data(), url.size())));
 }

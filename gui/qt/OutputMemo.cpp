@@ -225,6 +225,13 @@ void TOutputMemo::keyPressEvent(QKeyEvent* event) {
         Copy();
         return;
     }
+    // Shift+F10 opens the context menu from the keyboard, at the view's corner.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                               viewport()->mapToGlobal(QPoint(0, 0)));
+        contextMenuEvent(&menu);
+        return;
+    }
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     TCaretMove move;
@@ -293,11 +300,13 @@ void TOutputMemo::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TOutputMemo::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    menu.addAction(QString::fromUtf8("F\xc3\xb6rhandsgranska / Preview"), this,
-                   &TOutputMemo::previewRequested);
+    QAction* preview = menu.addAction(QString::fromUtf8("&F\xc3\xb6rhandsgranska / Preview"), this,
+                                      &TOutputMemo::previewRequested);
     menu.addSeparator();
-    QAction* copy = menu.addAction(u"Copy"_s, this, &TOutputMemo::Copy);
+    QAction* copy = menu.addAction(u"&Copy"_s, this, &TOutputMemo::Copy);
     copy->setEnabled(anchor_ != caret_);
-    menu.addAction(u"Select All"_s, this, &TOutputMemo::SelectAll);
+    menu.addAction(u"Select &All"_s, this, &TOutputMemo::SelectAll);
+    // Return on the menu just opened chooses the preview.
+    menu.setActiveAction(preview);
     menu.exec(event->globalPos());
 }

@@ -26,6 +26,6 @@ TWindowConfig ProgramWindowConfig(TWindowEnvironment environment) {
                         QApplication::activeWindow());
         box.exec();
     };
-    config.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    config.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     return config;
 }

@@ -20,8 +20,9 @@ struct TWindowConfig {
     QString settingsApplication;
     // Shows a message to the user; errors come with QMessageBox::Critical.
     std::function<void(QMessageBox::Icon icon, const QString& text)> report;
-    // Opens a web address in the user's browser; the outcome is not examined.
-    std::function<void(const QUrl& url)> openUrl;
+    // Opens a web address or a local file with the user's program for it (the browser);
+    // false when the system could not.
+    std::function<bool(const QUrl& url)> openUrl;
 };
 
 // The file help.html beside the running program.

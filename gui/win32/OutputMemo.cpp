@@ -573,15 +573,18 @@ LRESULT TOutputMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CONTEXTMENU: {
         HMENU menu = CreatePopupMenu();
-        AppendMenuW(menu, MF_STRING, 1, L"F\u00F6rhandsgranska / Preview");
+        AppendMenuW(menu, MF_STRING, 1, L"&F\u00F6rhandsgranska / Preview");
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        AppendMenuW(menu, MF_STRING | (anchor_ == caret_ ? MF_GRAYED : 0), 2, L"Copy");
-        AppendMenuW(menu, MF_STRING, 3, L"Select All");
+        AppendMenuW(menu, MF_STRING | (anchor_ == caret_ ? MF_GRAYED : 0), 2, L"&Copy");
+        AppendMenuW(menu, MF_STRING, 3, L"Select &All");
         POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (at.x == -1 && at.y == -1) { // from the keyboard: at the caret
             at = {0, 0};
             ClientToScreen(window_, &at);
         }
+        // The menu's own loop takes this key first: the preview is highlighted, and
+        // Return on the menu just opened chooses it.
+        PostMessageW(window_, WM_KEYDOWN, VK_DOWN, 0);
         const UINT chosen = static_cast<UINT>(
             TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
         DestroyMenu(menu);

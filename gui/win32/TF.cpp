@@ -9,7 +9,9 @@
 
 #include "base/Platform.h"
 #include "base/ProgramIdentity.h"
+#include "gui/win32/DefinitionEditor.h"
 #include "gui/win32/WideText.h"
+#include "window/WrappedText.h"
 
 namespace {
 
@@ -98,12 +100,13 @@ DWORD ExStyleOf(const TControlLayout& layout) {
 TWin32WindowConfig ProgramWin32WindowConfig(TWindowEnvironment environment) {
     environment.helpPageUrl = HelpPageUrl();
     std::string settingsKey = ProgramSettingsKey(environment.settingsOrganization);
-    return TWin32WindowConfig{std::move(environment), std::move(settingsKey), {}};
+    return TWin32WindowConfig{std::move(environment), std::move(settingsKey), {}, {}};
 }
 
 TF::TF(TWin32WindowConfig config)
     : settings_(HKEY_CURRENT_USER, std::move(config.settingsKey)),
-      model_(*this, settings_, std::move(config.environment)), report_(std::move(config.report)) {
+      model_(*this, settings_, std::move(config.environment)), report_(std::move(config.report)),
+      openFile_(std::move(config.openFile)) {
     HDC screen = GetDC(nullptr);
     dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
@@ -190,32 +193,45 @@ void TF::BuildLayout() {
         CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, handle_, nullptr, instance, nullptr);
-    // Long hints wrap instead of running off the screen.
-    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scaled(400));
+    // Hints break into lines at spaces (WrappedHint); the tip is wider than those lines by
+    // its own margins, so that it never breaks them again, inside a word.
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scaled(WindowLayout().hintWidth + 40));
 
     for (const TControlLayout& layout : ControlLayouts()) {
         const std::size_t index = static_cast<std::size_t>(layout.control);
         // A combo box's height includes its drop-down list; the text field is sized below.
         const int height =
             layout.kind == TControlKind::ComboBox ? layout.height * 8 : layout.height;
+        // The editor is a control of its own, which can mark the lines of findings.
+        const RECT place{Scaled(layout.left), Scaled(layout.top),
+                         Scaled(layout.left) + Scaled(layout.width),
+                         Scaled(layout.top) + Scaled(height)};
         HWND control =
-            CreateWindowExW(ExStyleOf(layout), WindowClassOf(layout.kind),
-                            Cp1252ToWide(layout.kind == TControlKind::Memo ||
-                                                 layout.kind == TControlKind::OutputMemo
-                                             ? std::string()
-                                             : InitialText(layout.control))
-                                .c_str(),
-                            StyleOf(layout), Scaled(layout.left), Scaled(layout.top),
-                            Scaled(layout.width), Scaled(height), handle_,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + index)),
-                            instance, nullptr);
+            layout.control == TControl::Mindata
+                ? TDefinitionEditor::Create(
+                      ExStyleOf(layout), StyleOf(layout), place, handle_,
+                      kFirstControlId + static_cast<int>(index), tooltip_,
+                      [this](std::string_view hint) { return WrappedHint(hint); })
+                : CreateWindowExW(
+                      ExStyleOf(layout), WindowClassOf(layout.kind),
+                      Cp1252ToWide(layout.kind == TControlKind::Memo ||
+                                           layout.kind == TControlKind::OutputMemo
+                                       ? std::string()
+                                       : InitialText(layout.control))
+                          .c_str(),
+                      StyleOf(layout), Scaled(layout.left), Scaled(layout.top),
+                      Scaled(layout.width), Scaled(height), handle_,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + index)),
+                      instance, nullptr);
         ControlHandle(layout.control) = control;
 
         if (layout.font) fonts_[index] = MakeFont(*layout.font, Scaled(layout.font->pixelHeight));
         HFONT font = fonts_[index] != nullptr ? fonts_[index] : fonts_[ControlCount];
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
-        if (layout.kind == TControlKind::Memo) {
+        if (layout.control == TControl::Mindata) {
+            SetEditorText(InitialText(layout.control));
+        } else if (layout.kind == TControlKind::Memo) {
             SendMessageW(control, EM_SETLIMITTEXT, 0, 0); // no limit
             SetText(control, InitialText(layout.control));
         } else if (layout.kind == TControlKind::OutputMemo) {
@@ -479,11 +495,16 @@ bool TF::PreTranslateMessage(const MSG& message) {
 }
 
 std::string TF::EditorText() const {
-    return WideToCp1252(WindowText(Mindata));
+    const TDefinitionEditor* editor = TDefinitionEditor::Of(Mindata);
+    return editor != nullptr ? editor->Text() : std::string();
 }
 
 void TF::SetEditorText(std::string_view text) {
-    SetText(Mindata, text);
+    if (TDefinitionEditor* editor = TDefinitionEditor::Of(Mindata)) editor->SetText(text);
+}
+
+void TF::SetEditorFindings(const std::vector<TFinding>& findings) {
+    if (TDefinitionEditor* editor = TDefinitionEditor::Of(Mindata)) editor->SetFindings(findings);
 }
 
 std::string TF::SectionText() const {
@@ -517,17 +538,40 @@ void TF::SetFolderText(std::string_view text) {
 void TF::SetSectionMark(TTextColour colour, std::string_view hint) {
     sectionColour_ = colour;
     RedrawWindow(CBuse, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-    // The reason is the box's hint while it is red; otherwise the box has none.
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = handle_;
-    tool.uId = reinterpret_cast<UINT_PTR>(CBuse);
-    SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    if (hint.empty()) return;
-    std::wstring wideHint = Cp1252ToWide(hint);
-    tool.lpszText = wideHint.data();
-    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    // The reason is the box's hint while it is red; otherwise the box has none. The hint
+    // belongs to the whole box: its text field as well as its arrow.
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    GetComboBoxInfo(CBuse, &parts);
+    std::wstring wideHint = Cp1252ToWide(WrappedHint(hint));
+    for (HWND part : {CBuse, parts.hwndItem}) {
+        if (part == nullptr) continue;
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = handle_;
+        tool.uId = reinterpret_cast<UINT_PTR>(part);
+        SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        if (hint.empty()) continue;
+        tool.lpszText = wideHint.data();
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+std::string TF::WrappedHint(std::string_view hint) const {
+    HDC dc = GetDC(tooltip_);
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(tooltip_, WM_GETFONT, 0, 0)));
+    const auto width = [dc](std::string_view piece) -> long long {
+        const std::wstring wide = Cp1252ToWide(piece);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        return size.cx;
+    };
+    std::string wrapped = WrappedAtSpaces(hint, Scaled(WindowLayout().hintWidth), width, "\r\n");
+    SelectObject(dc, old);
+    ReleaseDC(tooltip_, dc);
+    return wrapped;
 }
 
 void TF::SetFolderColour(TTextColour colour) {
@@ -631,30 +675,12 @@ void TF::OpenUrl(std::string_view url) {
     ShellExecuteW(handle_, L"open", NativeToWide(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void TF::ShowPreview(const std::string& svg, std::string_view) {
-    // The browser is the zoomable, pannable view here: the picture goes to a file of its
-    // own in the temporary folder, named after this process so two windows never meet.
-    wchar_t folder[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-    if (length == 0 || length > MAX_PATH) {
-        ShowMessage(TMessageKind::Error, "Cannot find the temporary folder for the preview.");
-        return;
-    }
-    const std::wstring path = std::wstring(folder, length) + L"morvelin-preview-" +
-                              std::to_wstring(GetCurrentProcessId()) + L".svg";
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_TEMPORARY, nullptr);
-    DWORD written = 0;
-    const bool ok =
-        file != INVALID_HANDLE_VALUE &&
-        WriteFile(file, svg.data(), static_cast<DWORD>(svg.size()), &written, nullptr) &&
-        written == svg.size();
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-    if (!ok) {
-        ShowMessage(TMessageKind::Error, "Cannot write the preview to the temporary folder.");
-        return;
-    }
-    ShellExecuteW(handle_, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+bool TF::OpenFile(std::string_view nativePath) {
+    if (openFile_) return openFile_(nativePath);
+    // Native paths are ANSI. Above 32: the program for the file's kind was started.
+    const std::string path(nativePath);
+    return reinterpret_cast<INT_PTR>(
+               ShellExecuteA(handle_, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32;
 }
 
 bool TF::RegisterWindowClass() {

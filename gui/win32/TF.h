@@ -24,6 +24,9 @@ struct TWin32WindowConfig {
     std::string settingsKey; // under HKEY_CURRENT_USER, Windows-1252
     // Shows a message in place of the system's message box; none: the message box.
     std::function<void(TMessageKind kind, std::string_view text)> report;
+    // Opens a file (native path) in place of the system's program for it; true when it
+    // could. None: the system's program (ShellExecute).
+    std::function<bool(std::string_view nativePath)> openFile;
 };
 
 // The running program's: its own definition file and settings key, message boxes.
@@ -94,7 +97,8 @@ public:
     void SetOutput(std::shared_ptr<const std::string> text) override;
     void SetBusy(bool busy) override;
     void SetSectionMark(TTextColour colour, std::string_view hint) override;
-    void ShowPreview(const std::string& svg, std::string_view title) override;
+    void SetEditorFindings(const std::vector<TFinding>& findings) override;
+    bool OpenFile(std::string_view nativePath) override;
     void SetCaption(TControl control, std::string_view caption, std::string_view hint) override;
     void SetWindowCaption(std::string_view caption) override;
     TWindowPosition WindowPosition() const override;
@@ -114,11 +118,14 @@ private:
     // Keyboard focus to a control, as Tab or an access key moves it.
     void FocusControl(TControl control);
     int Scaled(int pixels) const;
+    // A hint broken into lines at spaces, as the tooltip's font measures them.
+    std::string WrappedHint(std::string_view hint) const;
 
     HWND handle_ = nullptr;
     TRegistrySettings settings_;
     TWindowModel model_;
     std::function<void(TMessageKind kind, std::string_view text)> report_;
+    std::function<bool(std::string_view nativePath)> openFile_;
     // The layout's fonts: the window's and the controls' own, released with the window.
     std::array<HFONT, ControlCount + 1> fonts_{};
     HWND tooltip_ = nullptr;

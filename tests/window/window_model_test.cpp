@@ -74,9 +74,11 @@ public:
         sectionHint = hint;
     }
     void SetEditorFindings(const std::vector<TFinding>& list) override { findings = list; }
-    std::vector<std::pair<std::string, std::string>> previews; // (svg, title)
-    void ShowPreview(const std::string& svg, std::string_view title) override {
-        previews.emplace_back(svg, std::string(title));
+    std::vector<std::string> opened; // files the system was asked to open
+    bool opens = true;               // whether it can
+    bool OpenFile(std::string_view path) override {
+        opened.emplace_back(path);
+        return opens;
     }
 };
 
@@ -554,6 +556,41 @@ TEST_F(WindowModelTest, SectionBoxIsMarkedForASectionNotInTheFile) {
     EXPECT_EQ(view_.findings[0].line, 4u);
 }
 
+// Leaving the section box while its section is missing puts the reason in the memo,
+// where the keyboard and screen readers reach it.
+TEST_F(WindowModelTest, LeavingTheSectionBoxWithAMissingSectionTellsWhyInTheMemo) {
+    WriteDefinitions("[Kv-Norr-1:500]\r\nXn=2\r\n");
+    const struct {
+        const char* name;
+        std::string section;
+        TControl from, to;
+        bool reasonShown;
+    } cases[] = {
+        {"missing, left for the folder box", "Kv-Nor-1:500", TControl::SectionBox,
+         TControl::FolderBox, true},
+        {"missing, left for a button", "Kv-Nor-1:500", TControl::SectionBox, TControl::GridButton,
+         true},
+        {"in the file", "Kv-Norr-1:500", TControl::SectionBox, TControl::FolderBox, false},
+        {"empty", "", TControl::SectionBox, TControl::FolderBox, false},
+        {"missing, entered", "Kv-Nor-1:500", TControl::FolderBox, TControl::SectionBox, false},
+        {"missing, focus stays", "Kv-Nor-1:500", TControl::SectionBox, TControl::SectionBox, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view_ = TRecordingView();
+        TWindowModel& model = Create();
+        model.FocusEntered(c.from);
+        view_.section = c.section;
+        model.SectionTextChanged();
+        view_.output = "before\r\n";
+        model.FocusEntered(c.to);
+        EXPECT_EQ(view_.output, c.reasonShown ? view_.sectionHint + "\r\n" : "before\r\n");
+        if (c.reasonShown) {
+            EXPECT_NE(view_.output.find("did you mean [Kv-Norr-1:500]?"), std::string::npos);
+        }
+    }
+}
+
 } // namespace
 
 namespace {
@@ -591,27 +628,68 @@ TEST_F(WindowModelTest, ClosingWhenTheEditsCannotBeSaved) {
 
 namespace {
 
+// The picture goes to the preview file, the memo says where, and an error box tells
+// what failed; the view is only asked to open the file.
 TEST_F(WindowModelTest, PreviewOfTheLastScript) {
-    TWindowModel& model = Create();
-    model.PreviewLastOutput();
-    ASSERT_EQ(view_.messages.size(), 1u);
-    EXPECT_EQ(view_.messages[0].first, TMessageKind::Information);
-    EXPECT_TRUE(view_.previews.empty());
+    enum class TMade { Nothing, Grid, CellList };
+    const struct {
+        const char* name;
+        TMade made;
+        bool inMissingFolder; // the preview file cannot be written
+        bool opens;
+        bool memoLine, fileOpened;
+        std::optional<TMessageKind> message;
+        std::string messageStart;
+    } cases[] = {
+        {"nothing made yet", TMade::Nothing, false, true, false, false, TMessageKind::Information,
+         "There is no script to preview yet"},
+        {"the cell list is no script", TMade::CellList, false, true, false, false,
+         TMessageKind::Information, "There is no script to preview yet"},
+        {"opened", TMade::Grid, false, true, true, true, std::nullopt, ""},
+        {"the system cannot open it", TMade::Grid, false, false, true, true, TMessageKind::Error,
+         "The system could not open the preview \""},
+        {"cannot be written", TMade::Grid, true, true, false, false, TMessageKind::Error,
+         "Cannot create file \""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_ / "out");
+        fs::create_directories(dir_ / "out");
+        view_ = TRecordingView();
+        TWindowEnvironment environment = Environment();
+        const fs::path picture = dir_ / (c.inMissingFolder ? "missing" : "") / "preview.svg";
+        environment.previewFile = picture.string();
+        TWindowModel model(view_, store_, environment);
+        view_.model = &model;
+        model.WindowOpened();
+        view_.section = "R-Test-1:200";
+        view_.folder = OutFolder();
+        view_.opens = c.opens;
+        if (c.made == TMade::Grid) model.GridButtonPressed();
+        if (c.made == TMade::CellList) model.NrUrvalButtonPressed();
+        const std::string memoBefore = view_.output;
 
-    view_.section = "R-Test-1:200";
-    view_.folder = OutFolder();
-    model.FocusEntered(TControl::GridButton);
-    model.GridButtonPressed();
-    model.PreviewLastOutput();
-    ASSERT_EQ(view_.previews.size(), 1u);
-    EXPECT_NE(view_.previews[0].first.find("<svg"), std::string::npos);
-    EXPECT_EQ(view_.previews[0].second, "F\xF6rhandsgranska / Preview [R-Test-1:200]");
-
-    // The cell list is no script: nothing to draw.
-    model.NrUrvalButtonPressed();
-    model.PreviewLastOutput();
-    EXPECT_EQ(view_.previews.size(), 1u);
-    EXPECT_EQ(view_.messages.size(), 2u);
+        model.PreviewLastOutput();
+        const std::string line =
+            "Preview of [R-Test-1:200] written to \"" + picture.string() + "\"\r\n";
+        EXPECT_EQ(view_.output, c.memoLine ? line : memoBefore);
+        EXPECT_EQ(view_.opened,
+                  c.fileOpened ? std::vector{picture.string()} : std::vector<std::string>{});
+        if (c.memoLine) {
+            EXPECT_NE(ReadBytes(picture).find("<svg"), std::string::npos);
+        } else {
+            EXPECT_FALSE(fs::exists(picture));
+        }
+        ASSERT_EQ(view_.messages.size(), c.message ? 1u : 0u);
+        if (!c.message) continue;
+        EXPECT_EQ(view_.messages[0].first, *c.message);
+        EXPECT_EQ(view_.messages[0].second.rfind(c.messageStart, 0), 0u)
+            << view_.messages[0].second;
+        // An error names the file, so the user can find it.
+        if (*c.message == TMessageKind::Error) {
+            EXPECT_NE(view_.messages[0].second.find(picture.string()), std::string::npos);
+        }
+    }
 }
 
 } // namespace

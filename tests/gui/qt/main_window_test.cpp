@@ -18,8 +18,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -27,6 +29,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
+#include <QToolTip>
 
 #include "base/Cp1252.h"
 #include "base/ProgramIdentity.h"
@@ -35,6 +39,7 @@
 #include "gui/qt/EditorText.h"
 #include "gui/qt/MainWindow.h"
 #include "gui/qt/OutputMemo.h"
+#include "scripts/DefinitionCheck.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -126,11 +131,13 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::vector<TReport> reports_;
     std::vector<QUrl> openedUrls_;
+    bool opens_ = true; // whether the system opens what it is asked to
     TDateTime now_;
 
     QString Path(const QString& name) const { return dir_->filePath(name); }
     QString DefinitionPath() const { return Path(u"program/morvelin.ini"_s); }
     QString OutFolder() const { return Path(u"out"_s) + u'/'; }
+    QString PreviewPath() const { return Path(u"preview.svg"_s); }
 
     TWindowConfig Config() {
         TWindowConfig config;
@@ -148,7 +155,11 @@ private:
         config.report = [this](QMessageBox::Icon icon, const QString& text) {
             reports_.push_back({icon, text});
         };
-        config.openUrl = [this](const QUrl& url) { openedUrls_.push_back(url); };
+        config.environment.previewFile = QFile::encodeName(PreviewPath()).toStdString();
+        config.openUrl = [this](const QUrl& url) {
+            openedUrls_.push_back(url);
+            return opens_;
+        };
         return config;
     }
 
@@ -189,6 +200,37 @@ private:
         Type(window.Editor, text);
     }
 
+    // What a context menu showed: its items and the one active when it opened.
+    struct TMenuSeen {
+        bool opened = false;
+        QStringList items;
+        QString active;
+    };
+    // Shift+F10 on `widget`, then Return in the menu it opens.
+    TMenuSeen ShiftF10ThenReturn(QWidget* widget) {
+        TMenuSeen seen;
+        ShiftF10ThenReturn(widget, seen);
+        return seen;
+    }
+    void ShiftF10ThenReturn(QWidget* widget, TMenuSeen& seen) {
+        // The menu runs its own event loop: the timer fires inside it.
+        QTimer::singleShot(0, this, [&seen] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            seen.opened = true;
+            for (const QAction* action : menu->actions())
+                if (!action->isSeparator()) seen.items << action->text();
+            if (menu->activeAction()) seen.active = menu->activeAction()->text();
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTest::keyClick(widget, Qt::Key_F10, Qt::ShiftModifier);
+        // A window system activates the window again when the menu has gone; the offscreen
+        // platform leaves no window active, so the test does it.
+        widget->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(widget->window()));
+        QCOMPARE(QApplication::focusWidget(), widget);
+    }
+
     static QColor FolderColour(const TMainWindow& window) {
         return window.FolderBox->palette().color(QPalette::Text);
     }
@@ -213,6 +255,7 @@ private slots:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path(u"settings"_s));
         reports_.clear();
         openedUrls_.clear();
+        opens_ = true;
         now_ = TDateTime{2008, 3, 14, 9, 5, 7};
     }
 
@@ -714,8 +757,26 @@ private slots:
         MoveFocus(w.SectionBox);
         QTest::keyClicks(w.SectionBox->lineEdit(), u"R-Tset-1:200"_s);
         QCOMPARE(w.SectionBox->palette().color(QPalette::Text), QColor(255, 0, 0));
-        QVERIFY2(w.SectionBox->toolTip().contains(u"did you mean [R-Test-1:200]?"_s),
-                 qPrintable(w.SectionBox->toolTip()));
+        // The reason whole, in lines no wider than the layout's hint width, broken only
+        // at spaces.
+        const QString reason = QString::fromStdString(Cp1252ToUtf8(
+            *MissingSectionFinding(ReadBytes(DefinitionPath()).toStdString(), "R-Tset-1:200")));
+        QVERIFY2(reason.contains(u"did you mean [R-Test-1:200]?"_s), qPrintable(reason));
+        QTextDocument tip;
+        tip.setHtml(w.SectionBox->toolTip());
+        const QStringList lines = tip.toPlainText().split(u'\n');
+        QVERIFY2(lines.size() > 1, qPrintable(w.SectionBox->toolTip()));
+        QCOMPARE(lines.join(u' '), reason);
+        const QFontMetrics metrics(QToolTip::font());
+        for (const QString& line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line) <= WindowLayout().hintWidth ||
+                         !line.contains(u' '),
+                     qPrintable(line));
+        // Leaving the box tells the reason in the memo, for the keyboard and screen readers.
+        QTest::keyClick(w.SectionBox->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.FolderBox);
+        QCOMPARE(w.OutputMemo->PlainText(), reason);
+        MoveFocus(w.SectionBox);
         w.SectionBox->lineEdit()->selectAll();
         QTest::keyClicks(w.SectionBox->lineEdit(), u"S-Test-1:500"_s);
         QCOMPARE(w.SectionBox->palette().color(QPalette::Text), normal);
@@ -991,9 +1052,16 @@ private slots:
         QVERIFY(reports_.empty());
     }
 
-    // A double click in the output memo opens the picture of the script shown, in the
-    // browser, from a file of its own in the temporary folder.
+    // A double click in the output memo writes the picture of the script shown, says
+    // where, and has the system open it; when it cannot, an error box names the file.
+    void previewWindow_data() {
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("opened") << true;
+        QTest::newRow("no program opens it") << false;
+    }
     void previewWindow() {
+        QFETCH(bool, opens);
+        opens_ = opens;
         auto window = OpenWindow();
         TMainWindow& w = *window;
         w.SectionBox->setEditText(u"R-Test-1:200"_s);
@@ -1001,13 +1069,92 @@ private slots:
         QTest::mouseClick(w.GridButton, Qt::LeftButton);
         QVERIFY(reports_.empty());
         QTest::mouseDClick(w.OutputMemo->viewport(), Qt::LeftButton);
-        QVERIFY(reports_.empty());
-        QCOMPARE(openedUrls_.size(), std::size_t(1));
-        const QString picture = openedUrls_[0].toLocalFile();
-        QVERIFY2(picture.endsWith(u".svg"_s), qPrintable(picture));
-        const QByteArray svg = ReadBytes(picture);
-        QFile::remove(picture);
+        QCOMPARE(openedUrls_, std::vector<QUrl>{QUrl::fromLocalFile(PreviewPath())});
+        const QByteArray svg = ReadBytes(PreviewPath());
         QVERIFY2(svg.contains("<svg") && svg.contains("R-Test-1:200"), svg.left(200).constData());
+        QCOMPARE(w.OutputMemo->PlainText(),
+                 u"Preview of [R-Test-1:200] written to \"%1\""_s.arg(PreviewPath()));
+        if (opens) {
+            QVERIFY(reports_.empty());
+        } else {
+            QCOMPARE(reports_.size(), std::size_t(1));
+            QCOMPARE(reports_[0].icon, QMessageBox::Critical);
+            QVERIFY2(reports_[0].text.contains(PreviewPath()), qPrintable(reports_[0].text));
+        }
+    }
+
+    // Shift+F10 opens the memo's menu with its first item active, so Return previews; its
+    // items have access keys.
+    void memoMenuFromTheKeyboard() {
+        auto window = OpenWindow();
+        TMainWindow& w = *window;
+        w.SectionBox->setEditText(u"R-Test-1:200"_s);
+        w.FolderBox->setText(OutFolder());
+        QTest::mouseClick(w.GridButton, Qt::LeftButton);
+        MoveFocus(w.OutputMemo);
+        const TMenuSeen menu = ShiftF10ThenReturn(w.OutputMemo);
+        QVERIFY(menu.opened);
+        QCOMPARE(menu.items,
+                 (QStringList{u"&F\u00F6rhandsgranska / Preview"_s, u"&Copy"_s, u"Select &All"_s}));
+        QCOMPARE(menu.active, menu.items[0]);
+        QCOMPARE(openedUrls_.size(), std::size_t(1));
+        QVERIFY(w.OutputMemo->PlainText().startsWith(u"Preview of [R-Test-1:200]"_s));
+        QVERIFY(reports_.empty());
+    }
+
+    // The window from the keyboard alone: access keys and Tab reach every box, Enter
+    // presses each of the five buttons, Shift+F10 and Return on the memo preview, and the
+    // reason for a missing section is read in the memo.
+    void keyboardWalk() {
+        auto window = OpenWindow();
+        TMainWindow& w = *window;
+        const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        };
+        const auto type = [](const QString& text) {
+            QTest::keyClicks(QApplication::focusWidget(), text);
+        };
+        QCOMPARE(QApplication::focusWidget(), w.Editor);
+        press(Qt::Key_U, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), w.SectionBox);
+        type(u"R-Test-1:200"_s);
+        press(Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), w.FolderBox);
+        type(OutFolder()); // replaces the selected folder
+
+        // The buttons in tab order, each pressed by Enter; the memo, between the last two,
+        // previews the script of SAVE/PLOT.
+        for (QPushButton* button : {w.GridButton, w.CrossButton, w.SaveButton, w.PlotButton}) {
+            press(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), button);
+            press(Qt::Key_Return);
+        }
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.OutputMemo);
+        QVERIFY(ShiftF10ThenReturn(w.OutputMemo).opened);
+        QCOMPARE(openedUrls_, std::vector<QUrl>{QUrl::fromLocalFile(PreviewPath())});
+        QVERIFY(w.OutputMemo->PlainText().startsWith(u"Preview of [R-Test-1:200] written to"_s));
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.NrUrvalButton);
+        press(Qt::Key_Return);
+        QVERIFY2(reports_.empty(), qPrintable(ReportTexts().join(u'\n')));
+        QCOMPARE(QDir(OutFolder()).entryList(QDir::Files),
+                 (QStringList{u"R-Test-1200_Blad_080314090507.scr"_s,
+                              u"R-Test-1200_Kryss_080314090507.scr"_s,
+                              u"R-Test-1200_NrUrval_080314090507.txt"_s,
+                              u"R-Test-1200_Save_080314090507-2.scr"_s,
+                              u"R-Test-1200_Save_080314090507.scr"_s}));
+
+        press(Qt::Key_U, Qt::AltModifier);
+        type(u"R-Tset-1:200"_s); // replaces the selected section
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.FolderBox);
+        QVERIFY2(w.OutputMemo->PlainText().contains(u"did you mean [R-Test-1:200]?"_s),
+                 qPrintable(w.OutputMemo->PlainText()));
+        press(Qt::Key_I, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), w.Editor);
+        QVERIFY2(reports_.empty(), qPrintable(ReportTexts().join(u'\n')));
     }
 
     void helpPage() {

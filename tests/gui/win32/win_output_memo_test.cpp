@@ -6,9 +6,15 @@
 #endif
 #include <windows.h>
 
+#include <commctrl.h>
+#include <richedit.h>
+
+#include <algorithm>
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,9 +22,11 @@
 #include <gtest/gtest.h>
 
 #include "base/Platform.h"
+#include "gui/win32/DefinitionEditor.h"
 #include "gui/win32/OutputMemo.h"
 #include "gui/win32/TF.h"
 #include "gui/win32/WideText.h"
+#include "scripts/DefinitionCheck.h"
 #include "scripts/OutputFrame.h"
 
 namespace fs = std::filesystem;
@@ -581,16 +589,61 @@ protected:
         environment.requestContext.fileVersion = "0.14.0.10";
         environment.requestContext.dateTimeFormat = TDateTimeFormat{"yyyy-MM-dd", "HH:mm:ss"};
         config.settingsKey = settingsKey_;
+        environment.previewFile = (dir_ / "preview.svg").string();
         config.report = [this](TMessageKind kind, std::string_view text) {
             reports_.emplace_back(kind, std::string(text));
         };
+        config.openFile = [this](std::string_view path) {
+            opened_.emplace_back(path);
+            return opens_;
+        };
         return config;
+    }
+
+    // In front and active, as a user finds it.
+    static void Show(const TF& window) {
+        ShowWindow(window.Handle(), SW_SHOW);
+        SetForegroundWindow(window.Handle());
+        Pump();
+    }
+    // The example section and an output folder in the window; returns the folder.
+    fs::path ReadyForRequests(TF& window) const {
+        const fs::path out = dir_ / "out";
+        fs::create_directories(out);
+        window.SetSectionText("R-Test-1:200");
+        window.SetFolderText(out.string() + "\\");
+        return out;
     }
 
     fs::path dir_;
     std::string settingsKey_;
     std::vector<std::pair<TMessageKind, std::string>> reports_;
+    std::vector<std::string> opened_; // files the system was asked to open
+    bool opens_ = true;               // whether it can
 };
+
+// Keys for a menu's own loop, posted once it runs: a timer fires inside the loop.
+HWND gMenuKeysTo = nullptr;
+void CALLBACK PostReturn(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    PostMessageW(gMenuKeysTo, WM_KEYDOWN, VK_RETURN, 1);
+}
+void CALLBACK PostEscape(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id); // a menu still open after Return is closed, not waited on
+    PostMessageW(gMenuKeysTo, WM_KEYDOWN, VK_ESCAPE, 1);
+}
+
+// Shift+F10 as the system delivers it: F10 is a system key.
+void ShiftF10(HWND window) {
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    state[VK_SHIFT] = 0x80;
+    SetKeyboardState(state);
+    SendMessageW(window, WM_SYSKEYDOWN, VK_F10, 1);
+    SendMessageW(window, WM_SYSKEYUP, VK_F10, 0xC0000001);
+    state[VK_SHIFT] = 0;
+    SetKeyboardState(state);
+}
 
 TEST_F(WindowMemoTest, TheMemoIsEnteredAndShowsAnOutputThatCouldNotBeWritten) {
     TF window(Config());
@@ -623,6 +676,197 @@ TEST_F(WindowMemoTest, TheMemoIsEnteredAndShowsAnOutputThatCouldNotBeWritten) {
     EXPECT_EQ(lines.Line(4), "-osnap off");
 }
 
+// Shift+F10 on the memo opens its menu with the preview highlighted: Return writes the
+// picture, the memo says where, and a system that cannot open it gets an error box.
+TEST_F(WindowMemoTest, PreviewFromTheMemosMenu) {
+    opens_ = false;
+    TF window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    Show(window);
+    ReadyForRequests(window);
+    window.BbladClick();
+    ASSERT_TRUE(reports_.empty()) << reports_[0].second;
+
+    SetFocus(window.Mutdata);
+    Pump();
+    gMenuKeysTo = window.Mutdata;
+    SetTimer(nullptr, 0, 300, PostReturn);
+    const UINT_PTR escape = SetTimer(nullptr, 0, 3000, PostEscape);
+    ShiftF10(window.Mutdata);
+    KillTimer(nullptr, escape);
+    const std::string picture = (dir_ / "preview.svg").string();
+    EXPECT_EQ(opened_, std::vector<std::string>{picture});
+    std::ifstream in(picture, std::ios::binary);
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_EQ(window.OutputMemo()->Lines().Text(),
+              "Preview of [R-Test-1:200] written to \"" + picture + "\"\r\n");
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_EQ(reports_[0].first, TMessageKind::Error);
+    EXPECT_NE(reports_[0].second.find(picture), std::string::npos) << reports_[0].second;
+}
+
+// The tooltip window of a window: the one of its thread that it owns.
+HWND TooltipOf(HWND owner) {
+    struct TSearch {
+        HWND owner, found;
+    } search{owner, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<TSearch*>(data);
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (std::wstring(name) != TOOLTIPS_CLASSW || GetWindow(window, GW_OWNER) != s->owner)
+                return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A missing section's reason is the hint of the whole section box (its text field too),
+// broken into lines only at spaces; leaving the box puts it in the memo.
+TEST_F(WindowMemoTest, MissingSectionReasonOverTheWholeBoxAndInTheMemo) {
+    TF window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    Show(window);
+    SetFocus(window.CBuse);
+    Pump();
+    window.SetSectionText("R-Tset-1:200");
+    window.Model().SectionTextChanged();
+    const std::string reason =
+        *MissingSectionFinding(InitialText(TControl::Mindata), "R-Tset-1:200");
+
+    HWND tooltip = TooltipOf(window.Handle());
+    ASSERT_NE(tooltip, nullptr);
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    ASSERT_TRUE(GetComboBoxInfo(window.CBuse, &parts));
+    HDC dc = GetDC(tooltip);
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(tooltip, WM_GETFONT, 0, 0)));
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    for (HWND part : {window.CBuse, parts.hwndItem}) {
+        std::wstring text(2048, L'\0');
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = window.Handle();
+        tool.uId = reinterpret_cast<UINT_PTR>(part);
+        tool.lpszText = text.data();
+        SendMessageW(tooltip, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&tool));
+        text.resize(std::wcslen(text.c_str()));
+        std::string joined;
+        std::size_t lines = 0;
+        for (std::size_t start = 0; start <= text.size(); ++lines) {
+            std::size_t end = text.find(L"\r\n", start);
+            if (end == std::wstring::npos) end = text.size();
+            const std::wstring line = text.substr(start, end - start);
+            SIZE size{};
+            GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &size);
+            EXPECT_TRUE(size.cx <= MulDiv(WindowLayout().hintWidth, dpi, 96) ||
+                        line.find(L' ') == std::wstring::npos)
+                << WideToCp1252(line);
+            joined += (joined.empty() ? "" : " ") + WideToCp1252(line);
+            start = end + 2;
+        }
+        EXPECT_GT(lines, 1u);
+        EXPECT_EQ(joined, reason);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(tooltip, dc);
+
+    SetFocus(window.Eroot);
+    Pump();
+    EXPECT_EQ(window.OutputMemo()->Lines().Text(), reason + "\r\n");
+}
+
+// The editor gives back the text it was given, byte for byte: every Windows-1252
+// character, tabs, empty lines, a last line with or without its CR LF, and a text that
+// looks like RTF.
+TEST_F(WindowMemoTest, EditorKeepsItsTextExactly) {
+    TF window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    const TDefinitionEditor* editor = TDefinitionEditor::Of(window.Mindata);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->CanMark()) << "the editor is no rich edit control";
+    std::string every;
+    for (int byte = 0x20; byte <= 0xFF; ++byte)
+        every += static_cast<char>(byte);
+    // Lines of every length up to 40, for 64 kB: the control reads a
+    // long text in pieces, and a line break falls at the end of some piece.
+    std::string lines;
+    for (int i = 0; lines.size() < 64 * 1024; ++i)
+        lines += std::string(static_cast<std::size_t>(i % 41), 'x') + "\r\n";
+    const std::string texts[] = {
+        "",
+        lines,
+        "[A]\r\n\tXn=1\r\n" + every + "\r\n\r\nlast",
+        "[A]\r\nXn=1\r\n\r\n",
+        "{\\rtf1\\ansi {\\b bold}}\r\n",
+    };
+    for (const std::string& text : texts) {
+        window.SetEditorText(text);
+        EXPECT_EQ(window.EditorText(), text);
+    }
+}
+
+// The lines with findings of the definition check are underlined, and the hint of the
+// line under the pointer tells its findings.
+TEST_F(WindowMemoTest, EditorMarksTheLinesOfFindings) {
+    const std::string text = "[R-Test-1:200]\r\nXq=1\r\nXn=2\r\nYd=4OO\r\n";
+    std::ofstream(dir_ / "morvelin.ini", std::ios::binary | std::ios::trunc) << text;
+    TF window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    Show(window);
+    const std::vector<TFinding> findings = CheckDefinitions(text, {});
+    std::map<std::size_t, std::string> expected;
+    for (const TFinding& finding : findings)
+        expected[finding.line] += (expected[finding.line].empty() ? "" : "\n") + finding.text;
+    ASSERT_EQ(expected.count(2), 1u);
+    ASSERT_EQ(expected.count(4), 1u);
+
+    HWND tooltip = TooltipOf(window.Handle());
+    ASSERT_NE(tooltip, nullptr);
+    for (std::size_t line = 1; line <= 4; ++line) {
+        SCOPED_TRACE("line " + std::to_string(line));
+        const LRESULT start = SendMessageW(window.Mindata, EM_LINEINDEX, line - 1, 0);
+        CHARRANGE first{static_cast<LONG>(start), static_cast<LONG>(start + 1)};
+        SendMessageW(window.Mindata, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&first));
+        CHARFORMAT2W format{};
+        format.cbSize = sizeof format;
+        SendMessageW(window.Mindata, EM_GETCHARFORMAT, SCF_SELECTION,
+                     reinterpret_cast<LPARAM>(&format));
+        const bool marked = (format.dwEffects & CFE_UNDERLINE) != 0;
+        EXPECT_EQ(marked, expected.count(line) == 1);
+        if (marked) {
+            EXPECT_EQ(format.bUnderlineType, CFU_UNDERLINEDOTTED);
+        }
+
+        POINTL at{};
+        SendMessageW(window.Mindata, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), start + 1);
+        SendMessageW(window.Mindata, WM_MOUSEMOVE, 0, MAKELPARAM(at.x + 2, at.y + 2));
+        std::wstring hint(1024, L'\0');
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = window.Handle();
+        tool.uId = reinterpret_cast<UINT_PTR>(window.Mindata);
+        tool.lpszText = hint.data();
+        SendMessageW(tooltip, TTM_GETTEXTW, hint.size(), reinterpret_cast<LPARAM>(&tool));
+        hint.resize(std::wcslen(hint.c_str()));
+        std::string shown = WideToCp1252(hint);
+        for (std::size_t at = shown.find("\r\n"); at != std::string::npos; at = shown.find("\r\n"))
+            shown.replace(at, 2, " ");
+        std::string told = expected.count(line) ? expected[line] : "";
+        std::replace(told.begin(), told.end(), '\n', ' ');
+        EXPECT_EQ(shown, told);
+    }
+    // The marks of the text as loaded are no step Ctrl+Z takes back.
+    EXPECT_EQ(SendMessageW(window.Mindata, EM_CANUNDO, 0, 0), 0);
+    EXPECT_TRUE(reports_.empty());
+}
+
 // A folder of any name, typed in the box: the file goes there, the memo's first line
 // says that the header could name it only with "?", and the name, kept as "Root", is in
 // the box again when the window opens next.
@@ -653,13 +897,8 @@ TEST_F(WindowMemoTest, AFolderOfAnyNameIsWrittenIntoAndKept) {
 TEST_F(WindowMemoTest, EnterPressesTheFocusedButton) {
     TF window(Config());
     ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
-    ShowWindow(window.Handle(), SW_SHOW);
-    SetForegroundWindow(window.Handle());
-    Pump();
-    const fs::path out = dir_ / "out";
-    fs::create_directories(out);
-    window.SetSectionText("R-Test-1:200");
-    window.SetFolderText(out.string() + "\\");
+    Show(window);
+    const fs::path out = ReadyForRequests(window);
 
     const struct {
         HWND button;

@@ -1,0 +1,61 @@
+// The definition editor on Windows: the system's rich edit control (Msftedit's, else
+// Riched20's; the plain edit control where neither is there) holding plain Windows-1252
+// text. Text goes in and out as plain text only, and pasting pastes plain text, so the
+// only formatting it ever holds are the marks: the lines with findings of the definition
+// check underlined (dotted, red where the control honours the colour), with the findings
+// as the hint while the pointer rests on such a line. Undo, the clipboard keys and
+// selecting are the control's own.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scripts/DefinitionCheck.h"
+
+class TDefinitionEditor {
+public:
+    // Creates the editor as a child of `parent`, like CreateWindowExW would; its hints go
+    // through `tooltip`, each broken into lines by `wrap`. Null when no control could be
+    // made.
+    static HWND Create(DWORD exStyle, DWORD style, const RECT& place, HWND parent, int id,
+                       HWND tooltip, std::function<std::string(std::string_view)> wrap);
+    // The editor of a window made by Create; null for any other window.
+    static TDefinitionEditor* Of(HWND window);
+
+    // Whether the control can mark text (a rich edit control).
+    bool CanMark() const { return rich_; }
+    // The whole text, line breaks as CR LF.
+    std::string Text() const;
+    // Replaces the text (CR LF line breaks), as plain text whatever it looks like.
+    void SetText(std::string_view text);
+    // Marks the lines (1-based) of the findings and keeps their texts for the hint;
+    // findings without a line mark nothing.
+    void SetFindings(const std::vector<TFinding>& findings);
+    // The findings on line `line` (1-based), one a line; empty when it has none.
+    std::string FindingsOn(std::size_t line) const;
+
+private:
+    TDefinitionEditor(HWND window, bool rich, HWND tooltip,
+                      std::function<std::string(std::string_view)> wrap);
+    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR id, DWORD_PTR data);
+    void PastePlainText();
+    void PointerAt(POINT point);
+
+    HWND window_;
+    bool rich_;
+    HWND tooltip_;
+    std::function<std::string(std::string_view)> wrap_;
+    std::map<std::size_t, std::string> findings_; // line -> texts, joined by "\n"
+    std::size_t hintLine_ = 0;                    // the line the hint is about; 0: none
+    bool freshText_ = false;                      // the text was put in and not yet marked
+};
