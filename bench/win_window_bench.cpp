@@ -23,7 +23,7 @@
 #include <string_view>
 
 #include "bench/BigSection.h"
-#include "gui/win32/TF.h"
+#include "gui/win32/MainWindow.h"
 
 namespace fs = std::filesystem;
 
@@ -68,7 +68,7 @@ void Pump() {
 // Puts a large definition text into the editor and reads it back, `times` times: the
 // wall-clock time of each, as a user waits for them. False when the text came back
 // changed.
-bool TimeEditor(TF& window, int times) {
+bool TimeEditor(TMainWindow& window, int times) {
     std::string text;
     for (int i = 0; text.size() < 8 * 1024 * 1024; ++i)
         text += "[Big" + std::to_string(i) + "]" + BigSection(300, 120, 20).substr(5);
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
         << (grid ? BigSection(300, 120, 20) : BigSection(300, 100, 20));
 
     int status = 0;
-    if (!TF::RegisterWindowClass()) return 1;
+    if (!TMainWindow::RegisterWindowClass()) return 1;
     {
         TWin32WindowConfig config;
         config.environment.definitionFile = (dir / "morvelin.ini").string();
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
             status = 1;
         };
-        TF window(config);
+        TMainWindow window(config);
         if (window.Handle() == nullptr) {
             std::fprintf(stderr, "no window: is there a display?\n");
             return 1;
@@ -147,9 +147,9 @@ int main(int argc, char** argv) {
             const double cpuStart = CpuSeconds();
             QueryPerformanceCounter(&start);
             if (grid)
-                window.BbladClick();
+                window.GridButtonPressed();
             else
-                window.BkryssClick();
+                window.CrossButtonPressed();
             // Whatever the press left to paint, as the message loop would do next.
             Pump();
             GdiFlush();
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
                 if (entry.path().extension() != ".ini") fs::remove(entry.path());
         }
         if (!editor) {
-            const TOutputLines& lines = window.OutputMemo()->Lines();
+            const TOutputLines& lines = window.OutputMemoControl()->Lines();
             std::printf("%-24s %9s %9s %10s %10s %14s %10s\n", "press (Win32, wine)", "wall ms",
                         "CPU ms", "lines", "output MB", "peak WS MB", "before MB");
             std::printf("%-24s %9.0f %9.0f %10zu %10.1f %14.1f %10.1f\n",

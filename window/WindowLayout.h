@@ -29,24 +29,6 @@ enum class TControl {
     FolderLabel,   // "Script folder" over the folder box
     ScriptLabel,   // "Make script" over the output buttons
     NrUrvalButton, // makes the text of every cell label (for the NrUrval key)
-
-    // The Win32 window's names until it takes the ones above.
-    Mbild = Legend,
-    Mindata = Editor,
-    Linput = EditorLabel,
-    CBuse = SectionBox,
-    Luse = SectionLabel,
-    Bblad = GridButton,
-    Mutdata = OutputMemo,
-    Lhelp = HelpLabel,
-    Bkryss = CrossButton,
-    Bsave = SaveButton,
-    Bplot = PlotButton,
-    Eroot = FolderBox,
-    Lroot = FolderLabel,
-    Lscript = ScriptLabel,
-    Bnrurval = NrUrvalButton,
-
 };
 inline constexpr std::size_t ControlCount = 15;
 

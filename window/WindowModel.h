@@ -77,23 +77,6 @@ public:
     void PlotButtonPressed();
     void NrUrvalButtonPressed();
 
-    // The Win32 window's names until it takes the ones above.
-    void FormCreate() { WindowOpened(); }
-    bool FormCloseQuery() { return CloseRequested(); }
-    void FormDestroy() { WindowClosed(); }
-    void FormHelp() { HelpKeyPressed(); }
-    void LhelpClick() { HelpLabelClicked(); }
-    void MindataExit() { EditorLeft(); }
-    void CBuseEnter() { SectionBoxEntered(); }
-    void CBuseExit() { SectionBoxLeft(); }
-    void ChkDirExistChange() { FolderBoxChanged(); }
-    void ErootExit() { FolderBoxLeft(); }
-    void BbladClick() { GridButtonPressed(); }
-    void BkryssClick() { CrossButtonPressed(); }
-    void BsaveClick() { SaveButtonPressed(); }
-    void BplotClick() { PlotButtonPressed(); }
-    void BnrurvalClick() { NrUrvalButtonPressed(); }
-
     void LoadSettings();
     void SaveSettings();
     void OpenHelpPage();

@@ -10,7 +10,7 @@
 
 #include <utility>
 
-#include "gui/win32/TF.h"
+#include "gui/win32/MainWindow.h"
 
 namespace {
 
@@ -39,21 +39,21 @@ int RunWindow(int /*argc*/, char** /*argv*/, TWindowEnvironment environment) {
     InitCommonControlsEx(&controls);
 
     int status = 1;
-    if (TF::RegisterWindowClass()) {
-        TF F(ProgramWin32WindowConfig(std::move(environment)));
-        if (F.Handle() != nullptr) {
-            ShowWindow(F.Handle(), SW_SHOWDEFAULT);
-            UpdateWindow(F.Handle());
+    if (TMainWindow::RegisterWindowClass()) {
+        TMainWindow window(ProgramWin32WindowConfig(std::move(environment)));
+        if (window.Handle() != nullptr) {
+            ShowWindow(window.Handle(), SW_SHOWDEFAULT);
+            UpdateWindow(window.Handle());
             MSG message;
             BOOL got;
             while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
-                if (F.PreTranslateMessage(message)) continue;
+                if (window.PreTranslateMessage(message)) continue;
                 TranslateMessage(&message);
                 DispatchMessageW(&message);
             }
             status = got == 0 ? static_cast<int>(message.wParam) : 1;
         }
-    } // FormDestroy has run when the window was closed; the fonts go with F.
+    } // WindowClosed has run when the window was closed; the fonts go with the window.
     if (SUCCEEDED(com)) CoUninitialize();
     return status;
 }

@@ -23,8 +23,8 @@
 
 #include "base/Platform.h"
 #include "gui/win32/DefinitionEditor.h"
+#include "gui/win32/MainWindow.h"
 #include "gui/win32/OutputMemo.h"
-#include "gui/win32/TF.h"
 #include "gui/win32/WideText.h"
 #include "scripts/DefinitionCheck.h"
 #include "scripts/OutputFrame.h"
@@ -563,12 +563,12 @@ TEST_F(OutputMemoTest, TakingTheFocusIsReportedToTheParent) {
 class WindowMemoTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(TF::RegisterWindowClass());
+        ASSERT_TRUE(TMainWindow::RegisterWindowClass());
         wchar_t temp[MAX_PATH + 1];
         ASSERT_GT(GetTempPathW(MAX_PATH + 1, temp), 0u);
         dir_ = fs::path(temp) / ("morvelin-memo-test-" + std::to_string(GetCurrentProcessId()));
         fs::create_directories(dir_);
-        std::ofstream(dir_ / "morvelin.ini", std::ios::binary) << InitialText(TControl::Mindata);
+        std::ofstream(dir_ / "morvelin.ini", std::ios::binary) << InitialText(TControl::Editor);
         settingsKey_ = "Software\\Morvelin-test-" + std::to_string(GetCurrentProcessId());
     }
     void TearDown() override {
@@ -601,13 +601,13 @@ protected:
     }
 
     // In front and active, as a user finds it.
-    static void Show(const TF& window) {
+    static void Show(const TMainWindow& window) {
         ShowWindow(window.Handle(), SW_SHOW);
         SetForegroundWindow(window.Handle());
         Pump();
     }
     // The example section and an output folder in the window; returns the folder.
-    fs::path ReadyForRequests(TF& window) const {
+    fs::path ReadyForRequests(TMainWindow& window) const {
         const fs::path out = dir_ / "out";
         fs::create_directories(out);
         window.SetSectionText("R-Test-1:200");
@@ -646,31 +646,31 @@ void ShiftF10(HWND window) {
 }
 
 TEST_F(WindowMemoTest, TheMemoIsEnteredAndShowsAnOutputThatCouldNotBeWritten) {
-    TF window(Config());
+    TMainWindow window(Config());
     ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
-    ASSERT_NE(window.OutputMemo(), nullptr);
-    EXPECT_EQ(window.OutputMemo()->Lines().Text(), "") << "emptied at creation";
+    ASSERT_NE(window.OutputMemoControl(), nullptr);
+    EXPECT_EQ(window.OutputMemoControl()->Lines().Text(), "") << "emptied at creation";
     ShowWindow(window.Handle(), SW_SHOW);
     SetForegroundWindow(window.Handle());
     Pump();
 
-    SetFocus(window.Mutdata);
+    SetFocus(window.OutputMemo);
     Pump();
-    EXPECT_EQ(window.Model().FocusedControl(), TControl::Mutdata);
+    EXPECT_EQ(window.Model().FocusedControl(), TControl::OutputMemo);
     // Tab goes on from the memo in the layout's tab order: to the legend.
-    MSG tab{window.Mutdata, WM_KEYDOWN, VK_TAB, 1, 0, {}};
+    MSG tab{window.OutputMemo, WM_KEYDOWN, VK_TAB, 1, 0, {}};
     EXPECT_TRUE(window.PreTranslateMessage(tab));
-    EXPECT_EQ(GetFocus(), window.Mbild);
+    EXPECT_EQ(GetFocus(), window.Legend);
 
     const std::string missing = dir_.string() + "\\missing\\";
     window.SetSectionText("R-Test-1:200");
     window.SetFolderText(missing);
-    window.BbladClick();
+    window.GridButtonPressed();
     ASSERT_EQ(reports_.size(), 1u);
     EXPECT_EQ(reports_[0].first, TMessageKind::Error);
     EXPECT_NE(reports_[0].second.find("Cannot create file"), std::string::npos)
         << reports_[0].second;
-    const TOutputLines& lines = window.OutputMemo()->Lines();
+    const TOutputLines& lines = window.OutputMemoControl()->Lines();
     EXPECT_EQ(lines.LineCount(), 612u);
     EXPECT_EQ(lines.Line(3), "; Script saved: " + missing + "R-Test-1200_Blad_080314090507.scr");
     EXPECT_EQ(lines.Line(4), "-osnap off");
@@ -680,26 +680,26 @@ TEST_F(WindowMemoTest, TheMemoIsEnteredAndShowsAnOutputThatCouldNotBeWritten) {
 // picture, the memo says where, and a system that cannot open it gets an error box.
 TEST_F(WindowMemoTest, PreviewFromTheMemosMenu) {
     opens_ = false;
-    TF window(Config());
+    TMainWindow window(Config());
     ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
     Show(window);
     ReadyForRequests(window);
-    window.BbladClick();
+    window.GridButtonPressed();
     ASSERT_TRUE(reports_.empty()) << reports_[0].second;
 
-    SetFocus(window.Mutdata);
+    SetFocus(window.OutputMemo);
     Pump();
-    gMenuKeysTo = window.Mutdata;
+    gMenuKeysTo = window.OutputMemo;
     SetTimer(nullptr, 0, 300, PostReturn);
     const UINT_PTR escape = SetTimer(nullptr, 0, 3000, PostEscape);
-    ShiftF10(window.Mutdata);
+    ShiftF10(window.OutputMemo);
     KillTimer(nullptr, escape);
     const std::string picture = (dir_ / "preview.svg").string();
     EXPECT_EQ(opened_, std::vector<std::string>{picture});
     std::ifstream in(picture, std::ios::binary);
     const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(svg.find("<svg"), std::string::npos);
-    EXPECT_EQ(window.OutputMemo()->Lines().Text(),
+    EXPECT_EQ(window.OutputMemoControl()->Lines().Text(),
               "Preview of [R-Test-1:200] written to \"" + picture + "\"\r\n");
     ASSERT_EQ(reports_.size(), 1u);
     EXPECT_EQ(reports_[0].first, TMessageKind::Error);
@@ -729,26 +729,26 @@ HWND TooltipOf(HWND owner) {
 // A missing section's reason is the hint of the whole section box (its text field too),
 // broken into lines only at spaces; leaving the box puts it in the memo.
 TEST_F(WindowMemoTest, MissingSectionReasonOverTheWholeBoxAndInTheMemo) {
-    TF window(Config());
+    TMainWindow window(Config());
     ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
     Show(window);
-    SetFocus(window.CBuse);
+    SetFocus(window.SectionBox);
     Pump();
     window.SetSectionText("R-Tset-1:200");
     window.Model().SectionTextChanged();
     const std::string reason =
-        *MissingSectionFinding(InitialText(TControl::Mindata), "R-Tset-1:200");
+        *MissingSectionFinding(InitialText(TControl::Editor), "R-Tset-1:200");
 
     HWND tooltip = TooltipOf(window.Handle());
     ASSERT_NE(tooltip, nullptr);
     COMBOBOXINFO parts{};
     parts.cbSize = sizeof parts;
-    ASSERT_TRUE(GetComboBoxInfo(window.CBuse, &parts));
+    ASSERT_TRUE(GetComboBoxInfo(window.SectionBox, &parts));
     HDC dc = GetDC(tooltip);
     HGDIOBJ old =
         SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(tooltip, WM_GETFONT, 0, 0)));
     const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    for (HWND part : {window.CBuse, parts.hwndItem}) {
+    for (HWND part : {window.SectionBox, parts.hwndItem}) {
         std::wstring text(2048, L'\0');
         TOOLINFOW tool{};
         tool.cbSize = sizeof tool;
@@ -777,18 +777,18 @@ TEST_F(WindowMemoTest, MissingSectionReasonOverTheWholeBoxAndInTheMemo) {
     SelectObject(dc, old);
     ReleaseDC(tooltip, dc);
 
-    SetFocus(window.Eroot);
+    SetFocus(window.FolderBox);
     Pump();
-    EXPECT_EQ(window.OutputMemo()->Lines().Text(), reason + "\r\n");
+    EXPECT_EQ(window.OutputMemoControl()->Lines().Text(), reason + "\r\n");
 }
 
 // The editor gives back the text it was given, byte for byte: every Windows-1252
 // character, tabs, empty lines, a last line with or without its CR LF, and a text that
 // looks like RTF.
 TEST_F(WindowMemoTest, EditorKeepsItsTextExactly) {
-    TF window(Config());
+    TMainWindow window(Config());
     ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
-    const TDefinitionEditor* editor = TDefinitionEditor::Of(window.Mindata);
+    const TDefinitionEditor* editor = TDefinitionEditor::Of(window.Editor);
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->CanMark()) << "the editor is no rich edit control";
     std::string every;
@@ -817,7 +817,7 @@ TEST_F(WindowMemoTest, EditorKeepsItsTextExactly) {
 TEST_F(WindowMemoTest, EditorMarksTheLinesOfFindings) {
     const std::string text = "[R-Test-1:200]\r\nXq=1\r\nXn=2\r\nYd=4OO\r\n";
     std::ofstream(dir_ / "morvelin.ini", std::ios::binary | std::ios::trunc) << text;
-    TF window(Config());
+    TMainWindow window(Config());
     ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
     Show(window);
     const std::vector<TFinding> findings = CheckDefinitions(text, {});
@@ -831,12 +831,12 @@ TEST_F(WindowMemoTest, EditorMarksTheLinesOfFindings) {
     ASSERT_NE(tooltip, nullptr);
     for (std::size_t line = 1; line <= 4; ++line) {
         SCOPED_TRACE("line " + std::to_string(line));
-        const LRESULT start = SendMessageW(window.Mindata, EM_LINEINDEX, line - 1, 0);
+        const LRESULT start = SendMessageW(window.Editor, EM_LINEINDEX, line - 1, 0);
         CHARRANGE first{static_cast<LONG>(start), static_cast<LONG>(start + 1)};
-        SendMessageW(window.Mindata, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&first));
+        SendMessageW(window.Editor, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&first));
         CHARFORMAT2W format{};
         format.cbSize = sizeof format;
-        SendMessageW(window.Mindata, EM_GETCHARFORMAT, SCF_SELECTION,
+        SendMessageW(window.Editor, EM_GETCHARFORMAT, SCF_SELECTION,
                      reinterpret_cast<LPARAM>(&format));
         const bool marked = (format.dwEffects & CFE_UNDERLINE) != 0;
         EXPECT_EQ(marked, expected.count(line) == 1);
@@ -845,13 +845,13 @@ TEST_F(WindowMemoTest, EditorMarksTheLinesOfFindings) {
         }
 
         POINTL at{};
-        SendMessageW(window.Mindata, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), start + 1);
-        SendMessageW(window.Mindata, WM_MOUSEMOVE, 0, MAKELPARAM(at.x + 2, at.y + 2));
+        SendMessageW(window.Editor, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), start + 1);
+        SendMessageW(window.Editor, WM_MOUSEMOVE, 0, MAKELPARAM(at.x + 2, at.y + 2));
         std::wstring hint(1024, L'\0');
         TOOLINFOW tool{};
         tool.cbSize = sizeof tool;
         tool.hwnd = window.Handle();
-        tool.uId = reinterpret_cast<UINT_PTR>(window.Mindata);
+        tool.uId = reinterpret_cast<UINT_PTR>(window.Editor);
         tool.lpszText = hint.data();
         SendMessageW(tooltip, TTM_GETTEXTW, hint.size(), reinterpret_cast<LPARAM>(&tool));
         hint.resize(std::wcslen(hint.c_str()));
@@ -863,7 +863,7 @@ TEST_F(WindowMemoTest, EditorMarksTheLinesOfFindings) {
         EXPECT_EQ(shown, told);
     }
     // The marks of the text as loaded are no step Ctrl+Z takes back.
-    EXPECT_EQ(SendMessageW(window.Mindata, EM_CANUNDO, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(window.Editor, EM_CANUNDO, 0, 0), 0);
     EXPECT_TRUE(reports_.empty());
 }
 
@@ -876,26 +876,26 @@ TEST_F(WindowMemoTest, AFolderOfAnyNameIsWrittenIntoAndKept) {
     const std::string native = NativePathOf(folder) + "\\";
     const std::string file = native + "R-Test-1200_Blad_080314090507.scr";
     {
-        TF window(Config());
+        TMainWindow window(Config());
         ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
         window.SetSectionText("R-Test-1:200");
-        SetWindowTextW(window.Eroot, (folder.native() + L"\\").c_str()); // as typed
+        SetWindowTextW(window.FolderBox, (folder.native() + L"\\").c_str()); // as typed
         EXPECT_EQ(window.FolderText(), native);
-        window.BbladClick();
+        window.GridButtonPressed();
         EXPECT_TRUE(reports_.empty()) << (reports_.empty() ? "" : reports_[0].second);
         EXPECT_TRUE(fs::exists(folder / "R-Test-1200_Blad_080314090507.scr"));
-        const TOutputLines& lines = window.OutputMemo()->Lines();
+        const TOutputLines& lines = window.OutputMemoControl()->Lines();
         EXPECT_EQ(lines.Line(0), "warning: " + InexactPathLineMessage(Cp1252Path(file)));
         EXPECT_EQ(lines.Line(4), "; Script saved: " + Cp1252Path(file));
     }
-    TF window(Config());
+    TMainWindow window(Config());
     ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
     EXPECT_EQ(window.FolderText(), native);
 }
 
 // Enter and keypad Enter press the focused button; in the editor Enter stays a new line.
 TEST_F(WindowMemoTest, EnterPressesTheFocusedButton) {
-    TF window(Config());
+    TMainWindow window(Config());
     ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
     Show(window);
     const fs::path out = ReadyForRequests(window);
@@ -905,9 +905,9 @@ TEST_F(WindowMemoTest, EnterPressesTheFocusedButton) {
         LPARAM keyData;
         const char* file;
     } cases[] = {
-        {window.Bblad, 1, "R-Test-1200_Blad_080314090507.scr"},
-        {window.Bkryss, 1 | (1 << 24), "R-Test-1200_Kryss_080314090507.scr"}, // keypad
-        {window.Bnrurval, 1, "R-Test-1200_NrUrval_080314090507.txt"},
+        {window.GridButton, 1, "R-Test-1200_Blad_080314090507.scr"},
+        {window.CrossButton, 1 | (1 << 24), "R-Test-1200_Kryss_080314090507.scr"}, // keypad
+        {window.NrUrvalButton, 1, "R-Test-1200_NrUrval_080314090507.txt"},
     };
     for (const auto& c : cases) {
         SetFocus(c.button);
@@ -918,25 +918,25 @@ TEST_F(WindowMemoTest, EnterPressesTheFocusedButton) {
     }
     EXPECT_TRUE(reports_.empty()) << (reports_.empty() ? "" : reports_[0].second);
 
-    SetFocus(window.Mindata);
+    SetFocus(window.Editor);
     Pump();
-    MSG enter{window.Mindata, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+    MSG enter{window.Editor, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
     EXPECT_FALSE(window.PreTranslateMessage(enter)) << "the editor takes its Enter";
 }
 
 // Every control but the labels, which grow with their captions, has the layout's size.
 TEST_F(WindowMemoTest, ControlsHaveTheLayoutsSizes) {
-    TF window(Config());
+    TMainWindow window(Config());
     ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     const std::pair<HWND, TControl> controls[] = {
-        {window.Mbild, TControl::Mbild},     {window.Mindata, TControl::Mindata},
-        {window.CBuse, TControl::CBuse},     {window.Bblad, TControl::Bblad},
-        {window.Mutdata, TControl::Mutdata}, {window.Bkryss, TControl::Bkryss},
-        {window.Bsave, TControl::Bsave},     {window.Bplot, TControl::Bplot},
-        {window.Eroot, TControl::Eroot},     {window.Bnrurval, TControl::Bnrurval},
+        {window.Legend, TControl::Legend},         {window.Editor, TControl::Editor},
+        {window.SectionBox, TControl::SectionBox}, {window.GridButton, TControl::GridButton},
+        {window.OutputMemo, TControl::OutputMemo}, {window.CrossButton, TControl::CrossButton},
+        {window.SaveButton, TControl::SaveButton}, {window.PlotButton, TControl::PlotButton},
+        {window.FolderBox, TControl::FolderBox},   {window.NrUrvalButton, TControl::NrUrvalButton},
     };
     for (const auto& [control, id] : controls) {
         const TControlLayout& layout = ControlLayout(id);
@@ -949,18 +949,18 @@ TEST_F(WindowMemoTest, ControlsHaveTheLayoutsSizes) {
 
 // Screen readers name a box after the label just before it: its caption as shown.
 TEST_F(WindowMemoTest, EachBoxFollowsItsLabel) {
-    TF window(Config());
+    TMainWindow window(Config());
     ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
     const struct {
         HWND control;
         HWND label;
         const wchar_t* caption;
     } cases[] = {
-        {window.Mindata, window.Linput, L"1. &Input / indata"},
-        {window.Mbild, window.Lhelp, L"&Help / hj\u00E4lptext"},
-        {window.CBuse, window.Luse, L"2. &Use section / anv\u00E4nd indata"},
-        {window.Eroot, window.Lroot, L"&Script folder / utdata katalog"},
-        {window.Mutdata, window.Lscript, L"3. &Make script"},
+        {window.Editor, window.EditorLabel, L"1. &Input / indata"},
+        {window.Legend, window.HelpLabel, L"&Help / hj\u00E4lptext"},
+        {window.SectionBox, window.SectionLabel, L"2. &Use section / anv\u00E4nd indata"},
+        {window.FolderBox, window.FolderLabel, L"&Script folder / utdata katalog"},
+        {window.OutputMemo, window.ScriptLabel, L"3. &Make script"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GetWindow(c.control, GW_HWNDPREV), c.label) << WideToCp1252(c.caption);

@@ -32,53 +32,54 @@ struct TWin32WindowConfig {
 // The running program's: its own definition file and settings key, message boxes.
 TWin32WindowConfig ProgramWin32WindowConfig(TWindowEnvironment environment);
 
-class TF final : public TWindowView {
+class TMainWindow final : public TWindowView {
 public:
-    // Creates the window with its controls and runs FormCreate; the window is not shown.
-    explicit TF(TWin32WindowConfig config);
-    ~TF() override;
-    TF(const TF&) = delete;
-    TF& operator=(const TF&) = delete;
+    // Creates the window with its controls and runs WindowOpened; the window is not shown.
+    explicit TMainWindow(TWin32WindowConfig config);
+    ~TMainWindow() override;
+    TMainWindow(const TMainWindow&) = delete;
+    TMainWindow& operator=(const TMainWindow&) = delete;
 
     // Before the first window: the window's class and the memo's; true when they are there.
     static bool RegisterWindowClass();
 
     HWND Handle() const { return handle_; }
     TWindowModel& Model() { return model_; }
-    TOutputMemo* OutputMemo() const { return TOutputMemo::Of(Mutdata); }
+    // The output memo's own object, behind its window handle.
+    TOutputMemo* OutputMemoControl() const { return TOutputMemo::Of(OutputMemo); }
 
     // The controls, in the order the window declares them.
-    HWND Mbild = nullptr;
-    HWND Mindata = nullptr;
-    HWND Linput = nullptr;
-    HWND CBuse = nullptr;
-    HWND Luse = nullptr;
-    HWND Bblad = nullptr;
-    HWND Mutdata = nullptr;
-    HWND Lhelp = nullptr;
-    HWND Bkryss = nullptr;
-    HWND Bsave = nullptr;
-    HWND Bplot = nullptr;
-    HWND Eroot = nullptr;
-    HWND Lroot = nullptr;
-    HWND Lscript = nullptr;
-    HWND Bnrurval = nullptr;
+    HWND Legend = nullptr;
+    HWND Editor = nullptr;
+    HWND EditorLabel = nullptr;
+    HWND SectionBox = nullptr;
+    HWND SectionLabel = nullptr;
+    HWND GridButton = nullptr;
+    HWND OutputMemo = nullptr;
+    HWND HelpLabel = nullptr;
+    HWND CrossButton = nullptr;
+    HWND SaveButton = nullptr;
+    HWND PlotButton = nullptr;
+    HWND FolderBox = nullptr;
+    HWND FolderLabel = nullptr;
+    HWND ScriptLabel = nullptr;
+    HWND NrUrvalButton = nullptr;
 
     // Event handlers.
-    void FormCreate() { model_.FormCreate(); }
-    bool FormCloseQuery() { return model_.FormCloseQuery(); }
-    void FormDestroy() { model_.FormDestroy(); }
-    void FormHelp() { model_.FormHelp(); }
-    void LhelpClick() { model_.LhelpClick(); }
-    void MindataExit() { model_.MindataExit(); }
-    void CBuseEnter() { model_.CBuseEnter(); }
-    void ChkDirExistChange() { model_.ChkDirExistChange(); }
-    void ErootExit() { model_.ErootExit(); }
-    void BbladClick() { model_.BbladClick(); }
-    void BkryssClick() { model_.BkryssClick(); }
-    void BsaveClick() { model_.BsaveClick(); }
-    void BplotClick() { model_.BplotClick(); }
-    void BnrurvalClick() { model_.BnrurvalClick(); }
+    void WindowOpened() { model_.WindowOpened(); }
+    bool CloseRequested() { return model_.CloseRequested(); }
+    void WindowClosed() { model_.WindowClosed(); }
+    void HelpKeyPressed() { model_.HelpKeyPressed(); }
+    void HelpLabelClicked() { model_.HelpLabelClicked(); }
+    void EditorLeft() { model_.EditorLeft(); }
+    void SectionBoxEntered() { model_.SectionBoxEntered(); }
+    void FolderBoxChanged() { model_.FolderBoxChanged(); }
+    void FolderBoxLeft() { model_.FolderBoxLeft(); }
+    void GridButtonPressed() { model_.GridButtonPressed(); }
+    void CrossButtonPressed() { model_.CrossButtonPressed(); }
+    void SaveButtonPressed() { model_.SaveButtonPressed(); }
+    void PlotButtonPressed() { model_.PlotButtonPressed(); }
+    void NrUrvalButtonPressed() { model_.NrUrvalButtonPressed(); }
 
     // Keys the window takes before its controls see them: Tab and Shift+Tab in the
     // layout's tab order, Alt+letter as access keys. True when the message is used up.

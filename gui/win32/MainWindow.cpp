@@ -1,4 +1,4 @@
-#include "gui/win32/TF.h"
+#include "gui/win32/MainWindow.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"TF";
+constexpr wchar_t kWindowClass[] = L"MorvelinMainWindow";
 // Control identifiers: the TControl value plus this offset, clear of IDOK and IDCANCEL.
 constexpr int kFirstControlId = 100;
 
@@ -103,7 +103,7 @@ TWin32WindowConfig ProgramWin32WindowConfig(TWindowEnvironment environment) {
     return TWin32WindowConfig{std::move(environment), std::move(settingsKey), {}, {}};
 }
 
-TF::TF(TWin32WindowConfig config)
+TMainWindow::TMainWindow(TWin32WindowConfig config)
     : settings_(HKEY_CURRENT_USER, std::move(config.settingsKey)),
       model_(*this, settings_, std::move(config.environment)), report_(std::move(config.report)),
       openFile_(std::move(config.openFile)) {
@@ -118,63 +118,63 @@ TF::TF(TWin32WindowConfig config)
                         (layout.maximizeBox ? WS_MAXIMIZEBOX : 0);
     RECT outer{0, 0, Scaled(layout.clientWidth), Scaled(layout.clientHeight)};
     AdjustWindowRectEx(&outer, style, FALSE, 0);
-    // WM_CREATE builds the controls and runs FormCreate (WindowProc).
+    // WM_CREATE builds the controls and runs WindowOpened (WindowProc).
     CreateWindowExW(0, kWindowClass, Cp1252ToWide(layout.caption).c_str(), style, layout.left,
                     layout.top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
                     nullptr, GetModuleHandleW(nullptr), this);
 }
 
-TF::~TF() {
+TMainWindow::~TMainWindow() {
     if (handle_ != nullptr) DestroyWindow(handle_);
     for (HFONT font : fonts_)
         if (font != nullptr) DeleteObject(font);
 }
 
-int TF::Scaled(int pixels) const {
+int TMainWindow::Scaled(int pixels) const {
     return MulDiv(pixels, dpi_, 96);
 }
 
-HWND& TF::ControlHandle(TControl control) {
+HWND& TMainWindow::ControlHandle(TControl control) {
     switch (control) {
-    case TControl::Mbild:
-        return Mbild;
-    case TControl::Mindata:
-        return Mindata;
-    case TControl::Linput:
-        return Linput;
-    case TControl::CBuse:
-        return CBuse;
-    case TControl::Luse:
-        return Luse;
-    case TControl::Bblad:
-        return Bblad;
-    case TControl::Mutdata:
-        return Mutdata;
-    case TControl::Lhelp:
-        return Lhelp;
-    case TControl::Bkryss:
-        return Bkryss;
-    case TControl::Bsave:
-        return Bsave;
-    case TControl::Bplot:
-        return Bplot;
-    case TControl::Eroot:
-        return Eroot;
-    case TControl::Lroot:
-        return Lroot;
-    case TControl::Lscript:
-        return Lscript;
-    case TControl::Bnrurval:
-        return Bnrurval;
+    case TControl::Legend:
+        return Legend;
+    case TControl::Editor:
+        return Editor;
+    case TControl::EditorLabel:
+        return EditorLabel;
+    case TControl::SectionBox:
+        return SectionBox;
+    case TControl::SectionLabel:
+        return SectionLabel;
+    case TControl::GridButton:
+        return GridButton;
+    case TControl::OutputMemo:
+        return OutputMemo;
+    case TControl::HelpLabel:
+        return HelpLabel;
+    case TControl::CrossButton:
+        return CrossButton;
+    case TControl::SaveButton:
+        return SaveButton;
+    case TControl::PlotButton:
+        return PlotButton;
+    case TControl::FolderBox:
+        return FolderBox;
+    case TControl::FolderLabel:
+        return FolderLabel;
+    case TControl::ScriptLabel:
+        return ScriptLabel;
+    case TControl::NrUrvalButton:
+        return NrUrvalButton;
     }
-    return Mbild;
+    return Legend;
 }
 
-HWND TF::ControlHandle(TControl control) const {
-    return const_cast<TF*>(this)->ControlHandle(control);
+HWND TMainWindow::ControlHandle(TControl control) const {
+    return const_cast<TMainWindow*>(this)->ControlHandle(control);
 }
 
-std::optional<TControl> TF::ControlOf(HWND window) const {
+std::optional<TControl> TMainWindow::ControlOf(HWND window) const {
     for (; window != nullptr && window != handle_; window = GetParent(window)) {
         const LONG_PTR id = GetWindowLongPtrW(window, GWLP_ID);
         if (GetParent(window) == handle_ && id >= kFirstControlId &&
@@ -184,7 +184,7 @@ std::optional<TControl> TF::ControlOf(HWND window) const {
     return std::nullopt;
 }
 
-void TF::BuildLayout() {
+void TMainWindow::BuildLayout() {
     const TWindowLayout& window = WindowLayout();
     HINSTANCE instance = GetModuleHandleW(nullptr);
     fonts_[ControlCount] = MakeFont(window.font, Scaled(window.font.pixelHeight));
@@ -207,7 +207,7 @@ void TF::BuildLayout() {
                          Scaled(layout.left) + Scaled(layout.width),
                          Scaled(layout.top) + Scaled(height)};
         HWND control =
-            layout.control == TControl::Mindata
+            layout.control == TControl::Editor
                 ? TDefinitionEditor::Create(
                       ExStyleOf(layout), StyleOf(layout), place, handle_,
                       kFirstControlId + static_cast<int>(index), tooltip_,
@@ -229,7 +229,7 @@ void TF::BuildLayout() {
         HFONT font = fonts_[index] != nullptr ? fonts_[index] : fonts_[ControlCount];
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
-        if (layout.control == TControl::Mindata) {
+        if (layout.control == TControl::Editor) {
             SetEditorText(InitialText(layout.control));
         } else if (layout.kind == TControlKind::Memo) {
             SendMessageW(control, EM_SETLIMITTEXT, 0, 0); // no limit
@@ -278,14 +278,14 @@ void TF::BuildLayout() {
     built_ = true;
 }
 
-LRESULT CALLBACK TF::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    TF* self = nullptr;
+LRESULT CALLBACK TMainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    TMainWindow* self = nullptr;
     if (message == WM_NCCREATE) {
-        self = static_cast<TF*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self = static_cast<TMainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->handle_ = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     } else {
-        self = reinterpret_cast<TF*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        self = reinterpret_cast<TMainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     }
     if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
     const LRESULT result = self->HandleMessage(message, wParam, lParam);
@@ -296,12 +296,12 @@ LRESULT CALLBACK TF::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return result;
 }
 
-LRESULT TF::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
         BuildLayout();
         // The window is complete and not yet shown.
-        FormCreate();
+        WindowOpened();
         return 0;
 
     case WM_COMMAND:
@@ -324,11 +324,11 @@ LRESULT TF::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
 
     case WM_HELP:
-        FormHelp();
+        HelpKeyPressed();
         return TRUE;
 
     case WM_SETCURSOR:
-        if (reinterpret_cast<HWND>(wParam) == Lhelp && Lhelp != nullptr) {
+        if (reinterpret_cast<HWND>(wParam) == HelpLabel && HelpLabel != nullptr) {
             SetCursor(LoadCursorW(nullptr, IDC_HAND));
             return TRUE;
         }
@@ -336,7 +336,7 @@ LRESULT TF::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
     case WM_CTLCOLORSTATIC: {
         HDC dc = reinterpret_cast<HDC>(wParam);
-        const bool link = reinterpret_cast<HWND>(lParam) == Lhelp;
+        const bool link = reinterpret_cast<HWND>(lParam) == HelpLabel;
         SetTextColor(dc, link ? RGB(0, 0, 255) : GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
@@ -345,19 +345,19 @@ LRESULT TF::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLOREDIT: {
         HDC dc = reinterpret_cast<HDC>(wParam);
         const HWND control = reinterpret_cast<HWND>(lParam);
-        if (control == Mbild) {
+        if (control == Legend) {
             // The legend reads as part of the window.
             SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
             SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
         }
-        if (GetParent(control) == CBuse && sectionColour_ == TTextColour::Red) {
+        if (GetParent(control) == SectionBox && sectionColour_ == TTextColour::Red) {
             // The section box's text field: red while its section is not in the file.
             SetTextColor(dc, RGB(255, 0, 0));
             SetBkColor(dc, GetSysColor(COLOR_WINDOW));
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
         }
-        if (control == Eroot) {
+        if (control == FolderBox) {
             SetTextColor(dc, folderColour_ == TTextColour::Red ? RGB(255, 0, 0)
                                                                : GetSysColor(COLOR_WINDOWTEXT));
             SetBkColor(dc, GetSysColor(COLOR_WINDOW));
@@ -372,7 +372,7 @@ LRESULT TF::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
     case WM_CLOSE:
         // Unsaved edits of the editor are saved first; the window stays when they cannot be.
-        if (built_ && !FormCloseQuery()) return 0;
+        if (built_ && !CloseRequested()) return 0;
         DestroyWindow(handle_);
         return 0;
 
@@ -383,7 +383,7 @@ LRESULT TF::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
     case WM_DESTROY:
         // The controls still exist here; they go after their parent's WM_DESTROY.
-        FormDestroy();
+        WindowClosed();
         built_ = false;
         PostQuitMessage(0);
         return 0;
@@ -394,7 +394,7 @@ LRESULT TF::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(handle_, message, wParam, lParam);
 }
 
-void TF::OnCommand(TControl control, WORD code) {
+void TMainWindow::OnCommand(TControl control, WORD code) {
     // The notification codes of the control classes overlap: read them per kind.
     switch (ControlLayout(control).kind) {
     case TControlKind::Memo:
@@ -402,9 +402,9 @@ void TF::OnCommand(TControl control, WORD code) {
     case TControlKind::Edit:
         if (code == EN_SETFOCUS)
             model_.FocusEntered(control);
-        else if (code == EN_CHANGE && control == TControl::Eroot)
-            ChkDirExistChange();
-        else if (code == OutputMemoPreviewRequested && control == TControl::Mutdata)
+        else if (code == EN_CHANGE && control == TControl::FolderBox)
+            FolderBoxChanged();
+        else if (code == OutputMemoPreviewRequested && control == TControl::OutputMemo)
             model_.PreviewLastOutput();
         return;
     case TControlKind::ComboBox:
@@ -417,7 +417,7 @@ void TF::OnCommand(TControl control, WORD code) {
             PostMessageW(handle_, kSectionPicked, 0, 0);
         return;
     case TControlKind::Label:
-        if (code == STN_CLICKED && control == TControl::Lhelp) LhelpClick();
+        if (code == STN_CLICKED && control == TControl::HelpLabel) HelpLabelClicked();
         return;
     case TControlKind::Button:
         if (code == BN_SETFOCUS) {
@@ -427,20 +427,20 @@ void TF::OnCommand(TControl control, WORD code) {
         // With BS_NOTIFY the second click of a double click comes as BN_DOUBLECLICKED.
         if (code != BN_CLICKED && code != BN_DOUBLECLICKED) return;
         switch (control) {
-        case TControl::Bblad:
-            BbladClick();
+        case TControl::GridButton:
+            GridButtonPressed();
             return;
-        case TControl::Bkryss:
-            BkryssClick();
+        case TControl::CrossButton:
+            CrossButtonPressed();
             return;
-        case TControl::Bsave:
-            BsaveClick();
+        case TControl::SaveButton:
+            SaveButtonPressed();
             return;
-        case TControl::Bplot:
-            BplotClick();
+        case TControl::PlotButton:
+            PlotButtonPressed();
             return;
-        case TControl::Bnrurval:
-            BnrurvalClick();
+        case TControl::NrUrvalButton:
+            NrUrvalButtonPressed();
             return;
         default:
             return;
@@ -448,17 +448,17 @@ void TF::OnCommand(TControl control, WORD code) {
     }
 }
 
-void TF::FocusControl(TControl control) {
+void TMainWindow::FocusControl(TControl control) {
     SetFocus(ControlHandle(control));
     // A text box entered from the keyboard offers its whole text for replacing; the
     // memos keep their caret.
-    if (control == TControl::Eroot)
-        SendMessageW(Eroot, EM_SETSEL, 0, -1);
-    else if (control == TControl::CBuse)
-        SendMessageW(CBuse, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+    if (control == TControl::FolderBox)
+        SendMessageW(FolderBox, EM_SETSEL, 0, -1);
+    else if (control == TControl::SectionBox)
+        SendMessageW(SectionBox, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
 }
 
-bool TF::PreTranslateMessage(const MSG& message) {
+bool TMainWindow::PreTranslateMessage(const MSG& message) {
     if (handle_ == nullptr || !built_ ||
         (message.hwnd != handle_ && !IsChild(handle_, message.hwnd)))
         return false;
@@ -494,57 +494,57 @@ bool TF::PreTranslateMessage(const MSG& message) {
     return false;
 }
 
-std::string TF::EditorText() const {
-    const TDefinitionEditor* editor = TDefinitionEditor::Of(Mindata);
+std::string TMainWindow::EditorText() const {
+    const TDefinitionEditor* editor = TDefinitionEditor::Of(Editor);
     return editor != nullptr ? editor->Text() : std::string();
 }
 
-void TF::SetEditorText(std::string_view text) {
-    if (TDefinitionEditor* editor = TDefinitionEditor::Of(Mindata)) editor->SetText(text);
+void TMainWindow::SetEditorText(std::string_view text) {
+    if (TDefinitionEditor* editor = TDefinitionEditor::Of(Editor)) editor->SetText(text);
 }
 
-void TF::SetEditorFindings(const std::vector<TFinding>& findings) {
-    if (TDefinitionEditor* editor = TDefinitionEditor::Of(Mindata)) editor->SetFindings(findings);
+void TMainWindow::SetEditorFindings(const std::vector<TFinding>& findings) {
+    if (TDefinitionEditor* editor = TDefinitionEditor::Of(Editor)) editor->SetFindings(findings);
 }
 
-std::string TF::SectionText() const {
-    return WideToCp1252(WindowText(CBuse));
+std::string TMainWindow::SectionText() const {
+    return WideToCp1252(WindowText(SectionBox));
 }
 
-void TF::SetSectionText(std::string_view text) {
-    SetText(CBuse, text);
+void TMainWindow::SetSectionText(std::string_view text) {
+    SetText(SectionBox, text);
 }
 
-void TF::SetSectionItems(const std::vector<std::string>& items) {
+void TMainWindow::SetSectionItems(const std::vector<std::string>& items) {
     // Deleting the items one by one keeps the text field (CB_RESETCONTENT would empty it).
-    for (LRESULT count = SendMessageW(CBuse, CB_GETCOUNT, 0, 0); count > 0; --count)
-        SendMessageW(CBuse, CB_DELETESTRING, static_cast<WPARAM>(count - 1), 0);
+    for (LRESULT count = SendMessageW(SectionBox, CB_GETCOUNT, 0, 0); count > 0; --count)
+        SendMessageW(SectionBox, CB_DELETESTRING, static_cast<WPARAM>(count - 1), 0);
     for (const std::string& item : items) {
         const std::wstring wide = Cp1252ToWide(item);
-        SendMessageW(CBuse, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+        SendMessageW(SectionBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
     }
 }
 
-std::string TF::FolderText() const {
+std::string TMainWindow::FolderText() const {
     // Every character of the folder's name: the box is a wide control.
-    return WideToNative(WindowText(Eroot));
+    return WideToNative(WindowText(FolderBox));
 }
 
-void TF::SetFolderText(std::string_view text) {
-    // The edit box reports the change (EN_CHANGE), which runs ChkDirExistChange.
-    SetWindowTextW(Eroot, NativeToWide(text).c_str());
+void TMainWindow::SetFolderText(std::string_view text) {
+    // The edit box reports the change (EN_CHANGE), which runs FolderBoxChanged.
+    SetWindowTextW(FolderBox, NativeToWide(text).c_str());
 }
 
-void TF::SetSectionMark(TTextColour colour, std::string_view hint) {
+void TMainWindow::SetSectionMark(TTextColour colour, std::string_view hint) {
     sectionColour_ = colour;
-    RedrawWindow(CBuse, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    RedrawWindow(SectionBox, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     // The reason is the box's hint while it is red; otherwise the box has none. The hint
     // belongs to the whole box: its text field as well as its arrow.
     COMBOBOXINFO parts{};
     parts.cbSize = sizeof parts;
-    GetComboBoxInfo(CBuse, &parts);
+    GetComboBoxInfo(SectionBox, &parts);
     std::wstring wideHint = Cp1252ToWide(WrappedHint(hint));
-    for (HWND part : {CBuse, parts.hwndItem}) {
+    for (HWND part : {SectionBox, parts.hwndItem}) {
         if (part == nullptr) continue;
         TOOLINFOW tool{};
         tool.cbSize = sizeof tool;
@@ -558,7 +558,7 @@ void TF::SetSectionMark(TTextColour colour, std::string_view hint) {
     }
 }
 
-std::string TF::WrappedHint(std::string_view hint) const {
+std::string TMainWindow::WrappedHint(std::string_view hint) const {
     HDC dc = GetDC(tooltip_);
     HGDIOBJ old =
         SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(tooltip_, WM_GETFONT, 0, 0)));
@@ -574,12 +574,12 @@ std::string TF::WrappedHint(std::string_view hint) const {
     return wrapped;
 }
 
-void TF::SetFolderColour(TTextColour colour) {
+void TMainWindow::SetFolderColour(TTextColour colour) {
     folderColour_ = colour;
-    InvalidateRect(Eroot, nullptr, TRUE);
+    InvalidateRect(FolderBox, nullptr, TRUE);
 }
 
-void TF::SetBusy(bool busy) {
+void TMainWindow::SetBusy(bool busy) {
     // A large request takes seconds: the wait cursor says so until it has ended.
     if (busy)
         cursorBeforeBusy_ = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
@@ -588,19 +588,19 @@ void TF::SetBusy(bool busy) {
                                                : LoadCursorW(nullptr, IDC_ARROW));
 }
 
-void TF::SetOutputText(std::string_view text) {
+void TMainWindow::SetOutputText(std::string_view text) {
     SetOutput(std::make_shared<const std::string>(text));
 }
 
-void TF::SetOutput(std::shared_ptr<const std::string> text) {
-    TOutputMemo* memo = OutputMemo();
+void TMainWindow::SetOutput(std::shared_ptr<const std::string> text) {
+    TOutputMemo* memo = OutputMemoControl();
     if (memo == nullptr) return;
     memo->SetText(std::move(text));
     // Painted now, before the file is written: the user sees the output at once.
-    UpdateWindow(Mutdata);
+    UpdateWindow(OutputMemo);
 }
 
-void TF::SetCaption(TControl control, std::string_view caption, std::string_view hint) {
+void TMainWindow::SetCaption(TControl control, std::string_view caption, std::string_view hint) {
     HWND window = ControlHandle(control);
     SetText(window, caption);
 
@@ -630,11 +630,11 @@ void TF::SetCaption(TControl control, std::string_view caption, std::string_view
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TF::SetWindowCaption(std::string_view caption) {
+void TMainWindow::SetWindowCaption(std::string_view caption) {
     SetText(handle_, caption);
 }
 
-TWindowPosition TF::WindowPosition() const {
+TWindowPosition TMainWindow::WindowPosition() const {
     RECT outer{};
     if (IsIconic(handle_)) {
         // A minimised window stands far off the screen; keep where it will come back to.
@@ -654,12 +654,12 @@ TWindowPosition TF::WindowPosition() const {
     return TWindowPosition{outer.left, outer.top};
 }
 
-void TF::SetWindowPosition(TWindowPosition position) {
+void TMainWindow::SetWindowPosition(TWindowPosition position) {
     SetWindowPos(handle_, nullptr, position.left, position.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TF::ShowMessage(TMessageKind kind, std::string_view text) {
+void TMainWindow::ShowMessage(TMessageKind kind, std::string_view text) {
     if (report_) {
         report_(kind, text);
         return;
@@ -670,12 +670,12 @@ void TF::ShowMessage(TMessageKind kind, std::string_view text) {
                 MB_OK | (kind == TMessageKind::Error ? MB_ICONERROR : MB_ICONINFORMATION));
 }
 
-void TF::OpenUrl(std::string_view url) {
+void TMainWindow::OpenUrl(std::string_view url) {
     // The help page's address is its native path (HelpPageUrl), in any folder.
     ShellExecuteW(handle_, L"open", NativeToWide(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-bool TF::OpenFile(std::string_view nativePath) {
+bool TMainWindow::OpenFile(std::string_view nativePath) {
     if (openFile_) return openFile_(nativePath);
     // Native paths are ANSI. Above 32: the program for the file's kind was started.
     const std::string path(nativePath);
@@ -683,10 +683,10 @@ bool TF::OpenFile(std::string_view nativePath) {
                ShellExecuteA(handle_, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32;
 }
 
-bool TF::RegisterWindowClass() {
+bool TMainWindow::RegisterWindowClass() {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &TF::WindowProc;
+    windowClass.lpfnWndProc = &TMainWindow::WindowProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
