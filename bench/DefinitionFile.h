@@ -1,30 +1,20 @@
-// A definition file of the benchmarks, in the temporary folder for the program's run.
+// A definition file of the benchmarks, in a temporary folder of its own.
 #pragma once
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "tests/support/TempFolder.h"
 
 class TDefinitionFile {
 public:
-    explicit TDefinitionFile(const std::string& bytes) : size_(bytes.size()) {
-        path_ = std::filesystem::temp_directory_path() /
-                ("morvelin-bench-" + std::to_string(getpid()) + ".ini");
-        std::ofstream(path_, std::ios::binary) << bytes;
-    }
-    ~TDefinitionFile() {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
-    }
-    TDefinitionFile(const TDefinitionFile&) = delete;
-    TDefinitionFile& operator=(const TDefinitionFile&) = delete;
+    explicit TDefinitionFile(const std::string& bytes)
+        : folder_("bench"), path_(folder_.Write("definitions.ini", bytes)), size_(bytes.size()) {}
 
-    std::string Path() const { return path_.string(); }
+    std::string Path() const { return path_; }
     std::size_t Size() const { return size_; }
 
 private:
-    std::filesystem::path path_;
+    TTempFolder folder_;
+    std::string path_;
     std::size_t size_;
 };

@@ -4,14 +4,11 @@
 // operator new of this program) in MB and as a multiple of the file's size.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "DefinitionFile.h"
 #include "definitions/IniFile.h"
 #include "HeapPeak.h"
 
@@ -47,20 +44,16 @@ std::string RealisticSections(int section) {
 
 // Reads the file and looks up one key, as a resolution does at its start.
 void ReadFile(benchmark::State& state, const std::string& bytes, const std::string& section) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("morvelin-ini-bench-" + std::to_string(getpid()) + ".ini");
-    std::ofstream(path, std::ios::binary) << bytes;
+    const TDefinitionFile file(bytes);
     std::size_t peak = 0;
     for (auto _ : state) {
         StartHeapPeak();
         {
-            const TIniFile ini(path.string());
+            const TIniFile ini(file.Path());
             benchmark::DoNotOptimize(ini.ReadString(section, "k59", ""));
         }
         peak = std::max(peak, HeapPeakSinceStart());
     }
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
     state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
     state.counters["peak_heap_MB"] = static_cast<double>(peak) / 1e6;

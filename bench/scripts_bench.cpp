@@ -23,6 +23,7 @@
 #include "preview/PreviewSvg.h"
 #include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
+#include "tests/support/ExampleRequest.h"
 
 namespace {
 
@@ -33,18 +34,6 @@ std::string Definitions(int columns, int rows) {
            "\r\nLayB=AFR05T-B\r\nLayC=AFR05T-C\r\nLayH=AFR05T-H\r\nLayK=AFR05T-K\r\n"
            "LayL=AFR03\r\nLayR=AFR05T-R\r\nLayS=AFR11\r\nPrefixK=KONNEKTIONSLINJE\r\n"
            "TextB=35\r\nTextC=5\r\nTextH=0.5\r\nTextK=0.7\r\nTextR=24\r\n";
-}
-
-TRequest BenchRequest(const std::string& definitionFile) {
-    TRequest request;
-    request.section = "Big";
-    request.folder = "c:\\temp\\";
-    request.definitions = std::make_shared<const TIniFile>(definitionFile);
-    request.now = TDateTime{2008, 3, 14, 9, 5, 7};
-    request.userName = "drafter";
-    request.fileDescription = "AutoCAD script producer";
-    request.fileVersion = "0.14.0.10";
-    return request;
 }
 
 double PeakResidentMegabytes() {
@@ -77,7 +66,7 @@ void Report(benchmark::State& state, TSize size) {
 template <class TMake>
 void Measure(benchmark::State& state, const std::string& definitions, TMake make) {
     const TDefinitionFile file(definitions);
-    const TRequest request = BenchRequest(file.Path());
+    const TRequest request = ExampleRequest("Big", file.Path());
     TSize size;
     for (auto _ : state) {
         TSheetDefinition def;
@@ -128,7 +117,7 @@ BENCHMARK(BM_CellList1M)->Unit(benchmark::kMillisecond);
 // svg_per_script is the picture's size over the script's.
 void BM_PreviewGrid300x300(benchmark::State& state) {
     const TDefinitionFile file(Definitions(300, 300));
-    const TRequest request = BenchRequest(file.Path());
+    const TRequest request = ExampleRequest("Big", file.Path());
     TSheetDefinition def;
     const TScriptOutput script = MakeGridScript(request, def);
     const TPreviewOptions options = PreviewOptionsFor(TOutputKindId::Grid, def, request.section);

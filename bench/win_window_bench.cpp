@@ -18,12 +18,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "bench/BigSection.h"
 #include "gui/win32/MainWindow.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -108,19 +108,15 @@ int main(int argc, char** argv) {
     const int presses = argc > 2 ? std::max(1, std::atoi(argv[2])) : kind == "cross" ? 1 : 3;
     const double before = PeakWorkingSetMegabytes();
 
-    wchar_t temp[MAX_PATH + 1];
-    if (GetTempPathW(MAX_PATH + 1, temp) == 0) return 1;
-    const fs::path dir =
-        fs::path(temp) / ("morvelin-bench-" + std::to_string(GetCurrentProcessId()));
-    fs::create_directories(dir);
-    std::ofstream(dir / "morvelin.ini", std::ios::binary)
-        << (grid ? BigSection(300, 120, 20) : BigSection(300, 100, 20));
+    const TTempFolder folder("bench");
+    const std::string definitionFile =
+        folder.Write("morvelin.ini", grid ? BigSection(300, 120, 20) : BigSection(300, 100, 20));
 
     int status = 0;
     if (!TMainWindow::RegisterWindowClass()) return 1;
     {
         TWin32WindowConfig config;
-        config.environment.definitionFile = (dir / "morvelin.ini").string();
+        config.environment.definitionFile = definitionFile;
         config.environment.requestContext.now = [] { return TDateTime{2008, 3, 14, 9, 5, 7}; };
         config.settingsKey = kSettingsKey;
         config.report = [&status](TMessageKind, std::string_view text) {
@@ -136,7 +132,7 @@ int main(int argc, char** argv) {
         UpdateWindow(window.Handle());
         Pump();
         window.SetSectionText("Big");
-        window.SetFolderText(dir.string() + "\\");
+        window.SetFolderText(folder.FolderText());
         Pump();
 
         if (editor && !TimeEditor(window, presses)) status = 1;
@@ -156,7 +152,7 @@ int main(int argc, char** argv) {
             QueryPerformanceCounter(&end);
             wall += Seconds(start, end);
             cpu += CpuSeconds() - cpuStart;
-            for (const auto& entry : fs::directory_iterator(dir))
+            for (const auto& entry : fs::directory_iterator(folder.Path()))
                 if (entry.path().extension() != ".ini") fs::remove(entry.path());
         }
         if (!editor) {
@@ -171,7 +167,5 @@ int main(int argc, char** argv) {
         }
     }
     RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
     return status;
 }

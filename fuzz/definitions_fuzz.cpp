@@ -20,6 +20,7 @@
 #include "scripts/DefinitionCheck.h"
 #include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
+#include "tests/support/ExampleRequest.h"
 
 namespace {
 
@@ -119,15 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The check of the bytes as a file holds them must take any text too.
     (void)CheckDefinitions(text, {section, '.'});
 
-    TRequest request;
-    request.section = section;
-    request.folder = "c:\\temp";
-    request.definitions = std::make_shared<const TIniFile>(ini);
-    request.now = TDateTime{2008, 3, 14, 9, 5, 7};
-    request.userName = "drafter";
-    request.fileDescription = "AutoCAD script producer";
-    request.fileVersion = "0.14.0.10";
-    request.dateTimeFormat = TDateTimeFormat{"yyyy-MM-dd", "HH:mm:ss"};
+    TRequest request = ExampleRequest(section, std::make_shared<const TIniFile>(ini), "c:\\temp");
     const bool refused = HasControlCharacter(section);
     const std::string created = "; Script created from [" + section + "]";
     auto run = [&](auto make, const std::string& line3, const char* pathLead) {

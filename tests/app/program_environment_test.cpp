@@ -1,25 +1,22 @@
 #include "app/ProgramEnvironment.h"
 
-#include <filesystem>
-#include <random>
 #include <string>
 
 #include "app/DefinitionPlace.h"
 #include "base/Platform.h"
 #include "base/ProgramIdentity.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 // An installed program keeps its definitions per user, in a folder made for it; one
 // that was unpacked or built keeps them beside itself.
 TEST(DefinitionPlace, InstalledAndUnpackedPrograms) {
-    std::random_device random;
-    const fs::path dir = fs::temp_directory_path() / ("morvelin-app-" + std::to_string(random()));
-    const std::string config = dir.string() + PathSeparator();
+    const TTempFolder folder("app");
+    // A settings folder that does not exist yet: the program makes it.
+    const std::string config = folder.File("config") + PathSeparator();
     struct TCase {
         const char* programDir;
         std::string configFolder;
@@ -36,8 +33,6 @@ TEST(DefinitionPlace, InstalledAndUnpackedPrograms) {
         EXPECT_EQ(DefinitionFolder(c.programDir, c.configFolder, "Norvalde"), c.folder)
             << c.programDir << " " << c.configFolder;
     EXPECT_TRUE(DirectoryExists(config + "Norvalde"));
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
 }
 
 // Both front ends get the same facts, known when the program was built.

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,8 @@
 #endif
 
 #include <gtest/gtest.h>
+
+#include "tests/support/TempFolderTest.h"
 
 namespace fs = std::filesystem;
 
@@ -33,18 +34,9 @@ void ExpectNotFoundReason(const std::string& reason) {
     }
 }
 
-// A fresh folder under the system's temporary folder, removed afterwards.
-class PlatformFiles : public ::testing::Test {
+// Files of the platform layer in a fresh temporary folder.
+class PlatformFiles : public TTempFolderTest {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        dir_ = fs::temp_directory_path() / ("morvelin-base-" + std::to_string(random()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
@@ -57,8 +49,6 @@ protected:
         EXPECT_TRUE(ReadWholeFile(path, contents, reason)) << reason;
         return contents;
     }
-
-    fs::path dir_;
 };
 
 const std::string kBytes = std::string("; line\r\n\0\xE4\xF6\r\n", 13);

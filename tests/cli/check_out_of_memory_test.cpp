@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <new>
 #include <sstream>
@@ -15,6 +13,7 @@
 
 #include "cli/Cli.h"
 #include "definitions/IniFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -41,36 +40,32 @@ TRun RunRefusing(std::size_t refusedFrom, std::vector<std::string> args) {
 }
 
 TEST(CheckOutOfMemory, CommandsGoOnWithoutTheFindings) {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("morvelin-check-memory-" +
-         std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".ini");
+    const TTempFolder folder("check-memory");
     std::string text;
     constexpr std::size_t Sections = 20'000;
     for (std::size_t i = 0; i < Sections; ++i)
         text += "[S" + std::to_string(i) + "]\r\nXn=1\r\n";
-    std::ofstream(path, std::ios::binary) << text;
+    const std::string path = folder.Write("many-sections.ini", text);
     // Above every list the reader keeps for the file, below the check's list of sections.
     const std::size_t refused = Sections * sizeof(TIniSectionLine);
     ASSERT_GT(refused, text.size());
-    const std::string warning = path.string() +
+    const std::string warning = path +
                                 ": warning: the findings were skipped: there was not enough memory "
                                 "to check the definitions\n";
 
-    const TRun grid = RunRefusing(
-        refused, {"nrurval", "--section", "S7", "--definitions", path.string(), "--stdout"});
+    const TRun grid =
+        RunRefusing(refused, {"nrurval", "--section", "S7", "--definitions", path, "--stdout"});
     EXPECT_EQ(grid.status, 0);
     EXPECT_EQ(grid.err, warning);
     EXPECT_NE(grid.out.find("\r\nS11,\r\n"), std::string::npos) << grid.out;
 
-    const TRun check = RunRefusing(refused, {"check", "--definitions", path.string()});
+    const TRun check = RunRefusing(refused, {"check", "--definitions", path});
     EXPECT_EQ(check.status, 1);
     EXPECT_EQ(check.out, warning);
 
-    const TRun enough = RunRefusing(std::numeric_limits<std::size_t>::max(),
-                                    {"check", "--definitions", path.string()});
+    const TRun enough =
+        RunRefusing(std::numeric_limits<std::size_t>::max(), {"check", "--definitions", path});
     EXPECT_EQ(enough.status, 0);
-    std::filesystem::remove(path);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "cli/Cli.h"
 #include "definitions/DefinitionText.h"
 #include "definitions/ExampleDefinitions.h"
+#include "tests/support/TempFolderTest.h"
 
 namespace fs = std::filesystem;
 
@@ -23,15 +24,9 @@ struct TRun {
     std::string err;
 };
 
-class CliTest : public ::testing::Test {
+class CliTest : public TTempFolderTest {
 protected:
     void SetUp() override {
-        dir_ =
-            fs::temp_directory_path() /
-            ("morvelin-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         env_.definitionFile = (dir_ / "missing" / "morvelin.ini").string();
         env_.versionText = "Morvelin 0.14";
         env_.fileDescription = "AutoCAD script producer";
@@ -39,8 +34,6 @@ protected:
         env_.userName = "drafter";
         env_.now = [] { return TDateTime{2008, 3, 14, 9, 5, 7}; };
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
     TRun Run(std::vector<std::string> args) {
         std::ostringstream out;
         return Run(std::move(args), out);
@@ -73,7 +66,6 @@ protected:
         return lines;
     }
 
-    fs::path dir_;
     TCliEnvironment env_;
 };
 

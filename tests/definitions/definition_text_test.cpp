@@ -8,7 +8,7 @@
 #endif
 
 #include "definitions/DefinitionText.h"
-#include "tests/definitions/TempFolderTest.h"
+#include "tests/support/TempFolderTest.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;

@@ -7,7 +7,7 @@
 
 #include "definitions/DefinitionText.h"
 #include "definitions/IniFile.h"
-#include "tests/definitions/TempFolderTest.h"
+#include "tests/support/TempFolderTest.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;

@@ -15,6 +15,7 @@
 #include "definitions/ExampleDefinitions.h"
 #include "definitions/IniFile.h"
 #include "definitions/SheetDefinition.h"
+#include "tests/support/TempFolderTest.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -440,20 +441,7 @@ TEST(NextLabelCharTest, Table) {
         EXPECT_EQ(NextLabelChar(ch), next) << static_cast<int>(static_cast<unsigned char>(ch));
 }
 
-class SheetDefinitionFileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ =
-            fs::temp_directory_path() /
-            ("morvelin-defs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path dir_;
-};
+using SheetDefinitionFileTest = TTempFolderTest;
 
 TEST_F(SheetDefinitionFileTest, ReadsTheFileAtEachResolution) {
     const std::string path = (dir_ / "morvelin.ini").string();

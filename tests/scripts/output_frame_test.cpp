@@ -299,7 +299,7 @@ TEST(WriteOutputTest, FoldersNamedInEveryScriptGetTheirFiles) {
             EXPECT_EQ(path.rfind(asked + "/R-Test-1200_", 0), 0u) << path;
             EXPECT_EQ(ReadBytes(FileSystemPath(path)), shown);
             // The header names the file written, the "-2" of a taken name included.
-            const std::string pathLine = folder.FolderText() + c.header + "/" +
+            const std::string pathLine = folder.NativeText() + "/" + c.header + "/" +
                                          NativePathOf(FileSystemPath(path).filename());
             EXPECT_NE(shown.find(" " + pathLine + "\r\n"), std::string::npos) << shown;
         }

@@ -1,5 +1,5 @@
-// Shared helpers of the script tests: a temporary folder with a definition file, the
-// fixed request of the worked examples, and line access to produced texts.
+// Shared helpers of the script tests: golden files, errors, and line access to produced
+// texts; the temporary folder and the example request come from tests/support.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,45 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "definitions/IniFile.h"
 #include "scripts/OutputFrame.h"
+#include "tests/support/ExampleRequest.h"
+#include "tests/support/TempFolder.h"
 
 namespace script_test {
-
-// A folder of its own under the system's temporary folder, removed at the end.
-class TTempFolder {
-public:
-    TTempFolder() {
-        std::random_device random;
-        path_ = std::filesystem::temp_directory_path() /
-                ("morvelin-scripts-" + std::to_string(random()) + std::to_string(random()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TTempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TTempFolder(const TTempFolder&) = delete;
-    TTempFolder& operator=(const TTempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    // The folder as typed in the folder box: with its trailing separator.
-    std::string FolderText() const { return path_.string() + "/"; }
-    std::string Write(const std::string& name, std::string_view bytes) const {
-        const std::filesystem::path file = path_ / name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file.string();
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -54,22 +25,6 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
 
 inline std::string Golden(const std::string& name) {
     return ReadBytes(std::filesystem::path(MORVELIN_GOLDEN_DIR) / name);
-}
-
-// The request of the worked examples: 14 March 2008, 09:05:07, user "drafter".
-inline TRequest ExampleRequest(std::string section, std::string definitionFile,
-                               std::string folder = "c:\\temp\\") {
-    TRequest request;
-    request.section = std::move(section);
-    request.folder = std::move(folder);
-    request.definitions = std::make_shared<const TIniFile>(definitionFile);
-    request.now = TDateTime{2008, 3, 14, 9, 5, 7};
-    request.userName = "drafter";
-    request.fileDescription = "AutoCAD script producer";
-    request.fileVersion = "0.14.0.10";
-    request.dateTimeFormat = TDateTimeFormat{"yyyy-MM-dd", "HH:mm:ss"};
-    request.decimalSeparator = '.';
-    return request;
 }
 
 // The message of the TScriptError that `call` throws; a test failure when it throws none.

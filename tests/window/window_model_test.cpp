@@ -16,6 +16,7 @@
 #include "base/Platform.h"
 #include "definitions/ExampleDefinitions.h"
 #include "scripts/OutputFrame.h"
+#include "tests/support/TempFolderTest.h"
 #include "window/WindowModel.h"
 
 namespace fs = std::filesystem;
@@ -132,17 +133,12 @@ std::string ReadBytes(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class WindowModelTest : public ::testing::Test {
+class WindowModelTest : public TTempFolderTest {
 protected:
     void SetUp() override {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               (std::string("morvelin-model-") + test->test_suite_name() + "-" + test->name());
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "program");
         fs::create_directories(dir_ / "out");
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     fs::path DefinitionPath() const { return dir_ / "program" / "morvelin.ini"; }
     std::string OutFolder() const { return (dir_ / "out").string() + Separator(); }
@@ -181,7 +177,6 @@ protected:
         return names;
     }
 
-    fs::path dir_;
     TRecordingView view_;
     TMapSettingsStore store_;
     std::optional<TWindowModel> model_;

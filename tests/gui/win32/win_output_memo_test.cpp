@@ -28,6 +28,7 @@
 #include "gui/win32/WideText.h"
 #include "scripts/DefinitionCheck.h"
 #include "scripts/OutputFrame.h"
+#include "tests/support/TempFolderTest.h"
 
 namespace fs = std::filesystem;
 
@@ -560,21 +561,15 @@ TEST_F(OutputMemoTest, TakingTheFocusIsReportedToTheParent) {
 
 // The window with the memo: the model counts the memo as entered, and a request whose
 // file cannot be written still shows the file's lines.
-class WindowMemoTest : public testing::Test {
+class WindowMemoTest : public TTempFolderTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(TMainWindow::RegisterWindowClass());
-        wchar_t temp[MAX_PATH + 1];
-        ASSERT_GT(GetTempPathW(MAX_PATH + 1, temp), 0u);
-        dir_ = fs::path(temp) / ("morvelin-memo-test-" + std::to_string(GetCurrentProcessId()));
-        fs::create_directories(dir_);
-        std::ofstream(dir_ / "morvelin.ini", std::ios::binary) << InitialText(TControl::Editor);
+        Write("morvelin.ini", InitialText(TControl::Editor));
         settingsKey_ = "Software\\Morvelin-test-" + std::to_string(GetCurrentProcessId());
     }
     void TearDown() override {
         RegDeleteTreeW(HKEY_CURRENT_USER, Cp1252ToWide(settingsKey_).c_str());
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
     }
 
     TWin32WindowConfig Config() {
@@ -615,7 +610,6 @@ protected:
         return out;
     }
 
-    fs::path dir_;
     std::string settingsKey_;
     std::vector<std::pair<TMessageKind, std::string>> reports_;
     std::vector<std::string> opened_; // files the system was asked to open

@@ -16,28 +16,13 @@
 
 #include "base/Platform.h"
 #include "base/Utf16.h"
+#include "tests/support/TempFolderTest.h"
 
 namespace {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class WinTempFolder : public testing::Test {
+// The platform's files in a fresh temporary folder, named by native paths.
+class WinTempFolder : public TTempFolderTest {
 protected:
-    void SetUp() override {
-        char base[MAX_PATH + 1];
-        const DWORD length = GetTempPathA(sizeof base, base);
-        ASSERT_GT(length, 0u);
-        ASSERT_LT(length, sizeof base);
-        char name[64];
-        static unsigned counter = 0;
-        snprintf(name, sizeof name, "morvelin-test-%lx-%u", GetCurrentProcessId(), counter++);
-        folder_ = std::string(base, length) + name;
-        ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr)) << folder_;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-
     std::string Path(const std::string& name) const { return folder_ + "\\" + name; }
 
     static void Put(const std::string& path, const std::string& contents) {
@@ -57,7 +42,7 @@ protected:
         return names;
     }
 
-    std::string folder_;
+    const std::string folder_ = temp_.NativeText();
 };
 
 // A value of the version resource this test program carries, as Explorer reads it for
