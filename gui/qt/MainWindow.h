@@ -48,6 +48,8 @@ public:
     QLabel* FolderLabel = nullptr;
     QLabel* ScriptLabel = nullptr;
     QPushButton* NrUrvalButton = nullptr;
+    // The widget made for a control of the layout table.
+    QWidget* Control(TControl control) const;
 
     // The window's decisions and state (PlotAfterSave, the resolved section).
     TWindowModel& Model() { return model_; }
@@ -87,7 +89,6 @@ private:
     void BuildLayout();
     void ConnectHandlers();
     void OnFocusChanged(QWidget* old, QWidget* now);
-    QWidget* Control(TControl control) const;
 
     // TWindowView
     std::string EditorText() const override;

@@ -35,6 +35,32 @@ TEST(WindowLayout, EveryControlOnceWithAPlaceInsideTheWindow) {
     EXPECT_EQ(memo.width, WindowLayout().clientWidth);
 }
 
+// The places both windows put their controls at; the windows' own tests compare each
+// control with the table.
+TEST(WindowLayout, PlacesOfTheControls) {
+    const struct {
+        TControl control;
+        int left, top, width, height;
+    } places[] = {
+        {TControl::Legend, 328, 24, 385, 449},     {TControl::Editor, 8, 24, 313, 345},
+        {TControl::SectionBox, 8, 392, 305, 24},   {TControl::GridButton, 8, 488, 110, 31},
+        {TControl::OutputMemo, 0, 527, 722, 125},  {TControl::CrossButton, 128, 488, 110, 31},
+        {TControl::SaveButton, 248, 488, 110, 31}, {TControl::PlotButton, 368, 488, 149, 31},
+        {TControl::FolderBox, 8, 440, 305, 24},    {TControl::NrUrvalButton, 568, 488, 149, 31},
+        {TControl::EditorLabel, 8, 8, 37, 16},     {TControl::SectionLabel, 8, 376, 95, 16},
+        {TControl::HelpLabel, 328, 8, 52, 16},     {TControl::FolderLabel, 8, 424, 142, 16},
+        {TControl::ScriptLabel, 8, 472, 34, 16},
+    };
+    for (const auto& place : places) {
+        const TControlLayout& c = ControlLayout(place.control);
+        SCOPED_TRACE(std::string(c.name));
+        EXPECT_EQ(c.left, place.left);
+        EXPECT_EQ(c.top, place.top);
+        EXPECT_EQ(c.width, place.width);
+        EXPECT_EQ(c.height, place.height);
+    }
+}
+
 TEST(WindowLayout, TabOrder) {
     const auto order = TabOrder();
     const std::array<TControl, 10> expected = {

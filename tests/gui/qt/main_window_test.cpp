@@ -308,33 +308,25 @@ private slots:
         QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
 
-        const struct {
-            QWidget* control;
-            QRect rect;
-        } places[] = {
-            {w.Legend, {328, 24, 385, 449}},     {w.Editor, {8, 24, 313, 345}},
-            {w.SectionBox, {8, 392, 305, 24}},   {w.GridButton, {8, 488, 110, 31}},
-            {w.OutputMemo, {0, 527, 722, 125}},  {w.CrossButton, {128, 488, 110, 31}},
-            {w.SaveButton, {248, 488, 110, 31}}, {w.PlotButton, {368, 488, 149, 31}},
-            {w.FolderBox, {8, 440, 305, 24}},    {w.NrUrvalButton, {568, 488, 149, 31}},
-        };
-        for (const auto& place : places)
-            QCOMPARE(place.control->geometry(), place.rect);
+        // Each control where the layout table puts it; labels grow with their captions.
+        for (const TControlLayout& c : ControlLayouts()) {
+            const QWidget* control = w.Control(c.control);
+            if (c.kind == TControlKind::Label) {
+                QCOMPARE(control->pos(), QPoint(c.left, c.top));
+                QVERIFY(control->width() >= c.width);
+            } else {
+                QCOMPARE(control->geometry(), QRect(c.left, c.top, c.width, c.height));
+            }
+        }
         const struct {
             QLabel* label;
-            QPoint topLeft;
-            int layoutWidth;
             QWidget* buddy;
         } labels[] = {
-            {w.EditorLabel, {8, 8}, 37, w.Editor},  {w.SectionLabel, {8, 376}, 95, w.SectionBox},
-            {w.HelpLabel, {328, 8}, 52, nullptr},   {w.FolderLabel, {8, 424}, 142, w.FolderBox},
-            {w.ScriptLabel, {8, 472}, 34, nullptr},
+            {w.EditorLabel, w.Editor},    {w.SectionLabel, w.SectionBox}, {w.HelpLabel, nullptr},
+            {w.FolderLabel, w.FolderBox}, {w.ScriptLabel, nullptr},
         };
-        for (const auto& label : labels) {
-            QCOMPARE(label.label->pos(), label.topLeft);
-            QVERIFY(label.label->width() >= label.layoutWidth);
+        for (const auto& label : labels)
             QCOMPARE(label.label->buddy(), label.buddy);
-        }
 
         // Tab order, starting in the editor, where the focus starts.
         QCOMPARE(QApplication::focusWidget(), w.Editor);
