@@ -5,8 +5,9 @@
 #   wine_prefix_remove   ends its wine server and removes the prefix and the server's socket
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-# No Mono or Gecko installer prompts.
-export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+# No Mono or Gecko installer prompts, and no menu entries or file types written into the
+# user's home (winemenubuilder would fill ~/.local/share and ~/.config/menus).
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEPREFIX
 
 wine_prefix_start() {
