@@ -4,8 +4,9 @@
 #include <system_error>
 
 #include "app/ProgramFacts.h"
-#include "base/Platform.h"
+#include "base/Paths.h"
 #include "base/ProgramIdentity.h"
+#include "base/User.h"
 
 std::string DefinitionFolder(std::string_view programDir, std::string_view userConfigFolder,
                              std::string_view company) {

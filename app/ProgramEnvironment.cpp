@@ -2,8 +2,12 @@
 
 #include "app/DefinitionPlace.h"
 #include "app/ProgramFacts.h"
-#include "base/Platform.h"
+#include "base/Clock.h"
+#include "base/Paths.h"
 #include "base/ProgramIdentity.h"
+#include "base/RegionalSettings.h"
+#include "base/Terminal.h"
+#include "base/User.h"
 
 TProgramEnvironment ProgramEnvironment() {
     TRequestContext request;

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "app/ProgramEnvironment.h"
-#include "base/Platform.h"
+#include "base/Files.h"
 #include "base/ProgramIdentity.h"
+#include "base/Terminal.h"
 #include "cli/Cli.h"
 
 #ifdef MORVELIN_WITH_GUI

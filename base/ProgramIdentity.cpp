@@ -1,7 +1,7 @@
 // The program's own file, folder and name, worked out once at start-up.
 #include "base/ProgramIdentity.h"
 
-#include "base/Platform.h"
+#include "base/Paths.h"
 
 namespace {
 

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "base/Cp1252.h"
-#include "base/Platform.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/Terminal.h"
 #include "cli/DefinitionReport.h"
 #include "cli/TerminalText.h"
 #include "cli/UsageError.h"

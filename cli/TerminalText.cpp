@@ -1,6 +1,6 @@
 #include "cli/TerminalText.h"
 
-#include "base/Platform.h"
+#include "base/Terminal.h"
 #include "base/TextFilter.h"
 
 std::string ShownText(std::string_view cp1252) {

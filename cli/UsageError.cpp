@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "base/Platform.h"
+#include "base/Terminal.h"
 #include "definitions/IniLexer.h"
 #include "definitions/NearestName.h"
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "base/Cp1252.h"
-#include "base/Platform.h"
+#include "base/Files.h"
 
 namespace {
 

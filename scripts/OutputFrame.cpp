@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "base/Platform.h"
+#include "base/Files.h"
+#include "base/Paths.h"
 #include "base/TextFilter.h"
 
 namespace {

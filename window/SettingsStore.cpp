@@ -1,6 +1,6 @@
 #include "window/SettingsStore.h"
 
-#include "base/Platform.h"
+#include "base/Paths.h"
 
 #include <array>
 

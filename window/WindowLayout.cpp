@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/Platform.h"
+#include "base/Paths.h"
 #include "definitions/ExampleDefinitions.h"
 
 // Texts are Windows-1252 bytes: "\xE4" is a-diaeresis, "\xE5" a-ring, "\xF6" o-diaeresis,

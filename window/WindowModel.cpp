@@ -7,7 +7,8 @@
 #include <system_error>
 #include <utility>
 
-#include "base/Platform.h"
+#include "base/Files.h"
+#include "base/Paths.h"
 #include "base/ProgramIdentity.h"
 #include "definitions/DefinitionText.h"
 #include "definitions/IniFile.h"

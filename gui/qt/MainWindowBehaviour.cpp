@@ -16,7 +16,7 @@
 #include <QTextBlock>
 #include <QToolTip>
 
-#include "base/Platform.h"
+#include "base/Paths.h"
 #include "gui/qt/ClickLabel.h"
 #include "gui/qt/EditorText.h"
 #include "gui/qt/MainWindow.h"

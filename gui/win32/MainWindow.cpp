@@ -7,7 +7,6 @@
 #include <memory>
 #include <utility>
 
-#include "base/Platform.h"
 #include "base/ProgramIdentity.h"
 #include "gui/win32/DefinitionEditor.h"
 #include "gui/win32/WideText.h"

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/Platform.h"
+#include "base/Paths.h"
 #include "base/ProgramIdentity.h"
 #include "gui/win32/WideText.h"
 

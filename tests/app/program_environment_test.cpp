@@ -3,8 +3,10 @@
 #include <string>
 
 #include "app/DefinitionPlace.h"
-#include "base/Platform.h"
+#include "base/Files.h"
+#include "base/Paths.h"
 #include "base/ProgramIdentity.h"
+#include "base/User.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "base/ProgramIdentity.h"
 
-#include "base/Platform.h"
+#include "base/Files.h"
+#include "base/Paths.h"
 
 #include <gtest/gtest.h>
 

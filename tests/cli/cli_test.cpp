@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/Platform.h"
+#include "base/Paths.h"
 #include "cli/Cli.h"
 #include "definitions/DefinitionText.h"
 #include "definitions/ExampleDefinitions.h"

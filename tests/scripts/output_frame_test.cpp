@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/Platform.h"
+#include "base/Paths.h"
 #include "definitions/SheetDefinition.h"
 #include "script_test_support.h"
 #include "scripts/Generators.h"

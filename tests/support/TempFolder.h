@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/Platform.h"
+#include "base/Paths.h"
 
 class TTempFolder {
 public:

@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "base/Platform.h"
+#include "base/Paths.h"
 #include "definitions/ExampleDefinitions.h"
 #include "scripts/OutputFrame.h"
 #include "tests/support/TempFolderTest.h"

@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/Platform.h"
+#include "base/Paths.h"
 #include "gui/win32/DefinitionEditor.h"
 #include "gui/win32/MainWindow.h"
 #include "gui/win32/OutputMemo.h"

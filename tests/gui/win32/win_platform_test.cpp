@@ -14,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
-#include "base/Platform.h"
+#include "base/Clock.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "base/RegionalSettings.h"
+#include "base/User.h"
 #include "base/Utf16.h"
 #include "tests/support/TempFolderTest.h"
 

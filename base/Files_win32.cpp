@@ -1,38 +1,23 @@
-// Windows side of the platform facts, through the wide (W) functions only: a native
-// path is UTF-8 in the program (Utf16.h) and UTF-16 at each system call, so that a
-// folder of any name is reached; texts of the core are Windows-1252, converted with the
-// core's own table rather than the ANSI code page.
+// Reading and writing files on Windows, through the wide (W) functions only
+// (WideText_win32.h).
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
 
-#include <shellapi.h>
-
-#include <fcntl.h>
-#include <io.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "base/Cp1252.h"
-#include "base/Platform.h"
-#include "base/TextFilter.h"
+#include "base/Files.h"
 #include "base/Utf16.h"
+#include "base/WideText_win32.h"
 
 namespace {
-
-// Windows-1252 text of a system text (characters outside it become "?").
-std::string Cp1252Of(std::wstring_view wide) {
-    return Utf8ToCp1252(WideToUtf8(wide));
-}
 
 // The system's text for an error code, without the CR LF that FormatMessage ends it with.
 std::string SystemReason(DWORD error) {
@@ -54,20 +39,6 @@ std::string SystemReason(DWORD error) {
     }
     return reason;
 }
-
-// A native path as the W functions take it. A text that is not (generalised) UTF-8
-// names no file: the call is then refused with the system's "invalid name", as a
-// name with a character the file system forbids is.
-class TWidePath {
-public:
-    explicit TWidePath(std::string_view nativePath) : wide_(Utf8ToWide(nativePath)) {}
-    bool Valid() const { return wide_.has_value(); }
-    // The path, or an empty text that every function refuses.
-    const wchar_t* c_str() const { return wide_ ? wide_->c_str() : L""; }
-
-private:
-    std::optional<std::wstring> wide_;
-};
 
 // Closes a file handle when the scope ends.
 class THandle {
@@ -191,55 +162,6 @@ DWORD WriteTemporary(const std::wstring& folder, std::string_view contents, std:
 
 } // namespace
 
-std::string ModuleFileName() {
-    // A path longer than MAX_PATH is possible: the buffer grows until the name fits.
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) return std::string();
-        if (length < buffer.size()) return WideToUtf8(std::wstring_view(buffer.data(), length));
-        if (buffer.size() >= 32768) return std::string();
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
-std::string ExpandPath(std::string_view path) {
-    const TWidePath input(path);
-    if (!input.Valid()) return std::string(path);
-    const DWORD needed = GetFullPathNameW(input.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return std::string(path);
-    std::wstring full(needed, L'\0');
-    const DWORD length = GetFullPathNameW(input.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed) return std::string(path);
-    full.resize(length);
-    return WideToUtf8(full);
-}
-
-char PathSeparator() {
-    return '\\';
-}
-
-std::string UserConfigFolder() {
-    const wchar_t* appData = _wgetenv(L"APPDATA");
-    if (appData == nullptr || appData[0] == L'\0') return std::string();
-    return WideToUtf8(appData) + '\\';
-}
-
-std::string TemporaryFolder() {
-    wchar_t buffer[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
-    if (length == 0 || length > MAX_PATH) return std::string();
-    return WideToUtf8(std::wstring_view(buffer, length)); // with its trailing backslash
-}
-
-std::string CurrentUserName() {
-    wchar_t buffer[257];
-    DWORD size = sizeof buffer / sizeof buffer[0];
-    if (!GetUserNameW(buffer, &size)) return std::string();
-    return Cp1252Of(std::wstring_view(buffer, wcsnlen(buffer, sizeof buffer / sizeof buffer[0])));
-}
-
 bool DirectoryExists(std::string_view nativePath) {
     const DWORD attributes = GetFileAttributesW(TWidePath(nativePath).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -248,37 +170,6 @@ bool DirectoryExists(std::string_view nativePath) {
 bool FileExists(std::string_view nativePath) {
     const DWORD attributes = GetFileAttributesW(TWidePath(nativePath).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-std::string NativePath(std::string_view cp1252Path) {
-    return Cp1252ToUtf8(cp1252Path);
-}
-
-std::string Cp1252Path(std::string_view nativePath) {
-    return Utf8ToCp1252(nativePath);
-}
-
-std::filesystem::path FileSystemPath(std::string_view nativePath) {
-    std::optional<std::wstring> wide = Utf8ToWide(nativePath);
-    return wide ? std::filesystem::path(std::move(*wide)) : std::filesystem::path();
-}
-
-std::string NativePathOf(const std::filesystem::path& path) {
-    return WideToUtf8(path.native());
-}
-
-std::vector<std::string> CommandLineArguments(int argc, char** argv) {
-    // The C runtime's argv went through the ANSI code page; the wide command line holds
-    // every character as typed.
-    int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (wide == nullptr) return std::vector<std::string>(argv, argv + argc);
-    std::vector<std::string> arguments;
-    arguments.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        arguments.push_back(WideToUtf8(wide[i]));
-    LocalFree(wide);
-    return arguments;
 }
 
 bool ReadWholeFile(std::string_view nativePath, std::string& contents, std::string& reason) {
@@ -397,70 +288,6 @@ void RemoveTemporaryFileOnInterrupt() {
 }
 
 void FailWritesPastTheFileSizeLimit() {}
-
-namespace {
-
-// One of the user's regional settings as Windows-1252 text; empty when it cannot be had.
-std::string LocaleText(LCTYPE item) {
-    wchar_t buffer[128];
-    const int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, item, buffer, 128);
-    return length > 1 ? Cp1252Of(std::wstring_view(buffer, static_cast<std::size_t>(length - 1)))
-                      : std::string();
-}
-
-} // namespace
-
-char UserDecimalSeparator() {
-    const std::string separator = LocaleText(LOCALE_SDECIMAL);
-    return separator.empty() ? '.' : separator[0];
-}
-
-TDateTimeFormat UserDateTimeFormat() {
-    TDateTimeFormat format;
-    if (std::string text = LocaleText(LOCALE_SSHORTDATE); !text.empty()) format.shortDate = text;
-    if (std::string text = LocaleText(LOCALE_STIMEFORMAT); !text.empty()) format.longTime = text;
-    return format;
-}
-
-TDateTime LocalNow() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    TDateTime at;
-    at.year = now.wYear;
-    at.month = now.wMonth;
-    at.day = now.wDay;
-    at.hour = now.wHour;
-    at.minute = now.wMinute;
-    at.second = now.wSecond;
-    return at;
-}
-
-std::string ToTerminalText(std::string_view cp1252) {
-    return std::string(cp1252);
-}
-
-std::string FromTerminalText(std::string_view terminalText) {
-    return Utf8ToCp1252(terminalText);
-}
-
-std::string VisibleTerminalText(std::string_view terminalText) {
-    return VisibleControlsCp1252(Utf8ToCp1252(terminalText));
-}
-
-void SetBinaryStandardOutput() {
-    _setmode(_fileno(stdout), _O_BINARY);
-}
-
-std::string ProcessTemporaryFile(std::string_view stem, std::string_view extension) {
-    // The ANSI form, as every native path here; without a temporary folder, the working
-    // folder.
-    char folder[MAX_PATH + 1];
-    const DWORD length = GetTempPathA(MAX_PATH + 1, folder);
-    const std::string base =
-        length == 0 || length > MAX_PATH ? std::string(".\\") : std::string(folder, length);
-    return base + std::string(stem) + "-" + std::to_string(GetCurrentProcessId()) +
-           std::string(extension);
-}
 
 bool MoveFileNoReplace(std::string_view fromNativePath, std::string_view toNativePath,
                        std::string& reason) {

@@ -1,4 +1,4 @@
-#include "base/Platform.h"
+#include "base/Files.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,8 +34,8 @@ void ExpectNotFoundReason(const std::string& reason) {
     }
 }
 
-// Files of the platform layer in a fresh temporary folder.
-class PlatformFiles : public TTempFolderTest {
+// Files in a fresh temporary folder.
+class Files : public TTempFolderTest {
 protected:
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     std::vector<std::string> Entries() const {
@@ -53,14 +53,14 @@ protected:
 
 const std::string kBytes = std::string("; line\r\n\0\xE4\xF6\r\n", 13);
 
-TEST_F(PlatformFiles, WriteCreatesAndReadReturnsTheExactBytes) {
+TEST_F(Files, WriteCreatesAndReadReturnsTheExactBytes) {
     std::string reason;
     ASSERT_TRUE(WriteFileAtomic(Path("out.scr"), kBytes, reason)) << reason;
     EXPECT_EQ(Contents(Path("out.scr")), kBytes);
     EXPECT_EQ(Entries(), std::vector<std::string>{"out.scr"});
 }
 
-TEST_F(PlatformFiles, WriteReplacesAndLeavesNoTemporaryFile) {
+TEST_F(Files, WriteReplacesAndLeavesNoTemporaryFile) {
     std::string reason;
     ASSERT_TRUE(WriteFileAtomic(Path("out.scr"), "a much longer old content\r\n", reason));
     ASSERT_TRUE(WriteFileAtomic(Path("out.scr"), "new\r\n", reason)) << reason;
@@ -70,7 +70,7 @@ TEST_F(PlatformFiles, WriteReplacesAndLeavesNoTemporaryFile) {
     EXPECT_EQ(Contents(Path("out.scr")), "");
 }
 
-TEST_F(PlatformFiles, WriteIntoAMissingFolderFailsAndChangesNothing) {
+TEST_F(Files, WriteIntoAMissingFolderFailsAndChangesNothing) {
     std::string reason;
     ASSERT_TRUE(WriteFileAtomic(Path("keep.ini"), "old", reason));
     EXPECT_FALSE(WriteFileAtomic(Path("missing/out.scr"), "new", reason));
@@ -79,7 +79,7 @@ TEST_F(PlatformFiles, WriteIntoAMissingFolderFailsAndChangesNothing) {
     EXPECT_EQ(Contents(Path("keep.ini")), "old");
 }
 
-TEST_F(PlatformFiles, WriteOverAFolderFailsAndLeavesNoTemporaryFile) {
+TEST_F(Files, WriteOverAFolderFailsAndLeavesNoTemporaryFile) {
     fs::create_directory(dir_ / "taken");
     std::string reason;
     EXPECT_FALSE(WriteFileAtomic(Path("taken"), "new", reason));
@@ -88,7 +88,7 @@ TEST_F(PlatformFiles, WriteOverAFolderFailsAndLeavesNoTemporaryFile) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"taken"});
 }
 
-TEST_F(PlatformFiles, ReadFailsWithTheSystemsReason) {
+TEST_F(Files, ReadFailsWithTheSystemsReason) {
     std::string contents = "untouched", reason;
     EXPECT_FALSE(ReadWholeFile(Path("missing.ini"), contents, reason));
     ExpectNotFoundReason(reason);
@@ -97,7 +97,7 @@ TEST_F(PlatformFiles, ReadFailsWithTheSystemsReason) {
     EXPECT_FALSE(reason.empty());
 }
 
-TEST_F(PlatformFiles, ExistenceOfFilesAndFolders) {
+TEST_F(Files, ExistenceOfFilesAndFolders) {
     std::string reason;
     ASSERT_TRUE(WriteFileAtomic(Path("file.txt"), "x", reason));
     const std::string folder = dir_.string();
@@ -120,7 +120,7 @@ TEST_F(PlatformFiles, ExistenceOfFilesAndFolders) {
     }
 }
 
-TEST_F(PlatformFiles, NewFileIsWrittenOnlyUnderAFreeName) {
+TEST_F(Files, NewFileIsWrittenOnlyUnderAFreeName) {
     std::string reason;
     ASSERT_EQ(WriteNewFile(Path("out.scr"), kBytes, reason), TNewFile::Written) << reason;
     EXPECT_EQ(Contents(Path("out.scr")), kBytes);
@@ -139,7 +139,7 @@ TEST_F(PlatformFiles, NewFileIsWrittenOnlyUnderAFreeName) {
     ExpectNotFoundReason(reason);
 }
 
-TEST_F(PlatformFiles, PathTakenByAnyEntry) {
+TEST_F(Files, PathTakenByAnyEntry) {
     std::string reason;
     ASSERT_TRUE(WriteFileAtomic(Path("file.scr"), "x", reason));
     fs::create_directory(dir_ / "folder");
@@ -150,13 +150,9 @@ TEST_F(PlatformFiles, PathTakenByAnyEntry) {
     EXPECT_FALSE(PathTaken(""));
 }
 
-TEST(Platform, UserNameFitsTheWindowsLimit) {
-    EXPECT_LE(CurrentUserName().size(), 255u);
-}
-
 #ifndef _WIN32
 
-TEST_F(PlatformFiles, ReplacedFileKeepsItsMode) {
+TEST_F(Files, ReplacedFileKeepsItsMode) {
     std::string reason;
     ASSERT_TRUE(WriteFileAtomic(Path("out.scr"), "old", reason));
     ASSERT_EQ(chmod(Path("out.scr").c_str(), 0640), 0);
@@ -166,7 +162,7 @@ TEST_F(PlatformFiles, ReplacedFileKeepsItsMode) {
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
-TEST_F(PlatformFiles, NewFileFollowsTheUmask) {
+TEST_F(Files, NewFileFollowsTheUmask) {
     const mode_t old = umask(027);
     std::string reason;
     const bool written = WriteFileAtomic(Path("new.ini"), "x", reason) &&
@@ -180,7 +176,7 @@ TEST_F(PlatformFiles, NewFileFollowsTheUmask) {
     }
 }
 
-TEST_F(PlatformFiles, ReadOnlyFileIsNotReplaced) {
+TEST_F(Files, ReadOnlyFileIsNotReplaced) {
     if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
     std::string reason;
     ASSERT_TRUE(WriteFileAtomic(Path("locked.ini"), "old", reason));
@@ -191,14 +187,14 @@ TEST_F(PlatformFiles, ReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"locked.ini"});
 }
 
-TEST_F(PlatformFiles, LongNamesGetAShortEnoughTemporaryFile) {
+TEST_F(Files, LongNamesGetAShortEnoughTemporaryFile) {
     const std::string name(250, 'n');
     std::string reason;
     ASSERT_TRUE(WriteFileAtomic(Path(name), "x", reason)) << reason;
     EXPECT_EQ(Entries(), std::vector<std::string>{name});
 }
 
-TEST_F(PlatformFiles, WritingThroughALinkKeepsTheLink) {
+TEST_F(Files, WritingThroughALinkKeepsTheLink) {
     std::string reason;
     ASSERT_TRUE(WriteFileAtomic(Path("real.ini"), "old", reason));
     fs::create_symlink(dir_ / "real.ini", dir_ / "link.ini");
@@ -214,7 +210,7 @@ TEST_F(PlatformFiles, WritingThroughALinkKeepsTheLink) {
 
 // A link at an output's name (planted by another user in a shared folder, say) is never
 // followed: the name counts as taken, whether the link names a file or nothing.
-TEST_F(PlatformFiles, NewFileNeverFollowsALink) {
+TEST_F(Files, NewFileNeverFollowsALink) {
     std::string reason;
     ASSERT_TRUE(WriteFileAtomic(Path("victim.ini"), "mine", reason));
     fs::create_symlink(dir_ / "victim.ini", dir_ / "to-file.scr");
@@ -231,7 +227,7 @@ TEST_F(PlatformFiles, NewFileNeverFollowsALink) {
 
 // The definition file is written through a link only when the link is the user's own:
 // a link of another user is refused, and both it and the file it names stay as they are.
-TEST_F(PlatformFiles, ALinkOfAnotherUserIsNotWrittenThrough) {
+TEST_F(Files, ALinkOfAnotherUserIsNotWrittenThrough) {
     if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give a link to another user";
     std::string reason;
     ASSERT_TRUE(WriteFileAtomic(Path("victim"), "theirs", reason));
@@ -247,104 +243,6 @@ TEST_F(PlatformFiles, ALinkOfAnotherUserIsNotWrittenThrough) {
     fs::create_symlink(dir_ / "morvelin.ini", dir_ / "own.ini");
     EXPECT_FALSE(WriteFileAtomic(Path("own.ini"), "new", reason));
     EXPECT_EQ(Contents(Path("victim")), "theirs");
-}
-
-TEST(Platform, ExpandPathMakesFoldersAbsolute) {
-    const std::string cwd = fs::current_path().string();
-    struct Case {
-        std::string path;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"/opt/morvelin/", "/opt/morvelin/"},
-        {"/opt/./x/../morvelin/", "/opt/morvelin/"},
-        {"//opt//morvelin", "/opt/morvelin"},
-        {"/..", "/"},
-        {"/", "/"},
-        {"sub/", (cwd == "/" ? "" : cwd) + "/sub/"},
-        {"", (cwd == "/" ? "" : cwd) + "/"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ExpandPath(c.path), c.expected) << c.path;
-}
-
-TEST(Platform, NativePathIsUtf8) {
-    EXPECT_EQ(NativePath("V\xE4g\\1"), "V\xC3\xA4g\\1");
-}
-
-TEST(Platform, ModuleFileNameIsThisProgram) {
-    const std::string file = ModuleFileName();
-    ASSERT_FALSE(file.empty());
-    EXPECT_EQ(file.front(), '/');
-    EXPECT_TRUE(FileExists(file));
-}
-
-// Sets an environment variable for the length of one test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            had_ = true;
-            old_ = old;
-        }
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (had_)
-            setenv(name_, old_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
-
-TEST(Platform, RegionalSettingsOfTheCLocaleAndTheFallback) {
-    for (const char* locale : {"C", "xx_NOWHERE.UTF-8"}) {
-        ScopedEnv env("LC_ALL", locale);
-        EXPECT_EQ(UserDecimalSeparator(), '.') << locale;
-        const TDateTimeFormat format = UserDateTimeFormat();
-        EXPECT_EQ(format.shortDate, "MM/dd/yy") << locale;
-        EXPECT_EQ(format.longTime, "HH:mm:ss") << locale;
-    }
-}
-
-// The user's configuration folder, from the environment as the desktop sets it.
-TEST_F(PlatformFiles, UserConfigFolderFromTheEnvironment) {
-    struct TEnvironment {
-        const char* name;
-        std::string saved;
-        bool was;
-    };
-    TEnvironment saved[] = {{"XDG_CONFIG_HOME", "", false}, {"HOME", "", false}};
-    for (TEnvironment& e : saved)
-        if (const char* value = std::getenv(e.name)) e.saved = value, e.was = true;
-
-    struct TCase {
-        const char* xdg;  // nullptr: unset
-        const char* home; // nullptr: unset
-        std::string folder;
-    };
-    const std::string config = Path("config"), home = Path("home"), slashed = config + "/";
-    const TCase cases[] = {
-        {config.c_str(), home.c_str(), slashed},
-        {slashed.c_str(), nullptr, slashed},
-        {nullptr, home.c_str(), home + "/.config/"},
-        {"relative", home.c_str(), home + "/.config/"},
-        {"", "relative", ""},
-        {nullptr, nullptr, ""},
-    };
-    for (const TCase& c : cases) {
-        for (auto [name, value] : {std::pair{"XDG_CONFIG_HOME", c.xdg}, std::pair{"HOME", c.home}})
-            value ? setenv(name, value, 1) : unsetenv(name);
-        EXPECT_EQ(UserConfigFolder(), c.folder)
-            << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
-    }
-    for (const TEnvironment& e : saved)
-        e.was ? setenv(e.name, e.saved.c_str(), 1) : unsetenv(e.name);
 }
 
 #endif

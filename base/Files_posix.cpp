@@ -1,19 +1,13 @@
-// The platform facts on POSIX systems (Linux first: /proc gives the program's path).
-#include "base/Platform.h"
+// Reading and writing files on POSIX systems.
+#include "base/Files.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
-#include <filesystem>
-#include <langinfo.h>
 #include <limits.h>
-#include <locale.h>
-#include <pwd.h>
 #include <signal.h>
 #include <stdio.h> // renameat2
 #include <string>
@@ -23,24 +17,11 @@
 #include <vector>
 
 #include "base/Cp1252.h"
-#include "base/TextFilter.h"
 
 namespace {
 
 std::string ErrorText(int error) {
     return Utf8ToCp1252(std::generic_category().message(error));
-}
-
-bool IsUtf8Codeset(locale_t locale) {
-    const char* codeset = nl_langinfo_l(CODESET, locale);
-    return codeset != nullptr &&
-           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-}
-
-// The user's locale for one category, built from the environment without touching
-// the program's global locale. Null when the environment names no usable locale.
-locale_t UserLocale(int categoryMask) {
-    return newlocale(categoryMask, "", static_cast<locale_t>(nullptr));
 }
 
 // The file-creation mask, read without changing it where the system allows.
@@ -224,108 +205,6 @@ int WriteTemporary(const std::string& folder, const std::string& name, std::stri
 
 } // namespace
 
-std::string ModuleFileName() {
-    std::vector<char> buffer(PATH_MAX);
-    for (;;) {
-        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (length < 0) return {};
-        if (static_cast<std::size_t>(length) < buffer.size())
-            return std::string(buffer.data(), static_cast<std::size_t>(length));
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
-std::string ExpandPath(std::string_view path) {
-    std::string absolute;
-    if (path.empty() || path.front() != '/') {
-        std::vector<char> buffer(PATH_MAX);
-        while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-            if (errno != ERANGE) return std::string(path);
-            buffer.resize(buffer.size() * 2);
-        }
-        absolute = buffer.data();
-        absolute += '/';
-    }
-    absolute += path;
-
-    // Lexical clean-up as the Windows expansion does it: drop "." and empty parts,
-    // let ".." take away the part before it; symbolic links are not followed.
-    const bool trailing =
-        absolute.back() == '/' || absolute.ends_with("/.") || absolute.ends_with("/..");
-    std::vector<std::string_view> parts;
-    std::string_view rest = absolute;
-    while (!rest.empty()) {
-        const std::size_t slash = rest.find('/');
-        const std::string_view part = rest.substr(0, slash);
-        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-        if (part.empty() || part == ".") continue;
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-            continue;
-        }
-        parts.push_back(part);
-    }
-    std::string result;
-    for (std::string_view part : parts) {
-        result += '/';
-        result += part;
-    }
-    if (result.empty() || trailing) result += '/';
-    return result;
-}
-
-char PathSeparator() {
-    return '/';
-}
-
-std::string UserConfigFolder() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    std::string config;
-    if (xdg != nullptr && xdg[0] == '/')
-        config = xdg;
-    else if (home != nullptr && home[0] == '/')
-        config = std::string(home) + "/.config";
-    else
-        return std::string();
-    if (config.back() != '/') config += '/';
-    return config;
-}
-
-std::string TemporaryFolder() {
-    std::error_code error;
-    std::string folder = NativePathOf(std::filesystem::temp_directory_path(error));
-    if (error || folder.empty()) folder = "/tmp";
-    if (folder.back() != '/') folder += '/';
-    return folder;
-}
-
-std::string CurrentUserName() {
-    std::string name;
-    long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    for (;;) {
-        const int error = getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found);
-        if (error == ERANGE && buffer.size() < (1u << 20)) {
-            buffer.resize(buffer.size() * 2);
-            continue;
-        }
-        break;
-    }
-    if (found != nullptr && found->pw_name != nullptr && found->pw_name[0] != '\0') {
-        name = found->pw_name;
-    } else {
-        char login[256];
-        if (getlogin_r(login, sizeof login) == 0) name = login;
-    }
-    name = Utf8ToCp1252(name);
-    // The Windows call offers 256 bytes with the terminating zero.
-    if (name.size() > 255) name.clear();
-    return name;
-}
-
 bool DirectoryExists(std::string_view nativePath) {
     struct stat info {};
     return !nativePath.empty() && stat(std::string(nativePath).c_str(), &info) == 0 &&
@@ -336,26 +215,6 @@ bool FileExists(std::string_view nativePath) {
     struct stat info {};
     return !nativePath.empty() && stat(std::string(nativePath).c_str(), &info) == 0 &&
            !S_ISDIR(info.st_mode);
-}
-
-std::string NativePath(std::string_view cp1252Path) {
-    return Cp1252ToUtf8(cp1252Path);
-}
-
-std::string Cp1252Path(std::string_view nativePath) {
-    return Utf8ToCp1252(nativePath);
-}
-
-std::filesystem::path FileSystemPath(std::string_view nativePath) {
-    return std::filesystem::path(nativePath);
-}
-
-std::string NativePathOf(const std::filesystem::path& path) {
-    return path.native();
-}
-
-std::vector<std::string> CommandLineArguments(int argc, char** argv) {
-    return std::vector<std::string>(argv, argv + argc);
 }
 
 bool ReadWholeFile(std::string_view nativePath, std::string& contents, std::string& reason) {
@@ -510,75 +369,6 @@ void RemoveTemporaryFileOnInterrupt() {
 
 void FailWritesPastTheFileSizeLimit() {
     signal(SIGXFSZ, SIG_IGN);
-}
-
-char UserDecimalSeparator() {
-    char separator = '.';
-    if (locale_t locale = UserLocale(LC_NUMERIC_MASK)) {
-        const char* radix = nl_langinfo_l(RADIXCHAR, locale);
-        std::string text = radix != nullptr ? radix : "";
-        if (IsUtf8Codeset(locale)) text = Utf8ToCp1252(text);
-        if (text.size() == 1 && text[0] != '?') separator = text[0];
-        freelocale(locale);
-    }
-    return separator;
-}
-
-TDateTimeFormat UserDateTimeFormat() {
-    // The C locale's own formats when the user's cannot be had.
-    std::string date = "%m/%d/%y";
-    std::string time = "%H:%M:%S";
-    if (locale_t locale = UserLocale(LC_TIME_MASK)) {
-        const char* d = nl_langinfo_l(D_FMT, locale);
-        const char* t = nl_langinfo_l(T_FMT, locale);
-        if (d != nullptr && d[0] != '\0') date = d;
-        if (t != nullptr && t[0] != '\0') time = t;
-        if (IsUtf8Codeset(locale)) {
-            date = Utf8ToCp1252(date);
-            time = Utf8ToCp1252(time);
-        }
-        freelocale(locale);
-    }
-    TDateTimeFormat format;
-    format.shortDate = PictureFromStrftime(date);
-    format.longTime = PictureFromStrftime(time);
-    return format;
-}
-
-TDateTime LocalNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    localtime_r(&now, &parts);
-    TDateTime at;
-    at.year = parts.tm_year + 1900;
-    at.month = parts.tm_mon + 1;
-    at.day = parts.tm_mday;
-    at.hour = parts.tm_hour;
-    at.minute = parts.tm_min;
-    at.second = parts.tm_sec > 59 ? 59 : parts.tm_sec;
-    return at;
-}
-
-std::string ToTerminalText(std::string_view cp1252) {
-    return Cp1252ToUtf8(cp1252);
-}
-
-std::string FromTerminalText(std::string_view terminalText) {
-    return Utf8ToCp1252(terminalText);
-}
-
-std::string VisibleTerminalText(std::string_view terminalText) {
-    return VisibleControlsUtf8(terminalText);
-}
-
-void SetBinaryStandardOutput() {}
-
-std::string ProcessTemporaryFile(std::string_view stem, std::string_view extension) {
-    std::error_code error;
-    std::string folder = std::filesystem::temp_directory_path(error).string();
-    if (error || folder.empty()) folder = "/tmp";
-    if (folder.back() != '/') folder += '/';
-    return folder + std::string(stem) + "-" + std::to_string(getpid()) + std::string(extension);
 }
 
 bool MoveFileNoReplace(std::string_view fromNativePath, std::string_view toNativePath,

@@ -1,52 +1,16 @@
-// The few operating-system facts the core needs, each behind one small function
-// so that the rest of the core stays deterministic and testable.
-// Paths given to these functions are native: the system's bytes on POSIX (UTF-8 as a
-// rule, but any bytes), UTF-8 on Windows, where the wide (UTF-16) functions take them.
+// Reading and writing files: whole reads, atomic writes, renames, and whether a name is
+// taken. Paths are native (Paths.h): the system's bytes on POSIX (UTF-8 as a rule, but
+// any bytes), UTF-8 on Windows, where the wide (UTF-16) functions take them.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include "base/DateTime.h"
-
-// The full file name of the running program, as the platform reports it.
-std::string ModuleFileName();
-// The absolute form of a folder path; the trailing separator stays.
-std::string ExpandPath(std::string_view path);
-// The folder separator that this platform appends to folders: "\\" on Windows, "/" elsewhere.
-char PathSeparator();
-
-// The user's folder for the settings of programs (native, with its trailing separator):
-// $XDG_CONFIG_HOME when it is absolute, else ~/.config on POSIX; %APPDATA% on Windows.
-// Empty when it cannot be had.
-std::string UserConfigFolder();
-// The system's folder for temporary files (native, with its trailing separator).
-std::string TemporaryFolder();
-
-// Login name of the current user, Windows-1252; empty when it cannot be had.
-std::string CurrentUserName();
 
 // True when the path names an existing folder (a trailing separator is allowed).
 bool DirectoryExists(std::string_view nativePath);
 // True when the path names an existing file that is not a folder.
 bool FileExists(std::string_view nativePath);
-
-// A Windows-1252 path typed by the user, as the platform's file functions want it.
-std::string NativePath(std::string_view cp1252Path);
-// The reverse: a native path as a Windows-1252 text (characters outside it become "?").
-std::string Cp1252Path(std::string_view nativePath);
-// A native path as the standard library's path, and back, every character kept (the
-// library's own narrow conversion on Windows goes through the ANSI code page). A text
-// that names nothing on Windows (not UTF-8) gives an empty path.
-std::filesystem::path FileSystemPath(std::string_view nativePath);
-std::string NativePathOf(const std::filesystem::path& path);
-
-// The program's arguments, argv[0] first: as they are on POSIX; on Windows from the
-// wide command line, as UTF-8, so that a path argument keeps every character.
-std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
 // Reads a whole file. On failure returns false and sets `reason` to the system's text
 // (Windows-1252, as every text of the core); a folder is not a file.
@@ -98,27 +62,6 @@ void RemoveTemporaryFileOnInterrupt();
 // error (EFBIG) instead of ending the program, so that the writer can say so and remove
 // its temporary file, as for a full disk. Windows has no such limit: nothing to do.
 void FailWritesPastTheFileSizeLimit();
-
-// The user's regional settings, read without changing the program's own locale;
-// the C locale's values ("." and MM/dd/yy HH:mm:ss) when they cannot be had.
-char UserDecimalSeparator();
-TDateTimeFormat UserDateTimeFormat();
-TDateTime LocalNow();
-
-// Windows-1252 text as this platform's terminal shows it (UTF-8 on POSIX, the ANSI
-// bytes, Windows-1252 itself, on Windows).
-std::string ToTerminalText(std::string_view cp1252);
-// An argument (CommandLineArguments: UTF-8 on both systems) as Windows-1252 text.
-std::string FromTerminalText(std::string_view terminalText);
-// An argument, a message about one, or a native path, with its control characters made
-// visible ("\x1b"), in the terminal's encoding for showing it there.
-std::string VisibleTerminalText(std::string_view terminalText);
-// Standard output passes bytes as they are: no CR is added before LF on Windows.
-void SetBinaryStandardOutput();
-
-// A file of the running process in the system's temporary folder (native path): `stem`,
-// "-", the process id and `extension`, so that two running programs never share it.
-std::string ProcessTemporaryFile(std::string_view stem, std::string_view extension);
 
 // Renames a file without ever replacing one: fails when `to` exists. On failure
 // `reason` holds the system's text (Windows-1252).
