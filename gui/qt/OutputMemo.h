@@ -11,6 +11,7 @@
 
 #include "window/CharAdvances.h"
 #include "window/OutputLines.h"
+#include "window/OutputMemoPlaces.h"
 
 class TOutputMemo : public QAbstractScrollArea {
     Q_OBJECT

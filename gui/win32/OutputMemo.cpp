@@ -10,9 +10,6 @@
 
 namespace {
 
-// The lines whose width sets the horizontal reach: measuring every line of millions
-// would take seconds, and a line with fewer bytes is practically never wider.
-constexpr std::size_t kMeasuredLines = 64;
 // Scroll bars count in int; the reach of a line wider than this is cut there.
 constexpr long long kMaxContentWidth = INT_MAX / 4;
 // While a drag selection runs outside the view, the view follows at this pace.
@@ -108,10 +105,7 @@ void TOutputMemo::MeasureFont() {
 }
 
 void TOutputMemo::MeasureContentWidth() {
-    long long widest = 0;
-    for (std::size_t line : lines_.LongestLines(kMeasuredLines))
-        widest = std::max(widest, Width(lines_.Line(line)) + 1); // + the caret after the end
-    contentWidth_ = static_cast<int>(std::min(widest, kMaxContentWidth));
+    contentWidth_ = static_cast<int>(std::min(::ContentWidth(lines_, advances_), kMaxContentWidth));
 }
 
 void TOutputMemo::SetText(std::shared_ptr<const std::string> text) {
@@ -377,15 +371,9 @@ void TOutputMemo::OnKey(WPARAM key) {
 }
 
 TTextPlace TOutputMemo::PlaceAt(POINT point) const {
-    // Rows above the view count negative, rounded down.
-    const long long offset = static_cast<long long>(point.y) - TopMargin();
-    const long long row =
-        offset >= 0 ? offset / lineHeight_ : -((-offset + lineHeight_ - 1) / lineHeight_);
-    const long long line = static_cast<long long>(first_) + row;
-    TTextPlace place = lines_.Clamp({line < 0 ? 0 : static_cast<std::size_t>(line), 0});
-    place.column = advances_.ColumnAt(lines_.Line(place.line),
-                                      static_cast<long long>(point.x) - margin_ + scrollX_);
-    return place;
+    return ::PlaceAt(lines_, advances_, first_, lineHeight_,
+                     static_cast<long long>(point.y) - TopMargin(),
+                     static_cast<long long>(point.x) - margin_ + scrollX_);
 }
 
 void TOutputMemo::Redraw() {
