@@ -280,13 +280,31 @@ void TOutputMemo::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TOutputMemo::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    QAction* preview = menu.addAction(QString::fromUtf8("&F\xc3\xb6rhandsgranska / Preview"), this,
-                                      &TOutputMemo::previewRequested);
-    menu.addSeparator();
-    QAction* copy = menu.addAction(u"&Copy"_s, this, &TOutputMemo::Copy);
-    copy->setEnabled(anchor_ != caret_);
-    menu.addAction(u"Select &All"_s, this, &TOutputMemo::SelectAll);
-    // Return on the menu just opened chooses the preview.
-    menu.setActiveAction(preview);
+    QAction* first = nullptr;
+    for (const TMemoMenuItem& item : OutputMemoMenu) {
+        if (!item.command) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(FromCp1252(item.caption), this,
+                                         [this, command = *item.command] { Run(command); });
+        action->setEnabled(!item.needsSelection || anchor_ != caret_);
+        if (first == nullptr) first = action;
+    }
+    menu.setActiveAction(first);
     menu.exec(event->globalPos());
+}
+
+void TOutputMemo::Run(TMemoCommand command) {
+    switch (command) {
+    case TMemoCommand::Preview:
+        emit previewRequested();
+        return;
+    case TMemoCommand::Copy:
+        Copy();
+        return;
+    case TMemoCommand::SelectAll:
+        SelectAll();
+        return;
+    }
 }

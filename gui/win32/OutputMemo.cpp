@@ -561,10 +561,16 @@ LRESULT TOutputMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CONTEXTMENU: {
         HMENU menu = CreatePopupMenu();
-        AppendMenuW(menu, MF_STRING, 1, L"&F\u00F6rhandsgranska / Preview");
-        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        AppendMenuW(menu, MF_STRING | (anchor_ == caret_ ? MF_GRAYED : 0), 2, L"&Copy");
-        AppendMenuW(menu, MF_STRING, 3, L"Select &All");
+        // Item identifiers: the place in OutputMemoMenu plus one (0 is "nothing chosen").
+        for (std::size_t i = 0; i < OutputMemoMenu.size(); ++i) {
+            const TMemoMenuItem& item = OutputMemoMenu[i];
+            if (!item.command)
+                AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            else
+                AppendMenuW(menu,
+                            MF_STRING | (item.needsSelection && anchor_ == caret_ ? MF_GRAYED : 0),
+                            i + 1, Cp1252ToWide(item.caption).c_str());
+        }
         POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (at.x == -1 && at.y == -1) { // from the keyboard: at the caret
             at = {0, 0};
@@ -576,14 +582,21 @@ LRESULT TOutputMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         const UINT chosen = static_cast<UINT>(
             TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
         DestroyMenu(menu);
-        if (chosen == 1)
+        if (chosen == 0 || chosen > OutputMemoMenu.size() || !OutputMemoMenu[chosen - 1].command)
+            return 0;
+        switch (*OutputMemoMenu[chosen - 1].command) {
+        case TMemoCommand::Preview:
             SendMessageW(GetParent(window_), WM_COMMAND,
                          MAKEWPARAM(GetDlgCtrlID(window_), OutputMemoPreviewRequested),
                          reinterpret_cast<LPARAM>(window_));
-        else if (chosen == 2)
+            break;
+        case TMemoCommand::Copy:
             Copy();
-        else if (chosen == 3)
+            break;
+        case TMemoCommand::SelectAll:
             SelectAll();
+            break;
+        }
         return 0;
     }
     case WM_MOUSEMOVE:

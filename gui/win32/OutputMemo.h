@@ -19,6 +19,7 @@
 
 #include "window/CharAdvances.h"
 #include "window/OutputLines.h"
+#include "window/OutputMemoMenu.h"
 #include "window/OutputMemoPlaces.h"
 
 // The notification code (in WM_COMMAND to the parent) of a double click or the menu's
