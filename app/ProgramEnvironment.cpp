@@ -35,6 +35,8 @@ TProgramEnvironment ProgramEnvironment() {
 
     TWindowEnvironment& window = environment.window;
     window.definitionFile = definitionFile;
+    // Installed with the program, beside it.
+    window.helpPage = ProgramDir() + "help.html";
     window.productName = MORVELIN_PRODUCT_NAME;
     window.productVersion = MORVELIN_PRODUCT_VERSION;
     window.settingsOrganization = MORVELIN_COMPANY_NAME;

@@ -8,7 +8,6 @@
 
 struct TProgramEnvironment {
     TCliEnvironment cli;
-    // Without the help page, which each window finds beside the program in its own way.
     TWindowEnvironment window;
 };
 

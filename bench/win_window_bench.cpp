@@ -143,9 +143,9 @@ int main(int argc, char** argv) {
             const double cpuStart = CpuSeconds();
             QueryPerformanceCounter(&start);
             if (grid)
-                window.GridButtonPressed();
+                window.Model().OutputButtonPressed(TControl::GridButton);
             else
-                window.CrossButtonPressed();
+                window.Model().OutputButtonPressed(TControl::CrossButton);
             // Whatever the press left to paint, as the message loop would do next.
             Pump();
             GdiFlush();

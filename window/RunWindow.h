@@ -3,5 +3,4 @@
 
 #include "window/WindowModel.h"
 
-// `environment` without the help page, which the window finds beside the program.
 int RunWindow(int argc, char** argv, TWindowEnvironment environment);

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "scripts/OutputKinds.h"
+
 // The controls, in the order the window declares them.
 enum class TControl {
     Legend,        // the key legend: a picture of a sheet and the definition keys
@@ -66,6 +68,8 @@ struct TControlLayout {
     bool anchoredBottom = false;
     // A label used as a link: pure blue, underlined font, hand-pointer cursor.
     bool linkLook = false;
+    // A button that makes an output: which one. The window's buttons are wired from this.
+    std::optional<TOutputKindId> makes;
 };
 
 struct TWindowLayout {

@@ -215,7 +215,8 @@ void TWindowModel::SetFolder(const std::string& text) {
 
 void TWindowModel::OpenHelpPage() {
     view_.SetOutputText("Linking help page, wait...\r\n");
-    view_.OpenUrl(environment_.helpPageUrl);
+    // Whether it opened is not examined: the memo has said where it is being looked for.
+    (void)view_.OpenFile(environment_.helpPage);
 }
 
 void TWindowModel::RunRequest(TOutputKindId kind) {
@@ -227,7 +228,7 @@ void TWindowModel::RunRequest(TOutputKindId kind) {
     try {
         const TRequest request = BuildRequest(
             environment_.requestContext, view_.SectionText(), view_.FolderText(),
-            std::make_shared<const TIniFile>(environment_.definitionFile), PlotAfterSave);
+            std::make_shared<const TIniFile>(environment_.definitionFile), OutputKind(kind).plots);
         std::optional<TScriptOutput> output = OutputKind(kind).generate(request, SheetDefinition);
         if (!output) return;
         // The memo shares the file's bytes: outputs run to hundreds of megabytes.
@@ -295,26 +296,8 @@ void TWindowModel::PreviewLastOutput() {
     }
 }
 
-void TWindowModel::GridButtonPressed() {
-    RunRequest(TOutputKindId::Grid);
-}
-
-void TWindowModel::CrossButtonPressed() {
-    RunRequest(TOutputKindId::Cross);
-}
-
-void TWindowModel::SaveButtonPressed() {
-    PlotAfterSave = false;
-    RunRequest(TOutputKindId::Save);
-}
-
-void TWindowModel::PlotButtonPressed() {
-    PlotAfterSave = true;
-    RunRequest(TOutputKindId::Plot);
-}
-
-void TWindowModel::NrUrvalButtonPressed() {
-    RunRequest(TOutputKindId::NrUrval);
+void TWindowModel::OutputButtonPressed(TControl button) {
+    if (const auto kind = ControlLayout(button).makes) RunRequest(*kind);
 }
 
 void TWindowModel::LoadSettings() {

@@ -22,7 +22,7 @@
 // What the window takes from the machine; tests put all of it into a temporary folder.
 struct TWindowEnvironment {
     std::string definitionFile; // native path
-    std::string helpPageUrl;    // handed to TWindowView::OpenUrl as it is
+    std::string helpPage;       // native path of the help page, opened as a file
     std::string productName;    // the caption: productName + " v" + productVersion
     std::string productVersion;
     char folderSeparator = '\\'; // the one the folder box is completed with
@@ -70,12 +70,9 @@ public:
     void FolderBoxChanged();
     // The user left the folder box: the folder gets its closing separator.
     void FolderBoxLeft();
-    // The five output buttons, each running its request.
-    void GridButtonPressed();
-    void CrossButtonPressed();
-    void SaveButtonPressed();
-    void PlotButtonPressed();
-    void NrUrvalButtonPressed();
+    // An output button was pressed: the request of the output kind its layout row makes
+    // (nothing for a control that makes none).
+    void OutputButtonPressed(TControl button);
 
     void LoadSettings();
     void SaveSettings();
@@ -94,8 +91,6 @@ public:
     // Runs one of the five requests as its button does.
     void RunRequest(TOutputKindId kind);
 
-    // Whether the save script also plots; set by the two save buttons.
-    bool PlotAfterSave = false;
     // The section last resolved by a request; it keeps its values between requests.
     TSheetDefinition SheetDefinition;
 

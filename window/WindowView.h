@@ -68,7 +68,8 @@ public:
     virtual void SetEditorFindings(const std::vector<TFinding>&) {}
 
     // Asks the system to open a file (native path) with the program the user has for its
-    // kind: the browser for the preview's picture, which zooms and pans it. False when
+    // kind: the browser for the preview's picture, which zooms and pans it, and for the
+    // help page. False when
     // the system could not.
     virtual bool OpenFile(std::string_view nativePath) = 0;
 
@@ -81,8 +82,4 @@ public:
 
     // A message box under the application title; returns when the user has closed it.
     virtual void ShowMessage(TMessageKind kind, std::string_view text) = 0;
-    // Asks the system to open the address in the user's browser; the outcome is not
-    // examined. The address is the environment's helpPageUrl, in the front end's own form
-    // (an encoded URL, or a native path).
-    virtual void OpenUrl(std::string_view url) = 0;
 };

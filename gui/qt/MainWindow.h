@@ -51,33 +51,11 @@ public:
     // The widget made for a control of the layout table.
     QWidget* Control(TControl control) const;
 
-    // The window's decisions and state (PlotAfterSave, the resolved section).
+    // The window's decisions and state (the resolved section); its handlers take the
+    // events.
     TWindowModel& Model() { return model_; }
+    const TWindowModel& Model() const { return model_; }
 
-    // Event handlers.
-    void WindowOpened() { model_.WindowOpened(); }
-    bool CloseRequested() { return model_.CloseRequested(); }
-    void WindowClosed() { model_.WindowClosed(); }
-    void HelpKeyPressed() { model_.HelpKeyPressed(); }
-    void HelpLabelClicked() { model_.HelpLabelClicked(); }
-    void EditorLeft() { model_.EditorLeft(); }
-    void SectionBoxEntered() { model_.SectionBoxEntered(); }
-    void FolderBoxChanged() { model_.FolderBoxChanged(); }
-    void FolderBoxLeft() { model_.FolderBoxLeft(); }
-    void GridButtonPressed() { model_.GridButtonPressed(); }
-    void CrossButtonPressed() { model_.CrossButtonPressed(); }
-    void SaveButtonPressed() { model_.SaveButtonPressed(); }
-    void PlotButtonPressed() { model_.PlotButtonPressed(); }
-    void NrUrvalButtonPressed() { model_.NrUrvalButtonPressed(); }
-
-    void LoadSettings() { model_.LoadSettings(); }
-    void SaveSettings() { model_.SaveSettings(); }
-    void OpenHelpPage() { model_.OpenHelpPage(); }
-    void ApplyCaptions() { model_.ApplyCaptions(); }
-    // The picture of the last script produced.
-    void PreviewLastOutput() { model_.PreviewLastOutput(); }
-
-    bool DefinitionFileUnreadable() const { return model_.DefinitionFileUnreadable(); }
     // The editor's text as the definition file holds it: Windows-1252, CR LF.
     std::string EditorDefinitionBytes() const { return EditorText(); }
 
@@ -110,7 +88,6 @@ private:
     TWindowPosition WindowPosition() const override;
     void SetWindowPosition(TWindowPosition position) override;
     void ShowMessage(TMessageKind kind, std::string_view text) override;
-    void OpenUrl(std::string_view url) override;
 
     TWindowConfig config_;
     TQtSettingsStore settings_;

@@ -31,39 +31,39 @@ TMainWindow::TMainWindow(TWindowConfig config, QWidget* parent)
       model_(*this, settings_, config_.environment) {
     BuildLayout();
     ConnectHandlers();
-    WindowOpened();
+    model_.WindowOpened();
 }
 
 TMainWindow::~TMainWindow() {
     // Children are destroyed after this body; their focus changes must not reach us.
     QObject::disconnect(focusConnection_);
-    WindowClosed();
+    model_.WindowClosed();
 }
 
 void TMainWindow::ConnectHandlers() {
     focusConnection_ =
         connect(qApp, &QApplication::focusChanged, this, &TMainWindow::OnFocusChanged);
-    connect(HelpLabel, &TClickLabel::clicked, this, &TMainWindow::HelpLabelClicked);
-    connect(FolderBox, &QLineEdit::textChanged, this, &TMainWindow::FolderBoxChanged);
+    connect(HelpLabel, &TClickLabel::clicked, this, [this] { model_.HelpLabelClicked(); });
+    connect(FolderBox, &QLineEdit::textChanged, this, [this] { model_.FolderBoxChanged(); });
     connect(SectionBox, &QComboBox::editTextChanged, this, [this] { model_.SectionTextChanged(); });
     Editor->viewport()->installEventFilter(this);
-    connect(GridButton, &QPushButton::clicked, this, &TMainWindow::GridButtonPressed);
-    connect(CrossButton, &QPushButton::clicked, this, &TMainWindow::CrossButtonPressed);
-    connect(SaveButton, &QPushButton::clicked, this, &TMainWindow::SaveButtonPressed);
-    connect(PlotButton, &QPushButton::clicked, this, &TMainWindow::PlotButtonPressed);
-    connect(NrUrvalButton, &QPushButton::clicked, this, &TMainWindow::NrUrvalButtonPressed);
-    connect(OutputMemo, &TOutputMemo::previewRequested, this, &TMainWindow::PreviewLastOutput);
+    for (const TControlLayout& row : ControlLayouts())
+        if (row.makes)
+            connect(static_cast<QPushButton*>(Control(row.control)), &QPushButton::clicked, this,
+                    [this, button = row.control] { model_.OutputButtonPressed(button); });
+    connect(OutputMemo, &TOutputMemo::previewRequested, this,
+            [this] { model_.PreviewLastOutput(); });
     // An Alt+letter that is no access key reaches the text boxes as a key press of its own.
     for (QWidget* control : controls_)
         control->installEventFilter(this);
     SectionBox->lineEdit()->installEventFilter(this);
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::WindowShortcut);
-    connect(help, &QShortcut::activated, this, &TMainWindow::HelpKeyPressed);
+    connect(help, &QShortcut::activated, this, [this] { model_.HelpKeyPressed(); });
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
-    if (CloseRequested())
+    if (model_.CloseRequested())
         event->accept();
     else
         event->ignore();
@@ -255,9 +255,4 @@ void TMainWindow::ShowMessage(TMessageKind kind, std::string_view text) {
         config_.report(kind == TMessageKind::Error ? QMessageBox::Critical
                                                    : QMessageBox::Information,
                        FromCp1252(text));
-}
-
-void TMainWindow::OpenUrl(std::string_view url) {
-    if (config_.openUrl)
-        (void)config_.openUrl(QUrl::fromEncoded(QByteArray(url.data(), url.size())));
 }

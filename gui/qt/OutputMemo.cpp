@@ -16,14 +16,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// The lines whose width sets the horizontal reach: measuring every line of millions
-// would take seconds, and a line with fewer bytes is practically never wider.
-constexpr std::size_t kMeasuredLines = 64;
-
-} // namespace
-
 TOutputMemo::TOutputMemo(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
@@ -46,10 +38,7 @@ QFont TOutputMemo::DrawFont() const {
 }
 
 void TOutputMemo::MeasureContentWidth() {
-    contentWidth_ = 0;
-    for (std::size_t line : lines_.LongestLines(kMeasuredLines))
-        contentWidth_ =
-            std::max(contentWidth_, static_cast<int>(advances_.Width(lines_.Line(line)) + 1));
+    contentWidth_ = static_cast<int>(::ContentWidth(lines_, advances_));
 }
 
 void TOutputMemo::MeasureCharacters() {
@@ -269,17 +258,8 @@ void TOutputMemo::keyPressEvent(QKeyEvent* event) {
 }
 
 TTextPlace TOutputMemo::PlaceAt(const QPoint& point) const {
-    // Rows above the view count negative, rounded down: a drag above it selects upwards.
-    const long long offset = point.y() - Margin() / 2;
-    const long long height = LineHeight();
-    const long long row = offset >= 0 ? offset / height : -((-offset + height - 1) / height);
-    const long long line = static_cast<long long>(FirstVisibleLine()) + row;
-    TTextPlace place;
-    place.line = line < 0 ? 0 : static_cast<std::size_t>(line);
-    place = lines_.Clamp(place);
-    const qreal x = point.x() - Margin() + horizontalScrollBar()->value();
-    place.column = advances_.ColumnAt(lines_.Line(place.line), x);
-    return place;
+    return ::PlaceAt(lines_, advances_, FirstVisibleLine(), LineHeight(), point.y() - Margin() / 2,
+                     qreal(point.x() - Margin() + horizontalScrollBar()->value()));
 }
 
 void TOutputMemo::mousePressEvent(QMouseEvent* event) {
@@ -300,13 +280,31 @@ void TOutputMemo::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TOutputMemo::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    QAction* preview = menu.addAction(QString::fromUtf8("&F\xc3\xb6rhandsgranska / Preview"), this,
-                                      &TOutputMemo::previewRequested);
-    menu.addSeparator();
-    QAction* copy = menu.addAction(u"&Copy"_s, this, &TOutputMemo::Copy);
-    copy->setEnabled(anchor_ != caret_);
-    menu.addAction(u"Select &All"_s, this, &TOutputMemo::SelectAll);
-    // Return on the menu just opened chooses the preview.
-    menu.setActiveAction(preview);
+    QAction* first = nullptr;
+    for (const TMemoMenuItem& item : OutputMemoMenu) {
+        if (!item.command) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(FromCp1252(item.caption), this,
+                                         [this, command = *item.command] { Run(command); });
+        action->setEnabled(!item.needsSelection || anchor_ != caret_);
+        if (first == nullptr) first = action;
+    }
+    menu.setActiveAction(first);
     menu.exec(event->globalPos());
+}
+
+void TOutputMemo::Run(TMemoCommand command) {
+    switch (command) {
+    case TMemoCommand::Preview:
+        emit previewRequested();
+        return;
+    case TMemoCommand::Copy:
+        Copy();
+        return;
+    case TMemoCommand::SelectAll:
+        SelectAll();
+        return;
+    }
 }

@@ -11,6 +11,8 @@
 
 #include "window/CharAdvances.h"
 #include "window/OutputLines.h"
+#include "window/OutputMemoMenu.h"
+#include "window/OutputMemoPlaces.h"
 
 class TOutputMemo : public QAbstractScrollArea {
     Q_OBJECT
@@ -61,6 +63,8 @@ private:
     int Margin() const;
     void UpdateScrollBars();
     void MoveCaret(TTextPlace place, bool keepAnchor);
+    // A command of the context menu.
+    void Run(TMemoCommand command);
     void EnsureVisible(TTextPlace place);
     TTextPlace PlaceAt(const QPoint& viewportPoint) const;
     int XOf(std::size_t line, std::size_t column) const;

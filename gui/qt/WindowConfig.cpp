@@ -9,16 +9,9 @@
 #include "base/ProgramIdentity.h"
 #include "gui/qt/EditorText.h"
 
-using namespace Qt::Literals::StringLiterals;
-
-QUrl HelpPageUrl() {
-    return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + u"/help.html"_s);
-}
-
 TWindowConfig ProgramWindowConfig(TWindowEnvironment environment) {
     TWindowConfig config;
     config.environment = std::move(environment);
-    config.environment.helpPageUrl = HelpPageUrl().toEncoded().toStdString();
     config.settingsOrganization = FromCp1252(config.environment.settingsOrganization);
     config.settingsApplication = QFile::decodeName(QByteArray::fromStdString(ProgramName()));
     config.report = [](QMessageBox::Icon icon, const QString& text) {

@@ -1,6 +1,6 @@
 // What the Qt window takes from the machine: the model's environment (definition file,
 // help page, clock and the other facts of a request), the settings store, how it
-// reports and how it opens the help page. The program uses ProgramWindowConfig(); tests
+// reports and how it opens files. The program uses ProgramWindowConfig(); tests
 // put every part of it into a temporary folder.
 #pragma once
 
@@ -25,10 +25,6 @@ struct TWindowConfig {
     std::function<bool(const QUrl& url)> openUrl;
 };
 
-// The file help.html beside the running program.
-QUrl HelpPageUrl();
-
-// The running program's configuration: its environment with the help page beside the
-// program, its own settings, message boxes under the application title and the desktop's
-// browser.
+// The running program's configuration: its environment, its own settings, message boxes under the
+// application title and the desktop's browser.
 TWindowConfig ProgramWindowConfig(TWindowEnvironment environment);

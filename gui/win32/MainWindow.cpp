@@ -18,11 +18,6 @@ constexpr wchar_t kWindowClass[] = L"MorvelinMainWindow";
 // Control identifiers: the TControl value plus this offset, clear of IDOK and IDCANCEL.
 constexpr int kFirstControlId = 100;
 
-// The help page lives beside the program: its native path, which OpenUrl hands on whole.
-std::string HelpPageUrl() {
-    return ProgramDir() + "help.html";
-}
-
 std::wstring WindowText(HWND window) {
     const int length = GetWindowTextLengthW(window);
     if (length <= 0) return std::wstring();
@@ -97,7 +92,6 @@ DWORD ExStyleOf(const TControlLayout& layout) {
 } // namespace
 
 TWin32WindowConfig ProgramWin32WindowConfig(TWindowEnvironment environment) {
-    environment.helpPageUrl = HelpPageUrl();
     std::string settingsKey = ProgramSettingsKey(environment.settingsOrganization);
     return TWin32WindowConfig{std::move(environment), std::move(settingsKey), {}, {}};
 }
@@ -300,7 +294,7 @@ LRESULT TMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
         BuildLayout();
         // The window is complete and not yet shown.
-        WindowOpened();
+        model_.WindowOpened();
         return 0;
 
     case WM_COMMAND:
@@ -323,7 +317,7 @@ LRESULT TMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
 
     case WM_HELP:
-        HelpKeyPressed();
+        model_.HelpKeyPressed();
         return TRUE;
 
     case WM_SETCURSOR:
@@ -371,7 +365,7 @@ LRESULT TMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
     case WM_CLOSE:
         // Unsaved edits of the editor are saved first; the window stays when they cannot be.
-        if (built_ && !CloseRequested()) return 0;
+        if (built_ && !model_.CloseRequested()) return 0;
         DestroyWindow(handle_);
         return 0;
 
@@ -382,7 +376,7 @@ LRESULT TMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
     case WM_DESTROY:
         // The controls still exist here; they go after their parent's WM_DESTROY.
-        WindowClosed();
+        model_.WindowClosed();
         built_ = false;
         PostQuitMessage(0);
         return 0;
@@ -402,7 +396,7 @@ void TMainWindow::OnCommand(TControl control, WORD code) {
         if (code == EN_SETFOCUS)
             model_.FocusEntered(control);
         else if (code == EN_CHANGE && control == TControl::FolderBox)
-            FolderBoxChanged();
+            model_.FolderBoxChanged();
         else if (code == OutputMemoPreviewRequested && control == TControl::OutputMemo)
             model_.PreviewLastOutput();
         return;
@@ -416,7 +410,7 @@ void TMainWindow::OnCommand(TControl control, WORD code) {
             PostMessageW(handle_, kSectionPicked, 0, 0);
         return;
     case TControlKind::Label:
-        if (code == STN_CLICKED && control == TControl::HelpLabel) HelpLabelClicked();
+        if (code == STN_CLICKED && control == TControl::HelpLabel) model_.HelpLabelClicked();
         return;
     case TControlKind::Button:
         if (code == BN_SETFOCUS) {
@@ -425,25 +419,7 @@ void TMainWindow::OnCommand(TControl control, WORD code) {
         }
         // With BS_NOTIFY the second click of a double click comes as BN_DOUBLECLICKED.
         if (code != BN_CLICKED && code != BN_DOUBLECLICKED) return;
-        switch (control) {
-        case TControl::GridButton:
-            GridButtonPressed();
-            return;
-        case TControl::CrossButton:
-            CrossButtonPressed();
-            return;
-        case TControl::SaveButton:
-            SaveButtonPressed();
-            return;
-        case TControl::PlotButton:
-            PlotButtonPressed();
-            return;
-        case TControl::NrUrvalButton:
-            NrUrvalButtonPressed();
-            return;
-        default:
-            return;
-        }
+        model_.OutputButtonPressed(control);
     }
 }
 
@@ -667,11 +643,6 @@ void TMainWindow::ShowMessage(TMessageKind kind, std::string_view text) {
     HWND owner = handle_ != nullptr && IsWindowVisible(handle_) ? handle_ : nullptr;
     MessageBoxW(owner, Cp1252ToWide(text).c_str(), Cp1252ToWide(ApplicationTitle).c_str(),
                 MB_OK | (kind == TMessageKind::Error ? MB_ICONERROR : MB_ICONINFORMATION));
-}
-
-void TMainWindow::OpenUrl(std::string_view url) {
-    // The help page's address is its native path (HelpPageUrl), in any folder.
-    ShellExecuteW(handle_, L"open", NativeToWide(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 bool TMainWindow::OpenFile(std::string_view nativePath) {

@@ -65,22 +65,6 @@ public:
     HWND ScriptLabel = nullptr;
     HWND NrUrvalButton = nullptr;
 
-    // Event handlers.
-    void WindowOpened() { model_.WindowOpened(); }
-    bool CloseRequested() { return model_.CloseRequested(); }
-    void WindowClosed() { model_.WindowClosed(); }
-    void HelpKeyPressed() { model_.HelpKeyPressed(); }
-    void HelpLabelClicked() { model_.HelpLabelClicked(); }
-    void EditorLeft() { model_.EditorLeft(); }
-    void SectionBoxEntered() { model_.SectionBoxEntered(); }
-    void FolderBoxChanged() { model_.FolderBoxChanged(); }
-    void FolderBoxLeft() { model_.FolderBoxLeft(); }
-    void GridButtonPressed() { model_.GridButtonPressed(); }
-    void CrossButtonPressed() { model_.CrossButtonPressed(); }
-    void SaveButtonPressed() { model_.SaveButtonPressed(); }
-    void PlotButtonPressed() { model_.PlotButtonPressed(); }
-    void NrUrvalButtonPressed() { model_.NrUrvalButtonPressed(); }
-
     // Keys the window takes before its controls see them: Tab and Shift+Tab in the
     // layout's tab order, Alt+letter as access keys. True when the message is used up.
     bool PreTranslateMessage(const MSG& message);
@@ -105,7 +89,6 @@ public:
     TWindowPosition WindowPosition() const override;
     void SetWindowPosition(TWindowPosition position) override;
     void ShowMessage(TMessageKind kind, std::string_view text) override;
-    void OpenUrl(std::string_view url) override;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -10,9 +10,6 @@
 
 namespace {
 
-// The lines whose width sets the horizontal reach: measuring every line of millions
-// would take seconds, and a line with fewer bytes is practically never wider.
-constexpr std::size_t kMeasuredLines = 64;
 // Scroll bars count in int; the reach of a line wider than this is cut there.
 constexpr long long kMaxContentWidth = INT_MAX / 4;
 // While a drag selection runs outside the view, the view follows at this pace.
@@ -108,10 +105,7 @@ void TOutputMemo::MeasureFont() {
 }
 
 void TOutputMemo::MeasureContentWidth() {
-    long long widest = 0;
-    for (std::size_t line : lines_.LongestLines(kMeasuredLines))
-        widest = std::max(widest, Width(lines_.Line(line)) + 1); // + the caret after the end
-    contentWidth_ = static_cast<int>(std::min(widest, kMaxContentWidth));
+    contentWidth_ = static_cast<int>(std::min(::ContentWidth(lines_, advances_), kMaxContentWidth));
 }
 
 void TOutputMemo::SetText(std::shared_ptr<const std::string> text) {
@@ -377,15 +371,9 @@ void TOutputMemo::OnKey(WPARAM key) {
 }
 
 TTextPlace TOutputMemo::PlaceAt(POINT point) const {
-    // Rows above the view count negative, rounded down.
-    const long long offset = static_cast<long long>(point.y) - TopMargin();
-    const long long row =
-        offset >= 0 ? offset / lineHeight_ : -((-offset + lineHeight_ - 1) / lineHeight_);
-    const long long line = static_cast<long long>(first_) + row;
-    TTextPlace place = lines_.Clamp({line < 0 ? 0 : static_cast<std::size_t>(line), 0});
-    place.column = advances_.ColumnAt(lines_.Line(place.line),
-                                      static_cast<long long>(point.x) - margin_ + scrollX_);
-    return place;
+    return ::PlaceAt(lines_, advances_, first_, lineHeight_,
+                     static_cast<long long>(point.y) - TopMargin(),
+                     static_cast<long long>(point.x) - margin_ + scrollX_);
 }
 
 void TOutputMemo::Redraw() {
@@ -573,10 +561,16 @@ LRESULT TOutputMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CONTEXTMENU: {
         HMENU menu = CreatePopupMenu();
-        AppendMenuW(menu, MF_STRING, 1, L"&F\u00F6rhandsgranska / Preview");
-        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        AppendMenuW(menu, MF_STRING | (anchor_ == caret_ ? MF_GRAYED : 0), 2, L"&Copy");
-        AppendMenuW(menu, MF_STRING, 3, L"Select &All");
+        // Item identifiers: the place in OutputMemoMenu plus one (0 is "nothing chosen").
+        for (std::size_t i = 0; i < OutputMemoMenu.size(); ++i) {
+            const TMemoMenuItem& item = OutputMemoMenu[i];
+            if (!item.command)
+                AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            else
+                AppendMenuW(menu,
+                            MF_STRING | (item.needsSelection && anchor_ == caret_ ? MF_GRAYED : 0),
+                            i + 1, Cp1252ToWide(item.caption).c_str());
+        }
         POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (at.x == -1 && at.y == -1) { // from the keyboard: at the caret
             at = {0, 0};
@@ -588,14 +582,21 @@ LRESULT TOutputMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         const UINT chosen = static_cast<UINT>(
             TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
         DestroyMenu(menu);
-        if (chosen == 1)
+        if (chosen == 0 || chosen > OutputMemoMenu.size() || !OutputMemoMenu[chosen - 1].command)
+            return 0;
+        switch (*OutputMemoMenu[chosen - 1].command) {
+        case TMemoCommand::Preview:
             SendMessageW(GetParent(window_), WM_COMMAND,
                          MAKEWPARAM(GetDlgCtrlID(window_), OutputMemoPreviewRequested),
                          reinterpret_cast<LPARAM>(window_));
-        else if (chosen == 2)
+            break;
+        case TMemoCommand::Copy:
             Copy();
-        else if (chosen == 3)
+            break;
+        case TMemoCommand::SelectAll:
             SelectAll();
+            break;
+        }
         return 0;
     }
     case WM_MOUSEMOVE:

@@ -19,6 +19,8 @@
 
 #include "window/CharAdvances.h"
 #include "window/OutputLines.h"
+#include "window/OutputMemoMenu.h"
+#include "window/OutputMemoPlaces.h"
 
 // The notification code (in WM_COMMAND to the parent) of a double click or the menu's
 // "Preview": the user asks for the picture of the script shown.

@@ -61,7 +61,7 @@ TEST(ProgramEnvironment, TheSameFactsForTheCommandLineAndTheWindow) {
     // A program that was built, not installed: its definition file beside it.
     EXPECT_EQ(cli.definitionFile, ProgramDir() + ProgramName() + ".ini");
     EXPECT_EQ(window.definitionFile, cli.definitionFile);
-    EXPECT_TRUE(window.helpPageUrl.empty());
+    EXPECT_EQ(window.helpPage, ProgramDir() + "help.html");
     ClearProgramIdentity();
 }
 

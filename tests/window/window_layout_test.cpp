@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "definitions/DefinitionKeys.h"
 #include "definitions/ExampleDefinitions.h"
@@ -59,6 +60,20 @@ TEST(WindowLayout, PlacesOfTheControls) {
         EXPECT_EQ(c.width, place.width);
         EXPECT_EQ(c.height, place.height);
     }
+}
+
+// Every output kind has exactly one button, in the kinds' order, and only buttons make one.
+TEST(WindowLayout, EachOutputKindHasOneButton) {
+    std::vector<TOutputKindId> made;
+    for (const TControlLayout& row : ControlLayouts()) {
+        if (!row.makes) continue;
+        EXPECT_EQ(row.kind, TControlKind::Button) << row.name;
+        made.push_back(*row.makes);
+    }
+    std::vector<TOutputKindId> kinds;
+    for (const TOutputKind& kind : OutputKinds())
+        kinds.push_back(kind.id);
+    EXPECT_EQ(made, kinds);
 }
 
 TEST(WindowLayout, TabOrder) {

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A window as the model sees it: texts, colour, memo, messages and opened addresses.
+// A window as the model sees it: texts, colour, memo, messages and opened files.
 class TRecordingView : public TWindowView {
 public:
     TWindowModel* model = nullptr; // for the change event of the folder box
@@ -39,7 +39,6 @@ public:
     std::string caption = "F";
     TWindowPosition position{586, 141};
     std::vector<std::pair<TMessageKind, std::string>> messages;
-    std::vector<std::string> urls;
 
     std::string EditorText() const override { return editor; }
     void SetEditorText(std::string_view text) override { editor = text; }
@@ -66,7 +65,6 @@ public:
     void ShowMessage(TMessageKind kind, std::string_view text) override {
         messages.emplace_back(kind, std::string(text));
     }
-    void OpenUrl(std::string_view url) override { urls.emplace_back(url); }
     TTextColour sectionColour = TTextColour::WindowText;
     std::string sectionHint;
     std::vector<TFinding> findings;
@@ -151,7 +149,7 @@ protected:
     TWindowEnvironment Environment() const {
         TWindowEnvironment environment;
         environment.definitionFile = DefinitionPath().string();
-        environment.helpPageUrl = "file:///program/help.html";
+        environment.helpPage = "/program/help.html";
         environment.productName = "Morvelin";
         environment.productVersion = "0.14";
         environment.folderSeparator = Separator();
@@ -369,16 +367,17 @@ TEST_F(WindowModelTest, SettingsStoreThatCannotBeOpenedIsPassedOver) {
 // shows the file's text in the output memo.
 TEST_F(WindowModelTest, TheFiveRequests) {
     struct TCase {
-        void (TWindowModel::*click)();
+        TControl button;
         const char* file;
-        bool plotAfterSave; // the flag keeps the last save button's value
+        bool plots;
     };
+    // SAVE after SAVE/PLOT plots no more: what a button makes depends on that button alone.
     const TCase cases[] = {
-        {&TWindowModel::GridButtonPressed, "R-Test-1200_Blad_080314090507.scr", false},
-        {&TWindowModel::CrossButtonPressed, "R-Test-1200_Kryss_080314090507.scr", false},
-        {&TWindowModel::SaveButtonPressed, "R-Test-1200_Save_080314090507.scr", false},
-        {&TWindowModel::PlotButtonPressed, "R-Test-1200_Save_080314090507.scr", true},
-        {&TWindowModel::NrUrvalButtonPressed, "R-Test-1200_NrUrval_080314090507.txt", true},
+        {TControl::GridButton, "R-Test-1200_Blad_080314090507.scr", false},
+        {TControl::CrossButton, "R-Test-1200_Kryss_080314090507.scr", false},
+        {TControl::PlotButton, "R-Test-1200_Save_080314090507.scr", true},
+        {TControl::SaveButton, "R-Test-1200_Save_080314090507.scr", false},
+        {TControl::NrUrvalButton, "R-Test-1200_NrUrval_080314090507.txt", false},
     };
     TWindowModel& model = Create();
     view_.section = "R-Test-1:200";
@@ -388,13 +387,13 @@ TEST_F(WindowModelTest, TheFiveRequests) {
         SCOPED_TRACE(c.file);
         fs::remove_all(dir_ / "out");
         fs::create_directories(dir_ / "out");
-        (model.*c.click)();
+        model.OutputButtonPressed(c.button);
         EXPECT_TRUE(view_.messages.empty());
         EXPECT_EQ(OutFiles(), std::vector<std::string>{c.file});
         const std::string bytes = ReadBytes(dir_ / "out" / c.file);
         EXPECT_EQ(view_.output, bytes);
         EXPECT_EQ(bytes.rfind("; AutoCAD script producer v0.14.0.10\r\n; ", 0), 0u);
-        EXPECT_EQ(model.PlotAfterSave, c.plotAfterSave);
+        EXPECT_EQ(bytes.find("\r\n-PLOT ") != std::string::npos, c.plots);
         EXPECT_EQ(model.SheetDefinition.Xn, 7);
     }
 }
@@ -437,7 +436,7 @@ TEST_F(WindowModelTest, AFolderOfAnyNameGetsTheFile) {
         model.FolderBoxChanged();
         EXPECT_EQ(view_.colour, TTextColour::WindowText);
         view_.messages.clear();
-        model.GridButtonPressed();
+        model.OutputButtonPressed(TControl::GridButton);
         const std::string file = asked + "R-Test-1200_Blad_080314090507.scr";
         const std::string bytes = ReadBytes(FileSystemPath(file));
         ASSERT_FALSE(bytes.empty());
@@ -459,7 +458,7 @@ TEST_F(WindowModelTest, RequestFailures) {
     view_.section = "NoCross";
     view_.folder = OutFolder();
     view_.output = "before";
-    model.CrossButtonPressed();
+    model.OutputButtonPressed(TControl::CrossButton);
     EXPECT_EQ(view_.output, "before");
     EXPECT_TRUE(OutFiles().empty());
     EXPECT_TRUE(view_.messages.empty());
@@ -467,7 +466,7 @@ TEST_F(WindowModelTest, RequestFailures) {
     // A missing folder: the memo shows the text, then the error box names the full path.
     view_.section = "R";
     view_.folder = (dir_ / "missing").string() + Separator();
-    model.NrUrvalButtonPressed();
+    model.OutputButtonPressed(TControl::NrUrvalButton);
     ASSERT_EQ(view_.messages.size(), 1u);
     EXPECT_EQ(view_.messages[0].first, TMessageKind::Error);
     const std::string path = view_.folder + "R_NrUrval_080314090507.txt";
@@ -483,10 +482,10 @@ TEST_F(WindowModelTest, EmptySectionKeepsThePreviousValues) {
     TWindowModel& model = Create();
     view_.folder = OutFolder();
     view_.section = "A";
-    model.NrUrvalButtonPressed();
+    model.OutputButtonPressed(TControl::NrUrvalButton);
     view_.section = "";
     WriteDefinitions("[A]\r\nXn=5\r\n");
-    model.NrUrvalButtonPressed();
+    model.OutputButtonPressed(TControl::NrUrvalButton);
     EXPECT_EQ(model.SheetDefinition.Xn, 3);
 }
 
@@ -496,8 +495,7 @@ TEST_F(WindowModelTest, HelpPage) {
     model.HelpLabelClicked();
     EXPECT_EQ(view_.output, "Linking help page, wait...\r\n");
     model.HelpKeyPressed();
-    EXPECT_EQ(view_.urls,
-              (std::vector<std::string>{"file:///program/help.html", "file:///program/help.html"}));
+    EXPECT_EQ(view_.opened, (std::vector<std::string>{"/program/help.html", "/program/help.html"}));
 }
 
 // A folder, or a file the reader refuses, is reported as an unreadable file: the
@@ -660,8 +658,8 @@ TEST_F(WindowModelTest, PreviewOfTheLastScript) {
         view_.section = "R-Test-1:200";
         view_.folder = OutFolder();
         view_.opens = c.opens;
-        if (c.made == TMade::Grid) model.GridButtonPressed();
-        if (c.made == TMade::CellList) model.NrUrvalButtonPressed();
+        if (c.made == TMade::Grid) model.OutputButtonPressed(TControl::GridButton);
+        if (c.made == TMade::CellList) model.OutputButtonPressed(TControl::NrUrvalButton);
         const std::string memoBefore = view_.output;
 
         model.PreviewLastOutput();

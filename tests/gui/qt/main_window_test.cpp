@@ -142,7 +142,7 @@ private:
     TWindowConfig Config() {
         TWindowConfig config;
         config.environment.definitionFile = QFile::encodeName(DefinitionPath()).toStdString();
-        config.environment.helpPageUrl = "file:///program/help.html";
+        config.environment.helpPage = "/program/help.html";
         config.environment.productName = kProductName;
         config.environment.productVersion = kProductVersion;
         config.environment.folderSeparator = '/';
@@ -964,7 +964,7 @@ private slots:
         QCOMPARE(reports_.size(), std::size_t(1));
         QCOMPARE(reports_[0].icon, QMessageBox::Critical);
         QCOMPARE(reports_[0].text, u"Cannot open file \"%1\". %2."_s.arg(DefinitionPath(), reason));
-        QVERIFY(window->DefinitionFileUnreadable());
+        QVERIFY(window->Model().DefinitionFileUnreadable());
         QCOMPARE(window->EditorDefinitionBytes(), ExampleDefinitions());
         reports_.clear();
 
@@ -977,7 +977,7 @@ private slots:
         QCOMPARE(reports_.size(), std::size_t(1));
         QCOMPARE(reports_[0].icon, QMessageBox::Information);
         QVERIFY2(reports_[0].text.contains(aside), qPrintable(reports_[0].text));
-        QVERIFY(!window->DefinitionFileUnreadable());
+        QVERIFY(!window->Model().DefinitionFileUnreadable());
 
         // Later exits write as usual and move nothing more.
         reports_.clear();
@@ -1009,14 +1009,14 @@ private slots:
         QVERIFY2(reports_[0].text.startsWith(u"Cannot move the unreadable file \""_s +
                                              DefinitionPath() + u"\" aside"_s),
                  qPrintable(reports_[0].text));
-        QVERIFY(window->DefinitionFileUnreadable());
+        QVERIFY(window->Model().DefinitionFileUnreadable());
         QCOMPARE(QDir(Path(u"program"_s)).entryList(QDir::Files), QStringList{u"morvelin.ini"_s});
         QVERIFY(QFile::setPermissions(DefinitionPath(), QFile::ReadOwner));
         QCOMPARE(ReadBytes(DefinitionPath()), QByteArray("[Kept]\r\n"));
     }
 
-    // Each save button sets the flag before its request; the flag outlives other requests.
-    // Within one second the second file gets a counter: nothing is replaced, and the
+    // SAVE makes the save script, SAVE/PLOT the one that also plots, whatever was pressed
+    // before. Within one second the second file gets a counter: nothing is replaced, and the
     // memo's path line names the file written.
     void savePlotFlag() {
         auto window = OpenWindow();
@@ -1024,22 +1024,16 @@ private slots:
         w.SectionBox->setEditText(u"R-Test-1:200"_s);
         w.FolderBox->setText(OutFolder());
         const QString path = OutFolder() + u"R-Test-1200_Save_080314090507"_s;
-        QVERIFY(!w.Model().PlotAfterSave);
-
         QTest::mouseClick(w.SaveButton, Qt::LeftButton);
-        QVERIFY(!w.Model().PlotAfterSave);
         const qsizetype saveLines = FileLines(ReadBytes(path + u".scr"_s)).size();
         QTest::mouseClick(w.PlotButton, Qt::LeftButton);
-        QVERIFY(w.Model().PlotAfterSave);
         const QByteArray plot = ReadBytes(path + u"-2.scr"_s);
         QVERIFY2(FileLines(plot).size() > saveLines,
                  qPrintable(u"%1 %2"_s.arg(saveLines).arg(FileLines(plot).size())));
         QCOMPARE(MemoLines(*w.OutputMemo), FileLines(plot));
         QCOMPARE(MemoLines(*w.OutputMemo).value(3), u"; Script saved: "_s + path + u"-2.scr"_s);
         QTest::mouseClick(w.GridButton, Qt::LeftButton);
-        QVERIFY(w.Model().PlotAfterSave);
         QTest::mouseClick(w.SaveButton, Qt::LeftButton);
-        QVERIFY(!w.Model().PlotAfterSave);
         QCOMPARE(FileLines(ReadBytes(path + u"-3.scr"_s)).size(), saveLines);
         QVERIFY(reports_.empty());
     }

@@ -659,7 +659,7 @@ TEST_F(WindowMemoTest, TheMemoIsEnteredAndShowsAnOutputThatCouldNotBeWritten) {
     const std::string missing = dir_.string() + "\\missing\\";
     window.SetSectionText("R-Test-1:200");
     window.SetFolderText(missing);
-    window.GridButtonPressed();
+    window.Model().OutputButtonPressed(TControl::GridButton);
     ASSERT_EQ(reports_.size(), 1u);
     EXPECT_EQ(reports_[0].first, TMessageKind::Error);
     EXPECT_NE(reports_[0].second.find("Cannot create file"), std::string::npos)
@@ -678,7 +678,7 @@ TEST_F(WindowMemoTest, PreviewFromTheMemosMenu) {
     ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
     Show(window);
     ReadyForRequests(window);
-    window.GridButtonPressed();
+    window.Model().OutputButtonPressed(TControl::GridButton);
     ASSERT_TRUE(reports_.empty()) << reports_[0].second;
 
     SetFocus(window.OutputMemo);
@@ -875,7 +875,7 @@ TEST_F(WindowMemoTest, AFolderOfAnyNameIsWrittenIntoAndKept) {
         window.SetSectionText("R-Test-1:200");
         SetWindowTextW(window.FolderBox, (folder.native() + L"\\").c_str()); // as typed
         EXPECT_EQ(window.FolderText(), native);
-        window.GridButtonPressed();
+        window.Model().OutputButtonPressed(TControl::GridButton);
         EXPECT_TRUE(reports_.empty()) << (reports_.empty() ? "" : reports_[0].second);
         EXPECT_TRUE(fs::exists(folder / "R-Test-1200_Blad_080314090507.scr"));
         const TOutputLines& lines = window.OutputMemoControl()->Lines();

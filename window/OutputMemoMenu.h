@@ -1,0 +1,23 @@
+// The output memo's context menu, the same in both front ends.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+enum class TMemoCommand { Preview, Copy, SelectAll };
+
+struct TMemoMenuItem {
+    std::optional<TMemoCommand> command; // none: a separator
+    std::string_view caption;            // Windows-1252; "&" marks the access key
+    bool needsSelection = false;         // greyed while nothing is selected
+};
+
+// In order. The first item is highlighted when the menu opens, so Return chooses the
+// preview, the memo's main use.
+inline constexpr std::array<TMemoMenuItem, 4> OutputMemoMenu = {{
+    {TMemoCommand::Preview, "&F\xF6rhandsgranska / Preview", false},
+    {std::nullopt, "", false},
+    {TMemoCommand::Copy, "&Copy", true},
+    {TMemoCommand::SelectAll, "Select &All", false},
+}};
