@@ -26,16 +26,22 @@ struct TRect {
     }
 };
 
-// Pixels already holding a mark, so that a pixel gets one mark however many texts or
-// tiny lines stand in it.
+// Squares of pixels already holding a mark, so that a square gets one mark however many
+// texts or tiny lines stand in it. The square is a pixel, larger where items crowd the
+// view (more than a few a pixel), so that a far view of a large grid stays quick to
+// paint: every square with a text in it still shows one.
 class TMarkedPixels {
 public:
-    explicit TMarkedPixels(TViewSize view)
-        : width_(Pixels(view.width)), height_(Pixels(view.height)),
-          bits_((width_ * height_ + 63) / 64) {}
+    void Reset(TViewSize view, double square) {
+        square_ = square;
+        width_ = Squares(view.width);
+        height_ = Squares(view.height);
+        bits_.assign((width_ * height_ + 63) / 64, 0);
+    }
 
-    // True the first time a point in the view's pixel is claimed.
+    // True the first time a point in the view's square is claimed.
     bool Claim(TPoint p) {
+        p = {p.x / square_, p.y / square_};
         if (!(p.x >= 0 && p.y >= 0 && p.x < static_cast<double>(width_) &&
               p.y < static_cast<double>(height_)))
             return true; // at the edge, outside the bitmap: drawn, rare
@@ -48,11 +54,12 @@ public:
     }
 
 private:
-    // The bitmap covers at most 8192 x 8192 pixels (8 MB).
-    static std::size_t Pixels(double size) {
-        return static_cast<std::size_t>(std::clamp(std::ceil(size), 0.0, 8192.0));
+    // The bitmap covers at most 8192 x 8192 squares (8 MB).
+    std::size_t Squares(double size) const {
+        return static_cast<std::size_t>(std::clamp(std::ceil(size / square_), 0.0, 8192.0));
     }
-    std::size_t width_, height_;
+    double square_ = 1;
+    std::size_t width_ = 0, height_ = 0;
     std::vector<std::uint64_t> bits_;
 };
 
@@ -81,8 +88,16 @@ bool Clip(TPoint& a, TPoint& b, const TRect& r) {
     return true;
 }
 
-double Distance(TPoint a, TPoint b) {
-    return std::hypot(b.x - a.x, b.y - a.y);
+bool Closer(TPoint a, TPoint b, double distance) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    return dx * dx + dy * dy < distance * distance;
+}
+
+// The unit vector along a text's baseline on the surface (y down).
+TPoint Along(double degrees) {
+    if (degrees == 0) return {1, 0};
+    const double radians = degrees * std::numbers::pi / 180;
+    return {std::cos(radians), -std::sin(radians)};
 }
 
 // Where a text's content runs, seen along its baseline: 0 left-aligned, 0.5 centred,
@@ -109,22 +124,28 @@ class TDrawing {
 public:
     TDrawing(const TPictureScene& scene, const TViewTransform& transform, TViewSize view,
              TPainter& painter)
-        : scene_(scene), model_(scene.model), t_(transform), painter_(painter), marks_(view),
-          view_{0, 0, view.width, view.height},
-          clip_{-2, -2, view.width + 2, view.height + 2} {
+        : scene_(scene), model_(scene.model), t_(transform), painter_(painter),
+          size_(view), view_{0, 0, view.width, view.height}, clip_{-2, -2, view.width + 2,
+                                                                   view.height + 2} {
         const double em = std::min(InsertEmPixels, scene.insertEmFit * t_.scale);
         insertEm_ = std::isfinite(em) ? em : InsertEmPixels;
         walkScale_ = scene.smallestCell > 0
                          ? std::min(1.0, 0.2 * scene.smallestCell * t_.scale / WalkRadiusPixels)
                          : 1.0;
+        for (std::size_t l = 0; l < model_.layers.size(); ++l)
+            layerPaint_.push_back(LayerPaint(l));
     }
 
     void Draw() {
+        const std::vector<std::uint32_t> ranks = VisibleRanks();
+        // Squares of 1 to 4 pixels: about one item a square at the most.
+        const double crowd = static_cast<double>(ranks.size()) / (size_.width * size_.height);
+        marks_.Reset(size_, std::clamp(std::ceil(std::sqrt(4 * crowd)), 1.0, 4.0));
         if (scene_.options.grid) {
             LeftOutCells(*scene_.options.grid);
             GridUnderlay(*scene_.options.grid);
         }
-        Items();
+        Items(ranks);
         HiddenLabelCounts();
         Walk();
     }
@@ -156,7 +177,7 @@ private:
     void Line(TPoint from, TPoint to, TColour colour) {
         TPoint a = t_.ToView(from), b = t_.ToView(to);
         if (!Clip(a, b, clip_)) return;
-        if (Distance(a, b) < TinyLinePixels) {
+        if (Closer(a, b, TinyLinePixels)) {
             // Far below a pixel: one dot a pixel, however many stand there.
             if (marks_.Claim(a)) painter_.Line(a, {a.x + 1, a.y}, colour);
             return;
@@ -164,24 +185,26 @@ private:
         painter_.Line(a, b, colour);
     }
 
-    // A text too small to read: a short line where its content runs, one a pixel.
-    void TextMark(TPoint at, double lengthPixels, double angle, double share, TColour colour) {
-        const double radians = angle * std::numbers::pi / 180;
-        const TPoint along{std::cos(radians), -std::sin(radians)};
-        const double length = std::max(1.0, lengthPixels);
-        const TPoint from{at.x - along.x * length * share, at.y - along.y * length * share};
-        const TPoint to{from.x + along.x * length, from.y + along.y * length};
-        if (marks_.Claim({(from.x + to.x) / 2, (from.y + to.y) / 2})) painter_.Line(from, to, colour);
+    // A text too small to read: a short line where its content runs (at least a pixel
+    // long), one a square.
+    void TextMark(TPoint at, TPoint along, double width, double share, TColour colour) {
+        const double length = std::max(1.0, width);
+        TPoint from{at.x - along.x * length * share, at.y - along.y * length * share};
+        TPoint to{from.x + along.x * length, from.y + along.y * length};
+        if (!Clip(from, to, clip_)) return;
+        if (marks_.Claim({(from.x + to.x) / 2, (from.y + to.y) / 2}))
+            painter_.Line(from, to, colour);
     }
 
-    void Text(TPoint at, double height, double angle, TJustification justification,
-              std::string_view content, TColour colour) {
+    // A text of the picture's own, upright.
+    void Text(TPoint at, double height, TJustification justification, std::string_view content,
+              TColour colour) {
         if (content.empty()) return;
         if (height < SmallestTextPixels)
-            TextMark(at, CharWidthPerHeight * height * static_cast<double>(content.size()), angle,
+            TextMark(at, {1, 0}, CharWidthPerHeight * height * static_cast<double>(content.size()),
                      AlongShare(justification), colour);
         else
-            painter_.Text(at, height, angle, justification, content, colour);
+            painter_.Text(at, height, 0, justification, content, colour);
     }
 
     void LeftOutCells(const TPreviewGrid& grid) {
@@ -204,8 +227,8 @@ private:
                     ++r;
                 const TPoint a = t_.ToView({GridLine(x, grid.xd, c), GridLine(y, grid.yd, start)});
                 const TPoint b = t_.ToView({GridLine(x, grid.xd, c + 1), GridLine(y, grid.yd, r)});
-                const std::array<TPoint, 4> corners = {
-                    Clamped(a), Clamped({b.x, a.y}), Clamped(b), Clamped({a.x, b.y})};
+                const std::array<TPoint, 4> corners = {Clamped(a), Clamped({b.x, a.y}), Clamped(b),
+                                                       Clamped({a.x, b.y})};
                 painter_.FilledPolygon(corners, LeftOutPaint);
             }
         }
@@ -220,7 +243,7 @@ private:
                 if (!Around(at, CharWidthPerHeight * height * 8, height)) continue;
                 const std::string label = grid.cellLabel(c, r);
                 if (Around(at, Width(label, height) / 2, height))
-                    Text(at, height, 0, TJustification::MC, label, LeftOutLabelPaint);
+                    Text(at, height, TJustification::MC, label, LeftOutLabelPaint);
             }
     }
 
@@ -252,10 +275,12 @@ private:
                 draw(GridLine(origin, size, i));
             }
         };
-        lines(grid.xo, grid.xd, grid.xn, box.minX, box.maxX,
-              [&](double x) { Line({x, bottom}, {x, top}, GridPaint); });
-        lines(grid.yo, grid.yd, grid.yn, box.minY, box.maxY,
-              [&](double y) { Line({left, y}, {right, y}, GridPaint); });
+        lines(grid.xo, grid.xd, grid.xn, box.minX, box.maxX, [&](double x) {
+            Line({x, bottom}, {x, top}, GridPaint);
+        });
+        lines(grid.yo, grid.yd, grid.yn, box.minY, box.maxY, [&](double y) {
+            Line({left, y}, {right, y}, GridPaint);
+        });
     }
 
     // The ranks of the items that may be in view, in drawing order.
@@ -263,7 +288,9 @@ private:
         const TPlaceIndex& index = scene_.index;
         std::vector<std::uint32_t> ranks;
         if (index.columns == 0) return ranks;
-        const TBox view = ViewBox(kLookAroundPixels);
+        // Insert labels reach right of and below their point (indexed as a point); the
+        // index holds every other item by the box it covers.
+        const TBox view = ViewBox(scene_.insertLabels ? kLookAroundPixels : 2);
         auto range = [](double low, double high, double origin, double size, std::uint32_t n) {
             const double a = std::floor((low - origin) / size) - 1;
             const double b = std::floor((high - origin) / size) + 1;
@@ -298,13 +325,13 @@ private:
         return ranks;
     }
 
-    void Items() {
-        for (const std::uint32_t rank : VisibleRanks()) {
+    void Items(const std::vector<std::uint32_t>& ranks) {
+        for (const std::uint32_t rank : ranks) {
             const TItemRef item = scene_.order[rank];
             switch (item.Kind()) {
             case TItemKind::Line: {
                 const TDrawnLine& line = model_.lines[item.Index()];
-                Line(line.from, line.to, LayerPaint(line.layer));
+                Line(line.from, line.to, layerPaint_[line.layer]);
                 break;
             }
             case TItemKind::Text:
@@ -321,13 +348,18 @@ private:
     // characters, across it 1.3 heights either way (capitals, descenders, any
     // justification).
     void DrawText(const TDrawnText& text) {
+        if (text.content.empty()) return;
         const TPoint at = t_.ToView(text.at);
         const double height = text.height * t_.scale;
         const double width = CharWidthPerHeight * height * static_cast<double>(text.content.size());
         const double share = AlongShare(text.justification);
-        const double radians = text.rotation * std::numbers::pi / 180;
-        const TPoint along{std::cos(radians), -std::sin(radians)};
-        const TPoint up{-std::sin(radians), -std::cos(radians)};
+        const TPoint along = Along(text.rotation);
+        const TColour colour = layerPaint_[text.layer];
+        if (height < SmallestTextPixels) {
+            TextMark(at, along, width, share, colour);
+            return;
+        }
+        const TPoint up{along.y, -along.x};
         TRect box{at.x, at.y, at.x, at.y};
         for (const double u : {-share * width, (1 - share) * width})
             for (const double v : {-1.3 * height, 1.3 * height}) {
@@ -335,9 +367,8 @@ private:
                 box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
                        std::max(box.bottom, p.y)};
             }
-        if (!view_.Meets(box)) return;
-        Text(at, height, text.rotation, text.justification, text.content,
-             LayerPaint(text.layer));
+        if (view_.Meets(box))
+            painter_.Text(at, height, text.rotation, text.justification, text.content, colour);
     }
 
     // Label lines of an insert: `line` lines below its point's first, at the insert em.
@@ -357,16 +388,15 @@ private:
         const TRect reach{at.x - half, at.y - half, at.x + LabelWidthEm(chars) * insertEm_,
                           at.y + LabelHeightEm(MaxStackedLines) * insertEm_};
         if (!view_.Meets(reach)) return;
-        const TColour colour = LayerPaint(insert.layer);
+        const TColour colour = layerPaint_[insert.layer];
         if (first == 0 && view_.Meets({at.x - half, at.y - half, at.x + half, at.y + half})) {
             // The first insert at its point draws the symbol.
             if (half < 1) {
                 if (marks_.Claim(at)) painter_.Line(at, {at.x + 1, at.y}, colour);
             } else {
-                const std::array<TPoint, 4> square = {TPoint{at.x - half, at.y - half},
-                                                      TPoint{at.x + half, at.y - half},
-                                                      TPoint{at.x + half, at.y + half},
-                                                      TPoint{at.x - half, at.y + half}};
+                const std::array<TPoint, 4> square = {
+                    TPoint{at.x - half, at.y - half}, TPoint{at.x + half, at.y - half},
+                    TPoint{at.x + half, at.y + half}, TPoint{at.x - half, at.y + half}};
                 painter_.Polyline(square, true, colour);
             }
         }
@@ -384,8 +414,7 @@ private:
         const TRect box{base.x, base.y - insertEm_,
                         base.x + 0.6 * insertEm_ * static_cast<double>(text.size()),
                         base.y + 0.3 * insertEm_};
-        if (view_.Meets(box))
-            Text(base, insertEm_ * CapHeightEm, 0, TJustification::L, text, colour);
+        if (view_.Meets(box)) Text(base, insertEm_ * CapHeightEm, TJustification::L, text, colour);
     }
 
     void HiddenLabelCounts() {
@@ -435,7 +464,7 @@ private:
                         flush();
                         run.push_back(a);
                     }
-                    if (Distance(run.back(), b) >= 0.5) run.push_back(b);
+                    if (!Closer(run.back(), b, 0.5)) run.push_back(b);
                     last = b;
                     open = b.x == to.x && b.y == to.y;
                     if (!open) flush();
@@ -455,8 +484,8 @@ private:
             const TWalkStep& step = model_.walk[n];
             if (!step.hasCentre || step.space != TSpace::Model) continue;
             const TPoint at = t_.ToView(step.centre);
-            if (!view_.Meets({at.x - kLookAroundPixels, at.y - radius,
-                              at.x + kLookAroundPixels, at.y + kLookAroundPixels}))
+            if (!view_.Meets({at.x - kLookAroundPixels, at.y - radius, at.x + kLookAroundPixels,
+                              at.y + kLookAroundPixels}))
                 continue;
             const double outer = step.plotted ? radius * 1.25 : radius;
             if (Around(at, outer, outer)) {
@@ -469,12 +498,12 @@ private:
             }
             const std::string numberText = std::to_string(n + 1);
             if (Around(at, Width(numberText, number), number))
-                Text(at, number, 0, TJustification::MC, numberText, WalkPaint);
+                Text(at, number, TJustification::MC, numberText, WalkPaint);
             for (std::size_t k = 0; k < step.drawings.size(); ++k) {
                 const double below = (2.4 + 1.2 * static_cast<double>(k)) * drawing / CapHeightEm;
                 const TPoint base{at.x, at.y + below};
                 if (Around(base, Width(step.drawings[k], drawing), 1.3 * drawing))
-                    Text(base, drawing, 0, TJustification::C, step.drawings[k], WalkDrawingPaint);
+                    Text(base, drawing, TJustification::C, step.drawings[k], WalkDrawingPaint);
             }
         }
     }
@@ -491,8 +520,10 @@ private:
     const TScriptModel& model_;
     const TViewTransform& t_;
     TPainter& painter_;
+    TViewSize size_;
     TMarkedPixels marks_;
     TRect view_, clip_;
+    std::vector<TColour> layerPaint_;
     double insertEm_ = InsertEmPixels, walkScale_ = 1;
 };
 

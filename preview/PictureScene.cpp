@@ -65,6 +65,7 @@ void StackInsertLabels(TPictureScene& scene) {
             continue;
         }
         scene.insertLine[item.Index()] = stack.lines;
+        scene.insertLabels = true;
         stack.lines += needs;
     }
     for (const TInsertStack& stack : stacks)
@@ -109,8 +110,8 @@ TPlaceIndex BuildIndex(const TPictureScene& scene, const std::atomic<bool>* canc
                                          0.0, index.columns - 1.0);
         const double row = std::clamp(std::floor((c.y - index.box.minY) / index.bucketHeight), 0.0,
                                       index.rows - 1.0);
-        bucketOf[rank] = static_cast<std::uint32_t>(row) * index.columns +
-                         static_cast<std::uint32_t>(column);
+        bucketOf[rank] =
+            static_cast<std::uint32_t>(row) * index.columns + static_cast<std::uint32_t>(column);
         ++index.starts[bucketOf[rank] + 1];
     }
     for (std::size_t b = 0; b < bucketCount; ++b)

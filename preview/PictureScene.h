@@ -55,6 +55,7 @@ struct TPictureScene {
     std::vector<std::uint32_t> insertLine;
     static constexpr std::uint32_t NoLabel = UINT32_MAX;
     std::vector<TInsertStack> stacksWithHidden;
+    bool insertLabels = false; // any insert in model space
     // The insert label size (drawing units per em) at which neighbouring labels do not
     // overlap; infinite with fewer than two insertion points.
     double insertEmFit = 0;

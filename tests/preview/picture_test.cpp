@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,13 +124,13 @@ TEST(PictureTest, DrawsInAFixedOrderAndColours) {
     // plotted: two circles).
     EXPECT_THAT(Runs(calls),
                 ElementsAre("fill #e4e4e4 x1", "text #8a8a8a x1", "line #a8a8a8 x6",
-                            "line #333333 x1", "line " + layerA + " x1",
-                            "text " + layerA + " x1", "polyline " + layerA + " x1",
-                            "text " + layerA + " x2", "text " + layerB + " x1",
-                            "polyline #d6007a x2", "text #d6007a x1", "text #222222 x1",
-                            "polyline #d6007a x2", "text #d6007a x1", "text #222222 x1"));
-    EXPECT_THAT(Texts(calls), ElementsAre("B1", "T1", "KK", "Y=50", "T2", "1", "D-A1", "2",
-                                          "D-C1"));
+                            "line #333333 x1", "line " + layerA + " x1", "text " + layerA + " x1",
+                            "polyline " + layerA + " x1", "text " + layerA + " x2",
+                            "text " + layerB + " x1", "polyline #d6007a x2", "text #d6007a x1",
+                            "text #222222 x1", "polyline #d6007a x2", "text #d6007a x1",
+                            "text #222222 x1"));
+    EXPECT_THAT(Texts(calls),
+                ElementsAre("B1", "T1", "KK", "Y=50", "T2", "1", "D-A1", "2", "D-C1"));
     // Drawing units reach the painter through the transform: y up becomes y down.
     const TPaintCall& text = calls[10];
     EXPECT_EQ(text.text, "T1");
@@ -200,12 +201,26 @@ TEST(PictureTest, ZoomChangesTheDetail) {
         }
     const auto scene = Scene(script);
     const TViewSize view{300, 200};
-    const auto fit = Draw(*scene, FitTransform(*scene, view), view);
+    const TViewTransform t = FitTransform(*scene, view);
+    const auto fit = Draw(*scene, t, view);
     EXPECT_TRUE(Texts(fit).empty());
-    // 40,000 texts; at most one mark a pixel, and each corner's 4 texts share a pixel
-    // or two.
-    EXPECT_GE(fit.size(), 10000u);
+    // 40,000 texts, far fewer marks (one a square of a few pixels where they crowd) and
+    // yet one near every place that holds texts.
     EXPECT_LT(fit.size(), 20000u);
+    std::set<std::pair<int, int>> marked;
+    for (const TPaintCall& call : fit)
+        marked.insert({static_cast<int>((call.points[0].x + call.points[1].x) / 2),
+                       static_cast<int>((call.points[0].y + call.points[1].y) / 2)});
+    for (int x = 0; x < 100; ++x)
+        for (int y = 0; y < 100; ++y) {
+            const TPoint at = t.ToView({x * 10 + 1.1, y * 10 + 1.1});
+            bool near = false;
+            for (int dx = -4; dx <= 4; ++dx)
+                for (int dy = -4; dy <= 4; ++dy)
+                    near = near || marked.count({static_cast<int>(at.x) + dx,
+                                                 static_cast<int>(at.y) + dy}) > 0;
+            EXPECT_TRUE(near) << x << "," << y;
+        }
 
     const TViewTransform zoomed{10, -500, 200 + 500}; // 30 x 20 drawing units from (50,50)
     const auto near = Draw(*scene, zoomed, view);
@@ -249,8 +264,10 @@ TEST(PictureTest, NothingOutsideTheViewReachesThePainter) {
     for (std::size_t k = 0; k < std::size(cases); ++k) {
         const TCase& c = cases[k];
         const auto calls = Draw(*scene, c.transform, view);
-        if (k == 0) fitCalls = calls.size();
-        else EXPECT_LT(calls.size(), fitCalls) << c.what;
+        if (k == 0)
+            fitCalls = calls.size();
+        else
+            EXPECT_LT(calls.size(), fitCalls) << c.what;
         for (const TPaintCall& call : calls) {
             // Lines are clipped to the view and a margin of 2 pixels; other shapes meet
             // it; a text's point is at most its content's size away (each is at most 6
@@ -321,8 +338,7 @@ TEST(PictureTest, InsertLabelsStackAndCountWhatIsLeftOut) {
     const double em = 11;
     for (std::size_t k = 1; k < calls.size(); ++k) {
         EXPECT_NEAR(calls[k].points[0].x, 10 + 0.8 * em, 1e-9);
-        EXPECT_NEAR(calls[k].points[0].y, 50 + (1.2 * static_cast<double>(k - 1) - 0.3) * em,
-                    1e-9);
+        EXPECT_NEAR(calls[k].points[0].y, 50 + (1.2 * static_cast<double>(k - 1) - 0.3) * em, 1e-9);
     }
 }
 
