@@ -9,11 +9,13 @@
 #include <string>
 
 #include "BigSection.h"
+#include "HeapPeak.h"
 #include "definitions/ExampleDefinitions.h"
 #include "definitions/IniFile.h"
 #include "definitions/SheetDefinition.h"
 #include "preview/Picture.h"
 #include "preview/PreviewOptions.h"
+#include "preview/ScriptReader.h"
 #include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
 #include "tests/support/ExampleRequest.h"
@@ -71,6 +73,29 @@ void BM_Grid300x300FirstPictureRecorded(benchmark::State& state) {
     FirstPicture<TRecordingPainter>(state, BigSection(300, 120, 20), "Big");
 }
 BENCHMARK(BM_Grid300x300FirstPictureRecorded)->Unit(benchmark::kMillisecond);
+
+// The heap the scene of the 300 x 300 grid needs at its peak beyond the script it is
+// given (which it keeps), beside the model alone (ReadScript).
+void BM_Grid300x300SceneMemory(benchmark::State& state) {
+    const TSource source = GridSource(BigSection(300, 120, 20), "Big");
+    std::size_t scenePeak = 0, modelPeak = 0;
+    for (auto _ : state) {
+        std::string script = source.script;
+        TPreviewOptions options = source.options;
+        StartHeapPeak();
+        const auto scene = BuildPictureScene(std::move(script), std::move(options));
+        scenePeak = HeapPeakSinceStart();
+        StartHeapPeak();
+        const TScriptModel model = ReadScript(source.script, source.options.blocks);
+        modelPeak = HeapPeakSinceStart();
+        benchmark::DoNotOptimize(scene.get());
+        benchmark::DoNotOptimize(model.lines.data());
+    }
+    state.counters["script_MB"] = static_cast<double>(source.script.size()) / (1024.0 * 1024.0);
+    state.counters["scene_peak_MB"] = static_cast<double>(scenePeak) / (1024.0 * 1024.0);
+    state.counters["model_peak_MB"] = static_cast<double>(modelPeak) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_Grid300x300SceneMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One zoom or pan step: DrawPicture alone, at range(0) times the fit's scale, centred on
 // the grid's middle and panned a little each iteration.
