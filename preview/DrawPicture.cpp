@@ -99,6 +99,12 @@ bool Clip(TPoint& a, TPoint& b, const TRect& r) {
     const TPoint from = a;
     if (t1 < 1) b = {from.x + t1 * dx, from.y + t1 * dy};
     if (t0 > 0) a = {from.x + t0 * dx, from.y + t0 * dy};
+    // Ends far beyond the view lose the precision to land exactly on its edge.
+    auto inside = [&r](TPoint p) {
+        return TPoint{std::clamp(p.x, r.left, r.right), std::clamp(p.y, r.top, r.bottom)};
+    };
+    a = inside(a);
+    b = inside(b);
     return true;
 }
 
