@@ -16,15 +16,15 @@
 // text its model points into. Defined in PictureScene.h.
 struct TPictureScene;
 
-// Largest script drawn live, in bytes: reading it back takes about a second a hundred
-// megabytes, and its scene about twice its size in memory.
+// Largest script drawn live, in bytes: a scene is built at about 100 MB of script a
+// second and needs about one and a half times the script's size beside it.
 inline constexpr std::size_t MaxPictureScriptBytes = MaxPreviewScriptBytes;
 // The message of a script too large to draw.
 std::string PictureTooLargeMessage(std::size_t bytes);
 
 // Builds the scene; nullptr when `cancelled` turns true meanwhile (the work was
-// overtaken). Throws TScriptError with the user's message when the script or its grid is
-// too large to draw.
+// overtaken). Throws TScriptError with the user's message (PictureTooLargeMessage) when
+// the script is too large to draw.
 std::shared_ptr<const TPictureScene>
 BuildPictureScene(std::string scriptText, TPreviewOptions options,
                   const std::atomic<bool>* cancelled = nullptr);
@@ -37,7 +37,7 @@ struct TViewSize {
     double width = 0, height = 0; // view units (pixels)
 };
 
-// Draws what of the scene's model space falls into the view, in a fixed order and fixed
+// Draws what of the scene's model space falls into the view (pixels from (0, 0)), in a fixed order and fixed
 // colours: the grid underlay, the cells left out, the lines, texts and block inserts layer
 // by layer, then the save walk. Texts too small to read are drawn as marks where they
 // stand (never dropped); lines far below a pixel and grid lines closer than a few pixels

@@ -1,6 +1,7 @@
 // What a scene holds: a script read back once, with what every redraw would otherwise
 // work out again (the drawing order, the stacking of insert labels, the index by place).
-// Only model space is drawn live: it holds the sheet; paper space only the stamps.
+// Both spaces are ready to draw; the live picture shows model space (the sheet), the SVG
+// also paper space (the stamps).
 #pragma once
 
 #include <cstdint>
