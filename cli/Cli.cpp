@@ -257,7 +257,7 @@ CLI::App* AddIndexCommand(CLI::App& app, TIndexArguments& args) {
         ->required()
         ->check(CLI::IsMember(formats));
     AddFileOptions(command, args.options, kFolderHelp, NoControlCharacter("The output folder"),
-                   kStdoutHelp, true);
+                   kStdoutHelp, false);
     return command;
 }
 

@@ -195,7 +195,6 @@ TEST_F(CliTest, IndexWritesEachFormat) {
     const std::vector<std::vector<std::string>> usage = {
         {"index", "--section", "A"},                    // --format missing
         {"index", "--section", "A", "--format", "shp"}, // no such format
-        {"index", "--section", "A", "--format", "csv", "--stdout", "--out", "x"},
     };
     for (const auto& args : usage)
         EXPECT_EQ(Run(args).status, 2) << args.back();
