@@ -28,8 +28,6 @@ std::optional<TIndexFormat> FindIndexFormat(std::string_view name);
 
 // Between section and time stamp in the file name.
 inline constexpr std::string_view IndexKindWord = "_Index_";
-// The menu item of the windows.
-inline constexpr std::string_view ExportSheetIndexText = "Export sheet index\x85";
 
 // True for "EPSG:" followed by 1 to 9 digits, the form the index writes into its files.
 bool IsEpsgCode(std::string_view crs);
