@@ -8,8 +8,8 @@
 #include <string>
 
 #include "DefinitionFile.h"
-#include "HeapPeak.h"
 #include "definitions/SheetDefinition.h"
+#include "HeapPeak.h"
 #include "scripts/Generators.h"
 #include "scripts/SheetIndex.h"
 #include "tests/support/ExampleRequest.h"
@@ -36,7 +36,8 @@ template <class TMake> void Measure(benchmark::State& state, TMake make) {
         }
         peak = std::max(peak, HeapPeakSinceStart());
     }
-    state.counters["cells"] = benchmark::Counter(1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["cells"] =
+        benchmark::Counter(1e6, benchmark::Counter::kIsIterationInvariantRate);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     state.counters["output_MB"] = static_cast<double>(bytes) / 1e6;
     state.counters["peak_heap_MB"] = static_cast<double>(peak) / 1e6;

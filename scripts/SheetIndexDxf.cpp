@@ -69,14 +69,24 @@ private:
     TLineList& list_;
 };
 
-// Height of the labels: the section's TextC when it reads as a positive number, else a
-// tenth of the smaller cell side.
-double LabelHeight(const TSheetDefinition& def) {
-    const double textC = StrToFloatDot(def.TextC, 0);
-    if (std::isfinite(textC) && textC > 0) return textC;
-    const double side =
-        std::min(std::abs(static_cast<double>(def.Xd)), std::abs(static_cast<double>(def.Yd)));
-    return side > 0 ? side / 10 : 1;
+// The index is read zoomed out, as a map: its labels are as high as the grid's big
+// labels (TextB, when it reads as a positive number; else 0.4 of the cell width) but
+// never higher than a third of the cell, nor wider than it (a character taken as wide as
+// it is high); the drawing name below is at most half as high and as wide as the cell.
+struct TTextSizes {
+    double label, name;
+};
+TTextSizes TextSizes(const TSheetDefinition& def, const TSheetCell& cell) {
+    const double width = cell.xmax - cell.xmin, height = cell.ymax - cell.ymin;
+    double label = StrToFloatDot(def.TextB, 0);
+    if (!std::isfinite(label) || label <= 0) label = 0.4 * width;
+    const auto chars = [](const std::string& text) {
+        return static_cast<double>(std::max<std::size_t>(text.size(), 1));
+    };
+    label = std::min({label, height / 3, width / chars(cell.label)});
+    const double name = std::min(label / 2, width / chars(cell.drawingName));
+    // A cell without width or height still gets texts a reader can take.
+    return {label > 0 ? label : 1, name > 0 ? name : 1};
 }
 
 } // namespace
@@ -151,7 +161,6 @@ void WriteDxfIndex(TLineList& list, const TIndexContext& context) {
     dxf.Text(0, "ENDTAB");
     dxf.Text(0, "ENDSEC");
 
-    const double height = LabelHeight(def);
     dxf.Begin("SECTION", "ENTITIES");
     VisitSheetCells(def, [&](const TSheetCell& cell) {
         dxf.Text(0, "POLYLINE");
@@ -179,8 +188,9 @@ void WriteDxfIndex(TLineList& list, const TIndexContext& context) {
             dxf.Point(11, x, at);
             dxf.Text(73, "2"); // on its middle
         };
-        text(cell.label, y, height);
-        text(cell.drawingName, y - height, height / 2);
+        const TTextSizes sizes = TextSizes(def, cell);
+        text(cell.label, y, sizes.label);
+        text(cell.drawingName, y - sizes.label / 2 - sizes.name, sizes.name);
     });
     dxf.Text(0, "ENDSEC");
     dxf.Text(0, "EOF");
