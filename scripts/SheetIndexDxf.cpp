@@ -179,6 +179,7 @@ void WriteDxfIndex(TLineList& list, const TIndexContext& context) {
         dxf.Text(8, outlineLayer);
         const double x = (cell.xmin + cell.xmax) / 2, y = (cell.ymin + cell.ymax) / 2;
         const auto text = [&](std::string_view value, double at, double size) {
+            if (value.empty()) return; // a text of nothing is no entity a CAD program keeps
             dxf.Text(0, "TEXT");
             dxf.Text(8, labelLayer);
             dxf.Point(10, x, at);

@@ -94,6 +94,17 @@ TEST_F(SheetIndexTest, DxfLayersComeFromTheSectionWhenItNamesUsableOnes) {
     }
 }
 
+// A drawing name of nothing (DwgFormat=%.0s) gets no text entity: only the label stands.
+TEST_F(SheetIndexTest, DxfLeavesOutEmptyTexts) {
+    const std::string text = Make("[R]\nXd=1\nYd=1\nDwgFormat=%.0s\n", TIndexFormat::Dxf).text;
+    std::size_t texts = 0;
+    for (std::size_t at = text.find("\r\nTEXT\r\n"); at != std::string::npos;
+         at = text.find("\r\nTEXT\r\n", at + 1))
+        ++texts;
+    EXPECT_EQ(texts, 1u);
+    EXPECT_EQ(text.find("\r\n  1\r\n\r\n"), std::string::npos);
+}
+
 TEST_F(SheetIndexTest, DxfHeaderNamesTheFileAndTheGridsExtent) {
     const std::string text =
         Make("[R]\nXo=10\nYo=20\nXd=-5\nYd=2\nXn=3\nYn=2\n", TIndexFormat::Dxf).text;
