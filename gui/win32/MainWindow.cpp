@@ -648,15 +648,15 @@ void TMainWindow::ShowMessage(TMessageKind kind, std::string_view text) {
 }
 
 std::optional<TIndexFormat> TMainWindow::ChooseIndexFormat() {
-    // A menu of the formats where the pointer is, as the memo's own menu opens; item
-    // identifiers are the places in IndexFormats() plus one (0 is "nothing chosen").
+    // A menu of the formats where the pointer is, as the memo's own menu opens; each
+    // format's first letter is its access key. Item identifiers are the places in
+    // IndexFormats() plus one (0 is "nothing chosen").
     HMENU menu = CreatePopupMenu();
     const auto formats = IndexFormats();
     for (std::size_t i = 0; i < formats.size(); ++i)
-        AppendMenuW(menu, MF_STRING, i + 1, Cp1252ToWide(formats[i].title).c_str());
+        AppendMenuW(menu, MF_STRING, i + 1, (L"&" + Cp1252ToWide(formats[i].title)).c_str());
     POINT at{};
     GetCursorPos(&at);
-    PostMessageW(handle_, WM_KEYDOWN, VK_DOWN, 0); // the first format highlighted
     const UINT chosen = static_cast<UINT>(
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, handle_, nullptr));
     DestroyMenu(menu);
