@@ -98,8 +98,8 @@ std::string IndexFileName(const TRequest& request, TIndexFormat format) {
 // 32-bit factors stay below 2^62, far inside a double's range.
 void AppendExactNumber(std::string& out, double value) {
     if (value == 0) value = 0; // no "-0"
-    // The shortest fixed form of a double has at most 309 digits before the point and
-    // 17 significant digits after it.
+    // The shortest fixed form of a double is at most 309 digits before the point, or "0."
+    // and at most 324 decimals (5e-324) with the sign: 400 bytes hold any.
     char buffer[400];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
