@@ -6,7 +6,8 @@
 # copied to the clipboard, the registry values after closing, what a second start
 # restores, the error box of a missing folder, and a walk by the keyboard alone (access
 # keys, Tab, Enter on the five buttons, Shift+F10 and Return on the output memo for the
-# preview, the reason for a missing section read in the memo).
+# preview, the reason for a missing section read in the memo), and the sheet index from
+# the memo's menu.
 # Keeps screenshots in the Windows build folder.
 #   tools/wine-gui-test.sh [WINDOWS_BUILD_DIR] [LINUX_PROGRAM]
 #   (defaults: build-win, build/app/morvelin)
@@ -281,6 +282,24 @@ fi
 memo_text=$(copied_memo)
 [[ $memo_text == "Preview of [R-Test-1:200] written to \""*".svg\"" ]] ||
   fail "the memo does not say where the preview went: \"$memo_text\""
+# "Export sheet index..." (the memo menu's second item), then CSV (its access key in the
+# menu that asks): the index lands in the folder with the Linux program's bytes.
+keys shift+F10
+sleep 1
+keys Down Return
+sleep 1
+keys c
+if wait_for 30 "the sheet index" one_output _Index_; then
+  index=$(find "$out" -maxdepth 1 -type f -name "*_Index_*")
+  stamp=${index##*_}
+  stamp=${stamp%.*}
+  at="20${stamp:0:2}-${stamp:2:2}-${stamp:4:2}T${stamp:6:2}:${stamp:8:2}:${stamp:10:2}"
+  [[ $index == *.csv ]] || fail "the index is no CSV: $index"
+  (cd "$work/linux" && ./morvelin index --format csv --section "R-Test-1:200" --out "$winout\\" \
+    --at "$at" --stdout) | cmp -s - "$index" ||
+    fail "the window's sheet index differs from the Linux program's"
+  rm -f "$index"
+fi
 press_and_compare nrurval "R-Test-1:200" Tab Tab Return
 keys alt+u
 typed "R-Tset-1:200"
