@@ -28,7 +28,7 @@ double PeakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void Press(benchmark::State& state, const std::string& definitions, void (TMainWindow::*click)()) {
+void Press(benchmark::State& state, const std::string& definitions, TControl button) {
     QTemporaryDir dir;
     const std::string definitionFile = dir.filePath("morvelin.ini").toStdString();
     std::ofstream(definitionFile, std::ios::binary) << definitions;
@@ -49,7 +49,7 @@ void Press(benchmark::State& state, const std::string& definitions, void (TMainW
     window.FolderBox->setText(dir.path() + '/');
     std::size_t bytes = 0;
     for (auto _ : state) {
-        (window.*click)();
+        window.Model().OutputButtonPressed(button);
         state.PauseTiming();
         bytes = window.OutputMemo->Lines().Text().size();
         for (const auto& entry : std::filesystem::directory_iterator(dir.path().toStdString()))
@@ -63,13 +63,13 @@ void Press(benchmark::State& state, const std::string& definitions, void (TMainW
 }
 
 void BM_GridButton300x300(benchmark::State& state) {
-    Press(state, BigSection(300, 120, 20), &TMainWindow::GridButtonPressed);
+    Press(state, BigSection(300, 120, 20), TControl::GridButton);
 }
 BENCHMARK(BM_GridButton300x300)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 12.6 million lines: 300 x 300 cells of 100 with a cross every 20.
 void BM_CrossButton300x300(benchmark::State& state) {
-    Press(state, BigSection(300, 100, 20), &TMainWindow::CrossButtonPressed);
+    Press(state, BigSection(300, 100, 20), TControl::CrossButton);
 }
 BENCHMARK(BM_CrossButton300x300)->Unit(benchmark::kMillisecond)->Iterations(1);
 
