@@ -8,9 +8,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 python=/usr/bin/python3 # Debian's, which has ezdxf
 for tool in ogrinfo "$python"; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool missing (tools/install-deps.sh installs it)"; exit 77; }
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool missing (tools/install-deps.sh installs it)"; exit 1; }
 done
-"$python" -c 'import ezdxf' 2>/dev/null || { echo "SKIP: python3-ezdxf missing"; exit 77; }
+"$python" -c 'import ezdxf' 2>/dev/null || { echo "FAIL: python3-ezdxf missing (tools/install-deps.sh installs it)"; exit 1; }
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 at=2008-03-14T09:05:07
