@@ -37,11 +37,11 @@ struct TViewSize {
     double width = 0, height = 0; // view units (pixels)
 };
 
-// Draws what of the scene's model space falls into the view (pixels from (0, 0)), in a fixed order and fixed
-// colours: the grid underlay, the cells left out, the lines, texts and block inserts layer
-// by layer, then the save walk. Texts too small to read are drawn as marks where they
-// stand (never dropped); lines far below a pixel and grid lines closer than a few pixels
-// are thinned. Nothing wholly outside the view reaches the painter.
+// Draws what of the scene's model space falls into the view (pixels from (0, 0)), in a fixed order
+// and fixed colours: the grid underlay, the cells left out, the lines, texts and block inserts
+// layer by layer, then the save walk. Texts too small to read are drawn as marks where they stand
+// (never dropped); lines far below a pixel and grid lines closer than a few pixels are thinned.
+// Nothing wholly outside the view reaches the painter.
 void DrawPicture(const TPictureScene& scene, const TViewTransform& transform, TViewSize view,
                  TPainter& painter);
 
