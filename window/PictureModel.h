@@ -124,7 +124,7 @@ private:
     void StartBuild();
     void WorkerLoop(std::stop_token stop);
     TResult Build(const TJob& job) const;
-    void Deliver(std::uint64_t generation, std::shared_ptr<TResult> result);
+    void Deliver(std::uint64_t generation, std::shared_ptr<const TResult> result);
     void ShowTitle();
     void Fit();
     void UpdatePointerText();
