@@ -14,6 +14,7 @@
 #include "preview/PreviewSvg.h"
 #include "scripts/DefinitionCheck.h"
 #include "scripts/OutputFrame.h"
+#include "scripts/SheetCells.h"
 
 namespace {
 
@@ -320,6 +321,8 @@ void TPictureModel::UpdatePointerText() {
         const std::int8_t decimals = PointerDecimals(transform_.scale);
         foot_.pointer = "X " + FloatToTrimmedStr(decimals, 0, at.x) + "  Y " +
                         FloatToTrimmedStr(decimals, 0, at.y);
+        if (const auto cell = SheetCellAt(shown_->definition, {at.x, at.y}))
+            foot_.cell = "Cell " + cell->label + "   Drawing " + cell->drawingName;
     }
     view_.SetFootText(foot_);
 }
