@@ -22,7 +22,24 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The size of a picture window the settings have not placed, beside the main window.
-constexpr int DefaultWidth = 800, DefaultHeight = 600, GapToMainWindow = 8;
+constexpr int DefaultWidth = 800, DefaultHeight = 600, MinimumWidth = 300, GapToMainWindow = 8;
+
+// A label that shortens its text with "..." to the room it has, so that the findings
+// leave the pointer's parts of the foot bar alone; the whole text is its hint.
+class TElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QRect room = contentsRect();
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+    }
+};
 
 TPoint PointOf(const QPointF& p) {
     return {p.x(), p.y()};
@@ -102,14 +119,13 @@ TPictureWindow::TPictureWindow(TPictureHost& host, TPictureEnvironment environme
     setObjectName(u"PictureWindow"_s);
     Canvas = new TPictureCanvas(*this);
     setCentralWidget(Canvas);
-    Findings = new QLabel(this);
+    Findings = new TElidedLabel(this);
     Pointer = new QLabel(this);
     Cell = new QLabel(this);
     Findings->setTextFormat(Qt::PlainText);
     Pointer->setTextFormat(Qt::PlainText);
     Cell->setTextFormat(Qt::PlainText);
     // The findings take the room left; long ones are cut, and told whole on hovering.
-    Findings->setMinimumWidth(50);
     statusBar()->addWidget(Findings, 1);
     statusBar()->addPermanentWidget(Cell);
     statusBar()->addPermanentWidget(Pointer);
@@ -155,22 +171,33 @@ void TPictureWindow::BuildMenu() {
     }
 }
 
-QPoint TPictureWindow::BesideMainWindow() const {
+QRect TPictureWindow::BesideMainWindow() const {
     const QWidget* main = parentWidget();
-    if (!main) return pos();
-    // On the main window's right, as far as the screen allows.
+    QRect place(pos(), size());
+    if (!main) return place;
+    // On the main window's right where it fits, else on its left, else on the side with
+    // more room, narrowed to it: never over the main window while the screen has room.
     const QRect frame = main->frameGeometry();
-    QPoint at(frame.right() + GapToMainWindow, frame.top());
-    if (const QScreen* screen = main->screen()) {
-        const QRect room = screen->availableGeometry();
-        at.setX(std::max(room.left(), std::min(at.x(), room.right() - width())));
+    const QScreen* screen = main->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(frame.topLeft(), place.size());
+    const int right = room.right() - frame.right() - GapToMainWindow;
+    const int left = frame.left() - room.left() - GapToMainWindow;
+    place.moveTop(frame.top());
+    if (right >= place.width() || right >= left) {
+        place.setWidth(std::max(MinimumWidth, std::min(place.width(), right)));
+        place.moveLeft(frame.right() + 1 + GapToMainWindow);
+    } else {
+        place.setWidth(std::max(MinimumWidth, std::min(place.width(), left)));
+        place.moveLeft(frame.left() - GapToMainWindow - place.width());
     }
-    return at;
+    return place;
 }
 
 void TPictureWindow::ShowAndRaise() {
     if (!placed_) {
-        move(BesideMainWindow());
+        const QRect place = BesideMainWindow();
+        move(place.topLeft());
+        resize(place.size());
         placed_ = true;
     }
     if (isMinimized()) showNormal();
@@ -225,8 +252,8 @@ void TPictureWindow::SetBusy(bool busy) {
 }
 
 TWindowPlace TPictureWindow::Place() const {
-    const QPoint at = placed_ ? pos() : BesideMainWindow();
-    return {at.x(), at.y(), width(), height()};
+    const QRect place = placed_ ? QRect(pos(), size()) : BesideMainWindow();
+    return {place.x(), place.y(), place.width(), place.height()};
 }
 
 void TPictureWindow::SetPlace(TWindowPlace place) {

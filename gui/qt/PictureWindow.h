@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 
@@ -88,7 +89,7 @@ private:
 
     void BuildMenu();
     // Where the window goes until the settings or the user place it.
-    QPoint BesideMainWindow() const;
+    QRect BesideMainWindow() const;
 
     std::function<bool(const QUrl&)> openUrl_;
     QTimer* redrawTimer_ = nullptr;
