@@ -271,6 +271,7 @@ void TPictureModel::WheelTurned(TPoint at, double steps) {
     const TPictureScene* scene = Scene();
     if (!scene || !(size_.width > 0 && size_.height > 0) || !std::isfinite(steps)) return;
     const double fitScale = FitTransform(*scene, size_).scale;
+    if (!(fitScale > 0) || !std::isfinite(fitScale)) return;
     const double scale = std::clamp(transform_.scale * std::pow(ZoomPerStep, steps),
                                     fitScale * ZoomOutLimit, fitScale * ZoomInLimit);
     const TPoint under = transform_.ToDrawing(at);
