@@ -9,10 +9,10 @@
 #include <string>
 
 #include "BigSection.h"
-#include "HeapPeak.h"
 #include "definitions/ExampleDefinitions.h"
 #include "definitions/IniFile.h"
 #include "definitions/SheetDefinition.h"
+#include "HeapPeak.h"
 #include "preview/Picture.h"
 #include "preview/PreviewOptions.h"
 #include "preview/ScriptReader.h"

@@ -45,5 +45,19 @@ struct TViewSize {
 void DrawPicture(const TPictureScene& scene, const TViewTransform& transform, TViewSize view,
                  TPainter& painter);
 
+// What a drawing covers and how: the part of the surface shown (view units), the size of
+// a pixel in view units (the picture's own labels and marks, and what counts as too small
+// to see, are in pixels), the space drawn, and whether detail too small to see is reduced
+// (a live view) or every item is drawn as it is (a picture to be zoomed elsewhere: SVG).
+struct TPictureFrame {
+    double left = 0, top = 0, width = 0, height = 0;
+    double pixel = 1;
+    TSpace space = TSpace::Model;
+    bool levelOfDetail = true;
+    double insertEmPixels = 11; // the insert labels' font size, at most
+};
+void DrawPicture(const TPictureScene& scene, const TViewTransform& transform,
+                 const TPictureFrame& frame, TPainter& painter);
+
 // The transform that shows the whole extent in `view`, centred, with a margin.
 TViewTransform FitTransform(const TPictureScene& scene, TViewSize view);

@@ -29,5 +29,6 @@ inline constexpr TColour GridPaint{0xa8, 0xa8, 0xa8};    // GridColour
 inline constexpr TColour LeftOutPaint{0xe4, 0xe4, 0xe4}; // the cells the walk leaves out
 inline constexpr TColour LeftOutLabelPaint{0x8a, 0x8a, 0x8a};
 inline constexpr TColour WalkPaint{0xd6, 0x00, 0x7a}; // WalkColour
+inline constexpr TColour WalkFillPaint{0xff, 0xff, 0xff};
 inline constexpr TColour WalkDrawingPaint{0x22, 0x22, 0x22};
 inline constexpr TColour HiddenCountPaint{0x22, 0x22, 0x22};

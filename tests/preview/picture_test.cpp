@@ -42,6 +42,8 @@ std::string Name(TKind kind) {
         return "fill";
     case TKind::Text:
         return "text";
+    case TKind::Disc:
+        return "disc";
     }
     return "?";
 }
@@ -121,14 +123,14 @@ TEST(PictureTest, DrawsInAFixedOrderAndColours) {
     const std::string layerA = Hex(LayerPaint(1)), layerB = Hex(LayerPaint(2));
     // Cell B1 left out, then the grid, the items layer by layer (lines, texts, inserts),
     // the walk: its path, a circle, the number and drawing of each centre (the second
-    // plotted: two circles).
+    // plotted: two circles), the circles filled white over the path.
     EXPECT_THAT(Runs(calls),
                 ElementsAre("fill #e4e4e4 x1", "text #8a8a8a x1", "line #a8a8a8 x6",
                             "line #333333 x1", "line " + layerA + " x1", "text " + layerA + " x1",
                             "polyline " + layerA + " x1", "text " + layerA + " x2",
-                            "text " + layerB + " x1", "polyline #d6007a x2", "text #d6007a x1",
-                            "text #222222 x1", "polyline #d6007a x2", "text #d6007a x1",
-                            "text #222222 x1"));
+                            "text " + layerB + " x1", "polyline #d6007a x1", "disc #d6007a x1",
+                            "text #d6007a x1", "text #222222 x1", "disc #d6007a x2",
+                            "text #d6007a x1", "text #222222 x1"));
     EXPECT_THAT(Texts(calls),
                 ElementsAre("B1", "T1", "KK", "Y=50", "T2", "1", "D-A1", "2", "D-C1"));
     // Drawing units reach the painter through the transform: y up becomes y down.
