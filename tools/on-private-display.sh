@@ -6,4 +6,6 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/tools/private-display.sh"
 private_display_start || exit 1
 trap private_display_stop EXIT
-QT_QPA_PLATFORM=xcb "$@"
+# The display has no session bus: Qt is told so rather than reach the user's (or leak the
+# connection it tried).
+QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled: "$@"
