@@ -72,6 +72,15 @@ private:
 bool Clip(TPoint& a, TPoint& b, const TRect& r) {
     double t0 = 0, t1 = 1;
     const double dx = b.x - a.x, dy = b.y - a.y;
+    if (!std::isfinite(dx) || !std::isfinite(dy)) {
+        // Ends far apart beyond a double's reach: clipped at half the size (exact), since
+        // what is left lies in the view.
+        TPoint halfA{a.x / 2, a.y / 2}, halfB{b.x / 2, b.y / 2};
+        if (!Clip(halfA, halfB, {r.left / 2, r.top / 2, r.right / 2, r.bottom / 2})) return false;
+        a = {halfA.x * 2, halfA.y * 2};
+        b = {halfB.x * 2, halfB.y * 2};
+        return true;
+    }
     auto edge = [&t0, &t1](double p, double q) {
         if (p == 0) return q >= 0;
         const double t = q / p;
@@ -90,7 +99,24 @@ bool Clip(TPoint& a, TPoint& b, const TRect& r) {
     const TPoint from = a;
     if (t1 < 1) b = {from.x + t1 * dx, from.y + t1 * dy};
     if (t0 > 0) a = {from.x + t0 * dx, from.y + t0 * dy};
+    // Ends far beyond the view lose the precision to land exactly on its edge.
+    auto inside = [&r](TPoint p) {
+        return TPoint{std::clamp(p.x, r.left, r.right), std::clamp(p.y, r.top, r.bottom)};
+    };
+    a = inside(a);
+    b = inside(b);
     return true;
+}
+
+// Points beyond a double (a script may give 1e308) are never handed to a painter.
+bool Finite(TPoint p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// `value` as an index 0..count-1: NaN and what lies below are 0.
+std::uint32_t IndexIn(double value, std::uint32_t count) {
+    if (!(value > 0)) return 0;
+    return value >= count - 1.0 ? count - 1 : static_cast<std::uint32_t>(value);
 }
 
 bool Closer(TPoint a, TPoint b, double distance) {
@@ -188,7 +214,7 @@ private:
 
     void Line(TPoint from, TPoint to, TColour colour) {
         TPoint a = t_.ToView(from), b = t_.ToView(to);
-        if (!Clip(a, b, clip_)) return;
+        if (!Finite(a) || !Finite(b) || !Clip(a, b, clip_)) return;
         if (lod_ && Closer(a, b, TinyLinePixels * px_)) {
             // Far below a pixel: one dot a square, however many stand there.
             Dot(a, colour);
@@ -208,7 +234,7 @@ private:
         const double length = std::max(px_, width);
         TPoint from{at.x - along.x * length * share, at.y - along.y * length * share};
         TPoint to{from.x + along.x * length, from.y + along.y * length};
-        if (!Clip(from, to, clip_)) return;
+        if (!Finite(from) || !Finite(to) || !Clip(from, to, clip_)) return;
         if (marks_.Claim({(from.x + to.x) / 2, (from.y + to.y) / 2}))
             painter_.Line(from, to, colour);
     }
@@ -216,7 +242,7 @@ private:
     // A text of the picture's own, upright.
     void Text(TPoint at, double height, TJustification justification, std::string_view content,
               TColour colour) {
-        if (content.empty()) return;
+        if (content.empty() || !Finite(at) || !(height <= LargestTextPixels * px_)) return;
         if (lod_ && height < SmallestTextPixels * px_)
             TextMark(at, {1, 0}, CharWidthPerHeight * height * static_cast<double>(content.size()),
                      AlongShare(justification), colour);
@@ -244,6 +270,7 @@ private:
                     ++r;
                 const TPoint a = t_.ToView({GridLine(x, grid.xd, c), GridLine(y, grid.yd, start)});
                 const TPoint b = t_.ToView({GridLine(x, grid.xd, c + 1), GridLine(y, grid.yd, r)});
+                if (!Finite(a) || !Finite(b)) continue;
                 const std::array<TPoint, 4> corners = {Clamped(a), Clamped({b.x, a.y}), Clamped(b),
                                                        Clamped({a.x, b.y})};
                 painter_.FilledPolygon(corners, LeftOutPaint);
@@ -315,10 +342,8 @@ private:
         // index holds every other item by the box it covers.
         const TBox view = ViewBox((items_.insertLabels ? kLookAroundPixels : 2) * px_);
         auto range = [](double low, double high, double origin, double size, std::uint32_t n) {
-            const double a = std::floor((low - origin) / size) - 1;
-            const double b = std::floor((high - origin) / size) + 1;
-            return std::pair{static_cast<std::uint32_t>(std::clamp(a, 0.0, n - 1.0)),
-                             static_cast<std::uint32_t>(std::clamp(b, 0.0, n - 1.0))};
+            return std::pair{IndexIn(std::floor((low - origin) / size) - 1, n),
+                             IndexIn(std::floor((high - origin) / size) + 1, n)};
         };
         if (!(view.maxX >= index.box.minX - index.bucketWidth &&
               view.minX <= index.box.maxX + index.bucketWidth &&
@@ -371,9 +396,9 @@ private:
     // characters, across it 1.3 heights either way (capitals, descenders, any
     // justification).
     void DrawText(const TDrawnText& text) {
-        if (text.content.empty()) return;
         const TPoint at = t_.ToView(text.at);
         const double height = text.height * t_.scale;
+        if (text.content.empty() || !Finite(at) || !(height <= LargestTextPixels * px_)) return;
         const double width = CharWidthPerHeight * height * static_cast<double>(text.content.size());
         const double share = AlongShare(text.justification);
         const TPoint along = Along(text.rotation);
@@ -403,6 +428,7 @@ private:
         const TDrawnInsert& insert = model_.inserts[k];
         const std::uint32_t first = scene_.insertLine[k];
         const TPoint at = t_.ToView(insert.at);
+        if (!Finite(at)) return;
         const std::uint32_t shown = std::min(insert.attributeCount, MaxShownAttributes);
         std::size_t chars = insert.block.size();
         for (std::uint32_t a = 0; a < shown; ++a)
@@ -442,8 +468,9 @@ private:
 
     void HiddenLabelCounts() {
         for (const TInsertStack& stack : items_.stacksWithHidden)
-            Label(t_.ToView(stack.at), stack.lines, "+" + std::to_string(stack.hidden) + " more",
-                  HiddenCountPaint);
+            if (Finite(t_.ToView(stack.at)))
+                Label(t_.ToView(stack.at), stack.lines,
+                      "+" + std::to_string(stack.hidden) + " more", HiddenCountPaint);
     }
 
     // A circle filled white, so that the walk's path does not cross its number; a dot
@@ -474,7 +501,7 @@ private:
             if (previous) {
                 const TPoint from = t_.ToView(previous->centre), to = t_.ToView(step.centre);
                 TPoint a = from, b = to;
-                if (!Clip(a, b, clip_)) {
+                if (!Finite(a) || !Finite(b) || !Clip(a, b, clip_)) {
                     flush();
                     open = false;
                 } else {
@@ -503,6 +530,7 @@ private:
             const TWalkStep& step = model_.walk[n];
             if (!step.hasCentre || step.space != frame_.space) continue;
             const TPoint at = t_.ToView(step.centre);
+            if (!Finite(at)) continue;
             if (!view_.Meets({at.x - around, at.y - radius, at.x + around, at.y + around}))
                 continue;
             const double outer = step.plotted ? radius * 1.25 : radius;
@@ -572,6 +600,10 @@ void DrawPicture(const TPictureScene& scene, const TViewTransform& transform, TV
 TViewTransform FitTransform(const TPictureScene& scene, TViewSize view) {
     TBox box = scene.extent;
     if (box.Empty()) box.Add(TPoint{0, 0}, 50); // nothing drawn: an empty square
+    // Coordinates near the largest double: the fit of what a double can measure.
+    constexpr double kReach = 1e300;
+    box = {std::clamp(box.minX, -kReach, kReach), std::clamp(box.minY, -kReach, kReach),
+           std::clamp(box.maxX, -kReach, kReach), std::clamp(box.maxY, -kReach, kReach)};
     double span = std::max(box.Width(), box.Height());
     if (!(span > 0)) span = 1; // a single point
     const double margin = span * 0.04;

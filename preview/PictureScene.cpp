@@ -83,6 +83,16 @@ TPlaceIndex BuildIndex(const TPictureScene& scene, const std::vector<TItemRef>& 
     if (index.box.Empty() || items == 0) return index;
     const double width = std::max(index.box.Width(), 1e-9);
     const double height = std::max(index.box.Height(), 1e-9);
+    if (!std::isfinite(width) || !std::isfinite(height)) {
+        // An extent beyond a double: one bucket, every item listed apart.
+        index.columns = index.rows = 1;
+        index.bucketWidth = width;
+        index.bucketHeight = height;
+        index.starts.assign(2, 0);
+        for (std::size_t rank = 0; rank < items; ++rank)
+            index.large.push_back(static_cast<std::uint32_t>(rank));
+        return index;
+    }
     const double buckets = std::clamp(static_cast<double>(items) / 8, 1.0, 1024.0 * 1024.0);
     const double side = std::sqrt(width * height / buckets);
     index.columns = static_cast<std::uint32_t>(std::clamp(std::ceil(width / side), 1.0, 1024.0));

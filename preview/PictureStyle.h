@@ -9,6 +9,9 @@
 
 // A text whose capital height is below this many pixels is drawn as a mark.
 inline constexpr double SmallestTextPixels = 1.5;
+// A text taller than this many pixels is not drawn: each letter is far larger than any
+// view, and no surface sizes fonts that large.
+inline constexpr double LargestTextPixels = 100000;
 // A line shorter than this many pixels is drawn as a dot, one a pixel.
 inline constexpr double TinyLinePixels = 0.25;
 // Grid underlay lines closer than this many pixels are thinned.

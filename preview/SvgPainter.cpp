@@ -106,7 +106,8 @@ void TSvgPainter::Disc(TPoint centre, double radius, TColour outline, TColour fi
 void TSvgPainter::Text(TPoint at, double height, double angle, TJustification justification,
                        std::string_view text, TColour colour) {
     Colour(colour);
-    const TJustificationStyle& style = kJustificationStyles[static_cast<std::size_t>(justification)];
+    const TJustificationStyle& style =
+        kJustificationStyles[static_cast<std::size_t>(justification)];
     out_ += "<text class=\"";
     out_ += style.cssClass;
     out_ += " h";

@@ -378,6 +378,35 @@ TEST(PictureTest, FitShowsTheWholeExtent) {
     }
 }
 
+// Coordinates and heights near the largest double: whatever is drawn is finite, at the
+// fit and zoomed far in, and the SVG is still written.
+TEST(PictureTest, HugeCoordinatesGiveOnlyFiniteShapes) {
+    TPreviewOptions options;
+    options.blocks = {{"KK", 1}};
+    options.grid = Grid(3, 3, 2000000000, true);
+    const std::string script = "line -1e308,-1e308 1e308,1e308\r\n\r\n"
+                               "line 0,0 1e308,0\r\n\r\n"
+                               "text 1e308,5 1e308 0 FAR\r\n"
+                               "text J MC 5,5 1e-300 45 NEAR\r\n"
+                               "-insert KK\r\n-1e308,1e308 1 1 0 Y\r\n" +
+                               Step("1e308,1e308", "D1") + Step("5,5", "D2");
+    const auto scene = Scene(script, options);
+    const TViewSize view{300, 200};
+    const TViewTransform fit = FitTransform(*scene, view);
+    EXPECT_TRUE(std::isfinite(fit.scale) && fit.scale > 0);
+    EXPECT_TRUE(std::isfinite(fit.dx) && std::isfinite(fit.dy));
+    for (const TViewTransform& t : {fit, TViewTransform{1e6, 150, 100}, TViewTransform{1, 0, 0}}) {
+        const auto calls = Draw(*scene, t, view);
+        for (const TPaintCall& call : calls) {
+            EXPECT_TRUE(call.height <= 100000 && std::isfinite(call.radius));
+            for (const TPoint p : call.points)
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y))
+                    << Name(call.kind) << " " << call.text << " " << p.x << "," << p.y;
+        }
+    }
+    EXPECT_THAT(PreviewSvg(script, options), ::testing::HasSubstr("</svg>\r\n"));
+}
+
 TEST(PictureTest, CancelledWorkGivesNoScene) {
     std::atomic<bool> cancelled = true;
     EXPECT_EQ(BuildPictureScene("line 0,0 1,1\r\n\r\n", {}, &cancelled), nullptr);
