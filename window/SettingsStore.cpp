@@ -6,11 +6,15 @@
 
 namespace {
 
-constexpr std::array<TSettingEntry, 4> kSettings = {{
+constexpr std::array<TSettingEntry, 8> kSettings = {{
     {TSetting::WindowTop, "WinTop", TSettingType::Integer},
     {TSetting::WindowLeft, "WinLeft", TSettingType::Integer},
     {TSetting::Section, "Use", TSettingType::Text},
     {TSetting::Folder, "Root", TSettingType::Text},
+    {TSetting::PictureLeft, "PictureLeft", TSettingType::Integer},
+    {TSetting::PictureTop, "PictureTop", TSettingType::Integer},
+    {TSetting::PictureWidth, "PictureWidth", TSettingType::Integer},
+    {TSetting::PictureHeight, "PictureHeight", TSettingType::Integer},
 }};
 
 } // namespace

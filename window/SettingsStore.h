@@ -30,7 +30,16 @@ public:
 
 enum class TSettingType { Integer, Text };
 // What a value holds; the table below gives the name it is stored under.
-enum class TSetting { WindowTop, WindowLeft, Section, Folder };
+enum class TSetting {
+    WindowTop,
+    WindowLeft,
+    Section,
+    Folder,
+    PictureLeft,
+    PictureTop,
+    PictureWidth,
+    PictureHeight,
+};
 
 struct TSettingEntry {
     TSetting setting;
@@ -38,9 +47,10 @@ struct TSettingEntry {
     TSettingType type;
 };
 
-// The four values in the order they are read and written: "WinTop" and "WinLeft"
-// (integers, the window's outer top and left edge), "Use" (the section box's text) and
-// "Root" (the folder box's text, a path).
+// The values in the order they are read and written: "WinTop" and "WinLeft" (integers,
+// the window's outer top and left edge), "Use" (the section box's text), "Root" (the
+// folder box's text, a path), then the picture window's place: "PictureLeft",
+// "PictureTop" (its outer edge), "PictureWidth" and "PictureHeight" (its inside).
 std::span<const TSettingEntry> SettingsTable();
 
 // The store's location: organisation TWindowEnvironment::settingsOrganization ("Norvalde",

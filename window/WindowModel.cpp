@@ -12,8 +12,6 @@
 #include "base/ProgramIdentity.h"
 #include "definitions/DefinitionText.h"
 #include "definitions/IniFile.h"
-#include "preview/PreviewOptions.h"
-#include "preview/PreviewSvg.h"
 #include "scripts/OutputFrame.h"
 
 namespace {
@@ -32,6 +30,20 @@ std::string WithCrLfLineBreaks(std::string_view text) {
         }
     }
     return out;
+}
+
+// The picture window's setting `setting` within its place.
+template <class TPlace> auto& PlaceValue(TPlace& place, TSetting setting) {
+    switch (setting) {
+    case TSetting::PictureLeft:
+        return place.left;
+    case TSetting::PictureTop:
+        return place.top;
+    case TSetting::PictureWidth:
+        return place.width;
+    default:
+        return place.height;
+    }
 }
 
 } // namespace
@@ -186,6 +198,7 @@ void TWindowModel::SectionTextChanged() {
         view_.SetSectionMark(TTextColour::Red, *missing);
     else
         view_.SetSectionMark(TTextColour::WindowText, "");
+    if (picture_) picture_->SourceChanged();
 }
 
 void TWindowModel::SectionBoxLeft() {
@@ -267,33 +280,25 @@ void TWindowModel::ShowInexactPathLine(const std::string& memo, const std::strin
 }
 
 void TWindowModel::PreviewLastOutput() {
-    if (!last_ || last_->kind == TOutputKindId::NrUrval) {
-        view_.ShowMessage(TMessageKind::Information,
-                          "There is no script to preview yet: make one with RUTN\xC4T, KRYSS, "
-                          "SAVE or SAVE/PLOT, then ask for its preview.");
-        return;
-    }
-    try {
-        const std::string svg = PreviewSvg(
-            *last_->text, PreviewOptionsFor(last_->kind, last_->definition, last_->section));
-        const std::string& file = environment_.previewFile;
-        std::string reason;
-        if (!WriteFileAtomic(file, svg, reason)) {
-            ReportError(CannotCreateFileMessage(Cp1252Path(file), reason));
-            return;
-        }
-        // Said before the system is asked: where no program opens the picture, the user
-        // still finds it. The script, no longer shown, stays the one a preview draws.
-        view_.SetOutputText("Preview of [" + last_->section + "] written to \"" + Cp1252Path(file) +
-                            "\"\r\n");
-        if (!view_.OpenFile(file))
-            ReportError("The system could not open the preview \"" + Cp1252Path(file) +
-                        "\". Open the file with a web browser");
-    } catch (const std::bad_alloc&) {
-        ReportError("Out of memory");
-    } catch (const std::exception& e) {
-        ReportError(e.what());
-    }
+    // The cell list draws nothing of its own: its cells are the grid's.
+    PictureRequested(last_ && last_->kind != TOutputKindId::NrUrval ? last_->kind
+                                                                    : TOutputKindId::Grid);
+}
+
+void TWindowModel::PictureRequested(std::optional<TOutputKindId> kind) {
+    if (picture_) picture_->Open(kind);
+}
+
+void TWindowModel::EditorChanged() {
+    if (picture_) picture_->SourceChanged();
+}
+
+TPictureSource TWindowModel::PictureSource() const {
+    return {view_.EditorText(), view_.SectionText()};
+}
+
+void TWindowModel::ReportInMemo(std::string_view text) {
+    view_.SetOutputText(text);
 }
 
 void TWindowModel::OutputButtonPressed(TControl button) {
@@ -318,6 +323,17 @@ void TWindowModel::LoadSettings() {
         case TSetting::Folder:
             if (const auto value = settings_.ReadPath(entry.name)) SetFolder(*value);
             break;
+        case TSetting::PictureLeft:
+        case TSetting::PictureTop:
+        case TSetting::PictureWidth:
+        case TSetting::PictureHeight:
+            if (const auto value = settings_.ReadInteger(entry.name)) {
+                TWindowPlace place = picture_ ? picture_->Place() : picturePlace_;
+                PlaceValue(place, entry.setting) = *value;
+                picturePlace_ = place;
+                if (picture_) picture_->SetPlace(place);
+            }
+            break;
         }
     }
     settings_.Close();
@@ -326,6 +342,7 @@ void TWindowModel::LoadSettings() {
 void TWindowModel::SaveSettings() {
     if (!settings_.Open()) return;
     const TWindowPosition position = view_.WindowPosition();
+    const TWindowPlace picture = picture_ ? picture_->Place() : picturePlace_;
     for (const TSettingEntry& entry : SettingsTable()) {
         bool written = false;
         switch (entry.setting) {
@@ -340,6 +357,12 @@ void TWindowModel::SaveSettings() {
             break;
         case TSetting::Folder:
             written = settings_.WritePath(entry.name, view_.FolderText());
+            break;
+        case TSetting::PictureLeft:
+        case TSetting::PictureTop:
+        case TSetting::PictureWidth:
+        case TSetting::PictureHeight:
+            written = settings_.WriteInteger(entry.name, PlaceValue(picture, entry.setting));
             break;
         }
         // The values after a failed one are not written.

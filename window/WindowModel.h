@@ -15,6 +15,7 @@
 #include "definitions/SheetDefinition.h"
 #include "scripts/OutputKinds.h"
 #include "scripts/Request.h"
+#include "window/PictureModel.h"
 #include "window/SettingsStore.h"
 #include "window/WindowLayout.h"
 #include "window/WindowView.h"
@@ -35,7 +36,7 @@ struct TWindowEnvironment {
 // The application title: the caption of every message box.
 inline constexpr std::string_view ApplicationTitle = "Vadovuv Ozezori-Zezire";
 
-class TWindowModel {
+class TWindowModel : public TPictureHost {
 public:
     TWindowModel(TWindowView& view, TSettingsStore& settings, TWindowEnvironment environment);
 
@@ -83,10 +84,22 @@ public:
     // definition file has no such section.
     void SectionTextChanged();
 
-    // Shows the picture of the last script produced (its context menu or a double click
-    // in the output memo): writes it to the preview file, says where in the output memo
-    // and has the system open it; an error box tells when either fails.
+    // The output memo's preview (its context menu or a double click): the picture window,
+    // showing the kind of the last script produced (the grid when there was none).
     void PreviewLastOutput();
+
+    // The picture window the front end made; the model opens it, keeps it drawing the
+    // editor's text and the section box's section, and keeps its place in the settings.
+    void AttachPicture(TPictureModel* picture) { picture_ = picture; }
+    // F5 from any control: the picture window opens, or comes to the front.
+    void PictureRequested(std::optional<TOutputKindId> kind = std::nullopt);
+    // The editor's text changed (each keystroke): the picture follows once typing pauses.
+    void EditorChanged();
+
+    // TPictureHost: the picture is drawn from the editor's text and the section box.
+    TPictureSource PictureSource() const override;
+    void ReportInMemo(std::string_view text) override;
+    void ReportError(std::string_view message) override;
 
     // Runs one of the five requests as its button does.
     void RunRequest(TOutputKindId kind);
@@ -111,13 +124,15 @@ private:
     bool SaveEditorText();
     bool MoveUnreadableDefinitionAside();
     void SetFolder(const std::string& text);
-    void ReportError(std::string_view message);
     std::string DefinitionPathText() const;
 
     TWindowView& view_;
     TSettingsStore& settings_;
     TWindowEnvironment environment_;
     TControl focused_;
+    TPictureModel* picture_ = nullptr;
+    // The picture window's place as the settings gave it, kept for a model without one.
+    TWindowPlace picturePlace_;
     bool definitionUnreadable_ = false;
     // The editor's text as last loaded or saved: closing saves it only when it differs.
     std::string savedEditorText_;

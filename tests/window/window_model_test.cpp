@@ -15,8 +15,10 @@
 
 #include "base/Paths.h"
 #include "definitions/ExampleDefinitions.h"
+#include "preview/PictureScene.h"
 #include "scripts/OutputFrame.h"
 #include "tests/support/TempFolderTest.h"
+#include "tests/window/RecordingPictureView.h"
 #include "window/WindowModel.h"
 
 namespace fs = std::filesystem;
@@ -321,7 +323,9 @@ TEST_F(WindowModelTest, SettingsAreRestoredAndSaved) {
     view_.folder = "";
     store_.values.clear();
     model.WindowClosed();
-    EXPECT_EQ(store_.written, (std::vector<std::string>{"WinTop", "WinLeft", "Use", "Root"}));
+    EXPECT_EQ(store_.written,
+              (std::vector<std::string>{"WinTop", "WinLeft", "Use", "Root", "PictureLeft",
+                                        "PictureTop", "PictureWidth", "PictureHeight"}));
     EXPECT_EQ(store_.ReadInteger("WinTop"), -30);
     EXPECT_EQ(store_.ReadInteger("WinLeft"), 7);
     EXPECT_EQ(store_.ReadText("Use"), "");
@@ -621,68 +625,68 @@ TEST_F(WindowModelTest, ClosingWhenTheEditsCannotBeSaved) {
 
 namespace {
 
-// The picture goes to the preview file, the memo says where, and an error box tells
-// what failed; the view is only asked to open the file.
-TEST_F(WindowModelTest, PreviewOfTheLastScript) {
-    enum class TMade { Nothing, Grid, CellList };
+// The memo's preview and F5 open the picture window on the section box's section, the
+// memo's as the kind of the last script made; the picture follows the editor and the
+// section box, and its place is kept with the other settings.
+TEST_F(WindowModelTest, PictureWindow) {
+    store_.values = {{"PictureLeft", 900}, {"PictureTop", 30}, {"PictureHeight", 700}};
+    TRecordingPictureView pictureView;
+    model_.emplace(view_, store_, Environment());
+    view_.model = &*model_;
+    TPictureModel picture(pictureView, *model_, TPictureEnvironment{});
+    TWindowModel& model = *model_;
+    model.AttachPicture(&picture);
+    model.WindowOpened();
+    EXPECT_EQ(pictureView.place, (TWindowPlace{900, 30, 800, 700}));
+    EXPECT_FALSE(pictureView.shown);
+
+    view_.section = "R-Test-1:200";
+    view_.folder = OutFolder();
     const struct {
         const char* name;
-        TMade made;
-        bool inMissingFolder; // the preview file cannot be written
-        bool opens;
-        bool memoLine, fileOpened;
-        std::optional<TMessageKind> message;
-        std::string messageStart;
+        std::optional<TControl> made;
+        bool fromMemo;
+        TOutputKindId shown;
     } cases[] = {
-        {"nothing made yet", TMade::Nothing, false, true, false, false, TMessageKind::Information,
-         "There is no script to preview yet"},
-        {"the cell list is no script", TMade::CellList, false, true, false, false,
-         TMessageKind::Information, "There is no script to preview yet"},
-        {"opened", TMade::Grid, false, true, true, true, std::nullopt, ""},
-        {"the system cannot open it", TMade::Grid, false, false, true, true, TMessageKind::Error,
-         "The system could not open the preview \""},
-        {"cannot be written", TMade::Grid, true, true, false, false, TMessageKind::Error,
-         "Cannot create file \""},
+        {"nothing made yet", std::nullopt, true, TOutputKindId::Grid},
+        {"after crosses", TControl::CrossButton, true, TOutputKindId::Cross},
+        {"F5 keeps the kind", std::nullopt, false, TOutputKindId::Cross},
+        {"the cell list draws its grid", TControl::NrUrvalButton, true, TOutputKindId::Grid},
+        {"after a save", TControl::SaveButton, true, TOutputKindId::Save},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir_ / "out");
-        fs::create_directories(dir_ / "out");
-        view_ = TRecordingView();
-        TWindowEnvironment environment = Environment();
-        const fs::path picture = dir_ / (c.inMissingFolder ? "missing" : "") / "preview.svg";
-        environment.previewFile = picture.string();
-        TWindowModel model(view_, store_, environment);
-        view_.model = &model;
-        model.WindowOpened();
-        view_.section = "R-Test-1:200";
-        view_.folder = OutFolder();
-        view_.opens = c.opens;
-        if (c.made == TMade::Grid) model.OutputButtonPressed(TControl::GridButton);
-        if (c.made == TMade::CellList) model.OutputButtonPressed(TControl::NrUrvalButton);
-        const std::string memoBefore = view_.output;
-
-        model.PreviewLastOutput();
-        const std::string line =
-            "Preview of [R-Test-1:200] written to \"" + picture.string() + "\"\r\n";
-        EXPECT_EQ(view_.output, c.memoLine ? line : memoBefore);
-        EXPECT_EQ(view_.opened,
-                  c.fileOpened ? std::vector{picture.string()} : std::vector<std::string>{});
-        if (c.memoLine) {
-            EXPECT_NE(ReadBytes(picture).find("<svg"), std::string::npos);
-        } else {
-            EXPECT_FALSE(fs::exists(picture));
-        }
-        ASSERT_EQ(view_.messages.size(), c.message ? 1u : 0u);
-        if (!c.message) continue;
-        EXPECT_EQ(view_.messages[0].first, *c.message);
-        EXPECT_EQ(view_.messages[0].second.rfind(c.messageStart, 0), 0u)
-            << view_.messages[0].second;
-        // An error names the file, so the user can find it.
-        if (*c.message == TMessageKind::Error) {
-            EXPECT_NE(view_.messages[0].second.find(picture.string()), std::string::npos);
-        }
+        if (c.made) model.OutputButtonPressed(*c.made);
+        if (c.fromMemo)
+            model.PreviewLastOutput();
+        else
+            model.PictureRequested();
+        ASSERT_TRUE(pictureView.Settle(picture));
+        EXPECT_TRUE(pictureView.shown);
+        EXPECT_EQ(picture.Kind(), c.shown);
+        ASSERT_NE(picture.Scene(), nullptr) << picture.Message();
+        EXPECT_EQ(picture.Scene()->options.section, "R-Test-1:200");
     }
+
+    // Typing in the editor, or in the section box, draws again once typing pauses.
+    pictureView.timerStarts.clear();
+    view_.editor += "x";
+    model.EditorChanged();
+    view_.section = "S-Test-1:500";
+    model.SectionTextChanged();
+    EXPECT_EQ(pictureView.timerStarts.size(), 2u);
+
+    pictureView.place = {5, 6, 300, 200};
+    store_.values.clear();
+    model.WindowClosed();
+    EXPECT_EQ(store_.written,
+              (std::vector<std::string>{"WinTop", "WinLeft", "Use", "Root", "PictureLeft",
+                                        "PictureTop", "PictureWidth", "PictureHeight"}));
+    EXPECT_EQ(store_.ReadInteger("PictureLeft"), 5);
+    EXPECT_EQ(store_.ReadInteger("PictureTop"), 6);
+    EXPECT_EQ(store_.ReadInteger("PictureWidth"), 300);
+    EXPECT_EQ(store_.ReadInteger("PictureHeight"), 200);
+    model_.reset();
 }
 
 } // namespace

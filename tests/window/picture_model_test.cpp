@@ -1,0 +1,320 @@
+// The picture window's model driven through a recording view: the live redraw from the
+// editor's text, dropped stale builds, the view's zoom, pan and fit, the foot bar, the
+// messages shown instead of a picture and the SVG for the browser.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "base/Conversions.h"
+#include "preview/PictureScene.h"
+#include "preview/PreviewOptions.h"
+#include "scripts/DefinitionCheck.h"
+#include "tests/support/TempFolderTest.h"
+#include "tests/window/RecordingPictureView.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Two by two cells of 1000 x 500 from the origin, a cross every 250.
+constexpr std::string_view Definitions = "[A]\r\nXd=1000\r\nYd=500\r\nXn=2\r\nYn=2\r\n"
+                                         "Xs=250\r\nYs=250\r\n";
+
+// The definitions with `columns` columns.
+std::string WithColumns(int columns) {
+    std::string text(Definitions);
+    text.replace(text.find("Xn=2"), 4, "Xn=" + std::to_string(columns));
+    return text;
+}
+
+class PictureModelTest : public TTempFolderTest {
+protected:
+    PictureModelTest() {
+        host_.source = {std::string(Definitions), "A"};
+        TPictureEnvironment environment;
+        environment.requestContext.now = [] { return TDateTime{2008, 3, 14, 9, 5, 7}; };
+        environment.previewFile = (dir_ / "preview.svg").string();
+        model_.emplace(view_, host_, environment);
+    }
+
+    // Opens the window and waits for its first picture.
+    TPictureModel& Opened(std::optional<TOutputKindId> kind = std::nullopt) {
+        model_->Open(kind);
+        EXPECT_TRUE(view_.Settle(*model_));
+        return *model_;
+    }
+
+    std::int32_t ColumnsDrawn() const {
+        const TPictureScene* scene = model_->Scene();
+        return scene && scene->options.grid ? scene->options.grid->xn : -1;
+    }
+
+    TRecordingPictureView view_;
+    TRecordingPictureHost host_;
+    std::optional<TPictureModel> model_;
+};
+
+TEST_F(PictureModelTest, OpeningDrawsTheSectionBoxsSectionAsAGrid) {
+    TPictureModel& model = Opened();
+    EXPECT_TRUE(view_.shown);
+    EXPECT_EQ(view_.checked, TOutputKindId::Grid);
+    EXPECT_EQ(view_.title, "[A] Rutn\xE4t / Grid");
+    EXPECT_EQ(ColumnsDrawn(), 2);
+    EXPECT_EQ(model.Message(), "");
+    EXPECT_GT(view_.invalidated, 0);
+    // Fitted: the whole grid is in view.
+    const TViewTransform fit = model.Transform();
+    for (const TPoint corner : {TPoint{0, 0}, TPoint{2000, 1000}}) {
+        const TPoint at = fit.ToView(corner);
+        EXPECT_TRUE(at.x >= 0 && at.x <= view_.width && at.y >= 0 && at.y <= view_.height);
+    }
+}
+
+TEST_F(PictureModelTest, TypingRedrawsOncePausedAndOnlyWhileShown) {
+    model_->SourceChanged();
+    EXPECT_TRUE(view_.timerStarts.empty()) << "no work for a closed window";
+    TPictureModel& model = Opened();
+    EXPECT_TRUE(view_.timerStarts.empty()) << "opening draws at once";
+
+    host_.source.definitions = WithColumns(3);
+    model.SourceChanged();
+    model.SourceChanged();
+    EXPECT_EQ(view_.timerStarts, (std::vector<int>{300, 300})) << "each change restarts it";
+    EXPECT_EQ(ColumnsDrawn(), 2) << "nothing is built before the pause";
+    model.RedrawTimerFired();
+    ASSERT_TRUE(view_.Settle(model));
+    EXPECT_EQ(ColumnsDrawn(), 3);
+
+    host_.source.section = "";
+    model.SourceChanged();
+    model.RedrawTimerFired();
+    ASSERT_TRUE(view_.Settle(model));
+    EXPECT_EQ(model.Scene(), nullptr);
+    EXPECT_EQ(view_.title, "Rutn\xE4t / Grid");
+}
+
+// A build overtaken by a newer change never reaches the window, whether it was cancelled
+// on the worker or finished first.
+TEST_F(PictureModelTest, OvertakenBuildsAreDropped) {
+    host_.source.section = "Missing";
+    model_->Open();
+    host_.source.section = "A";
+    model_->RedrawTimerFired();
+    host_.source.definitions = WithColumns(5);
+    model_->RedrawTimerFired();
+    ASSERT_TRUE(view_.Settle(*model_));
+    EXPECT_EQ(ColumnsDrawn(), 5);
+    for (const std::string& message : view_.messages)
+        EXPECT_EQ(message, "");
+}
+
+// What is shown instead of a picture, and the kind that draws nothing.
+TEST_F(PictureModelTest, MessagesInsteadOfAPicture) {
+    const struct {
+        const char* name;
+        std::string definitions, section;
+        TOutputKindId kind;
+        std::string message;
+    } cases[] = {
+        {"no section chosen", std::string(Definitions), "", TOutputKindId::Grid,
+         "Choose a section in the section box of the main window to see its picture."},
+        {"no such section", std::string(Definitions), "B", TOutputKindId::Grid,
+         *MissingSectionFinding(Definitions, "B")},
+        {"no crosses", "[A]\r\nXd=1000\r\nYd=500\r\nXs=0\r\n", "A", TOutputKindId::Cross,
+         "The definitions ask for no crosses: the cross spacing Xs or Ys is 0."},
+        {"a grid too large", "[A]\r\nXd=10\r\nYd=10\r\nXn=100000\r\nYn=100000\r\n", "A",
+         TOutputKindId::Save,
+         "The grid of 100000 x 100000 cells is too large to draw here (at most 4000000 "
+         "cells)."},
+        {"a generator's error", "[A]\r\nXd=10\r\nYd=10\r\nDwgFormat=%d\r\n", "A",
+         TOutputKindId::Save, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_.source = {c.definitions, c.section};
+        model_->Open(c.kind);
+        ASSERT_TRUE(view_.Settle(*model_));
+        EXPECT_EQ(model_->Scene(), nullptr);
+        if (c.message.empty())
+            EXPECT_NE(model_->Message(), "");
+        else
+            EXPECT_EQ(model_->Message(), c.message);
+        EXPECT_EQ(view_.message, model_->Message());
+    }
+    host_.source = {std::string(Definitions), "A"};
+    model_->Open(TOutputKindId::Grid);
+    ASSERT_TRUE(view_.Settle(*model_));
+    EXPECT_NE(model_->Scene(), nullptr);
+    EXPECT_EQ(view_.message, "") << "a picture clears the message";
+}
+
+TEST_F(PictureModelTest, KindsFromTheMenu) {
+    TPictureModel& model = Opened();
+    for (const TPictureMenuItem& item : PictureMenu) {
+        if (item.command != TPictureCommand::ShowKind) continue;
+        SCOPED_TRACE(item.caption);
+        model.MenuCommand(item);
+        ASSERT_TRUE(view_.Settle(model));
+        EXPECT_EQ(model.Kind(), *item.kind);
+        EXPECT_EQ(view_.checked, *item.kind);
+        ASSERT_NE(model.Scene(), nullptr);
+        EXPECT_EQ(model.Scene()->options.title,
+                  PreviewOptionsFor(*item.kind, TSheetDefinition{}, "A").title);
+        EXPECT_NE(view_.title.find("[A] "), std::string::npos);
+    }
+    model.Open(TOutputKindId::NrUrval);
+    ASSERT_TRUE(view_.Settle(model));
+    EXPECT_EQ(model.Kind(), TOutputKindId::Grid) << "the cell list draws as its grid";
+}
+
+// The wheel zooms at the pointer: the drawing point under it stays under it.
+TEST_F(PictureModelTest, WheelZoomsAtThePointer) {
+    TPictureModel& model = Opened();
+    const double fitScale = model.Transform().scale;
+    const struct {
+        TPoint at;
+        double steps;
+    } cases[] = {{{400, 300}, 1}, {{10, 590}, 3}, {{790, 5}, -2}, {{123.5, 77.25}, 0.5}};
+    for (const auto& c : cases) {
+        const TPoint before = model.Transform().ToDrawing(c.at);
+        const double scale = model.Transform().scale;
+        model.WheelTurned(c.at, c.steps);
+        const TPoint after = model.Transform().ToDrawing(c.at);
+        EXPECT_NEAR(after.x, before.x, 1e-9 * std::abs(before.x) + 1e-9);
+        EXPECT_NEAR(after.y, before.y, 1e-9 * std::abs(before.y) + 1e-9);
+        EXPECT_NEAR(model.Transform().scale, scale * std::pow(1.25, c.steps), 1e-12 * scale);
+    }
+    // Spinning on stays within reach of the whole picture.
+    model.WheelTurned({400, 300}, 1000);
+    EXPECT_NEAR(model.Transform().scale, fitScale * 1e6, fitScale);
+    model.WheelTurned({400, 300}, -10000);
+    EXPECT_NEAR(model.Transform().scale, fitScale / 16, fitScale * 1e-9);
+    model.WheelTurned({400, 300}, std::nan(""));
+    EXPECT_TRUE(std::isfinite(model.Transform().scale));
+}
+
+TEST_F(PictureModelTest, DragPansHomeFitsResizeKeepsTheCentre) {
+    TPictureModel& model = Opened();
+    const TViewTransform fit = model.Transform();
+    model.WheelTurned({100, 100}, 2);
+    model.Dragged(30, -20);
+    const TViewTransform moved = model.Transform();
+    EXPECT_EQ(moved.scale, fit.scale * 1.5625);
+
+    // The centre stays at the centre of a resized canvas, at the same scale.
+    const TPoint centre = moved.ToDrawing({400, 300});
+    view_.width = 1000;
+    view_.height = 400;
+    model.Resized({1000, 400});
+    const TPoint after = model.Transform().ToDrawing({500, 200});
+    EXPECT_NEAR(after.x, centre.x, 1e-9);
+    EXPECT_NEAR(after.y, centre.y, 1e-9);
+    EXPECT_EQ(model.Transform().scale, moved.scale);
+
+    // A change of the definitions keeps the view the user chose.
+    host_.source.definitions = WithColumns(3);
+    model.RedrawTimerFired();
+    ASSERT_TRUE(view_.Settle(model));
+    EXPECT_EQ(model.Transform().scale, moved.scale);
+
+    model.HomePressed();
+    const TViewTransform home = FitTransform(*model.Scene(), {1000, 400});
+    EXPECT_EQ(model.Transform().scale, home.scale);
+    EXPECT_EQ(model.Transform().dx, home.dx);
+    EXPECT_EQ(model.Transform().dy, home.dy);
+
+    // Fitted, the picture stays fitted as it grows and as the canvas changes.
+    host_.source.definitions += "Xo=-500\r\n";
+    model.RedrawTimerFired();
+    ASSERT_TRUE(view_.Settle(model));
+    EXPECT_EQ(model.Transform().scale, FitTransform(*model.Scene(), {1000, 400}).scale);
+    model.Resized({600, 600});
+    EXPECT_EQ(model.Transform().scale, FitTransform(*model.Scene(), {600, 600}).scale);
+}
+
+TEST_F(PictureModelTest, FootBar) {
+    host_.source.definitions += "Xq=1\r\n";
+    TPictureModel& model = Opened();
+    std::string findings;
+    for (const TFinding& finding :
+         CheckDefinitions(host_.source.definitions, {std::string("A"), '.'}))
+        findings += (findings.empty() ? "" : "   ") +
+                    ("line " + std::to_string(finding.line) + ": " + finding.text);
+    ASSERT_NE(findings, "");
+    EXPECT_EQ(view_.foot.findings, findings);
+    EXPECT_EQ(view_.foot.pointer, "");
+
+    // The pointer over a drawing point, in the decimals a pixel needs.
+    model.PointerMoved(model.Transform().ToView({1000, 250}));
+    EXPECT_EQ(view_.foot.pointer, "X 1000  Y 250");
+    model.WheelTurned({0, 0}, 30);
+    const TPoint at = model.Transform().ToDrawing({5, 5});
+    model.PointerMoved({5, 5});
+    // About 136 pixels a unit: three decimals tell neighbouring pixels apart.
+    ASSERT_NEAR(model.Transform().scale, 136, 1);
+    EXPECT_EQ(view_.foot.pointer,
+              "X " + FloatToTrimmedStr(3, 0, at.x) + "  Y " + FloatToTrimmedStr(3, 0, at.y));
+    model.PointerLeft();
+    EXPECT_EQ(view_.foot.pointer, "");
+    EXPECT_EQ(view_.foot.findings, findings);
+}
+
+TEST_F(PictureModelTest, PlaceFromTheSettingsKeepsASizeThatCanBeSeen) {
+    model_->SetPlace({-20, 30, 640, 480});
+    EXPECT_EQ(view_.place, (TWindowPlace{-20, 30, 640, 480}));
+    model_->SetPlace({10, 20, 0, -5});
+    EXPECT_EQ(view_.place, (TWindowPlace{10, 20, 640, 480}));
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The SVG goes to the preview file, the memo says where, and an error box tells what
+// failed; the view is only asked to open the file.
+TEST_F(PictureModelTest, OpenAsSvgInTheBrowser) {
+    const struct {
+        const char* name;
+        std::string section;
+        bool inMissingFolder; // the preview file cannot be written
+        bool opens;
+        bool written, opened;
+        std::string errorStart;
+    } cases[] = {
+        {"opened", "A", false, true, true, true, ""},
+        {"the system cannot open it", "A", false, false, true, true,
+         "The system could not open the preview \""},
+        {"cannot be written", "A", true, true, false, false, "Cannot create file \""},
+        {"no such section", "B", false, true, false, false, "section [B] is not in the file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir_ / (c.inMissingFolder ? "missing" : "") / "preview.svg";
+        fs::remove(file);
+        TRecordingPictureView view;
+        TRecordingPictureHost host;
+        host.source = {std::string(Definitions), c.section};
+        view.opens = c.opens;
+        TPictureEnvironment environment;
+        environment.previewFile = file.string();
+        TPictureModel model(view, host, environment);
+        model.OpenSvgInBrowser();
+        EXPECT_EQ(host.memo,
+                  c.written ? "Preview of [A] written to \"" + file.string() + "\"\r\n" : "");
+        EXPECT_EQ(view.opened, c.opened ? std::vector{file.string()} : std::vector<std::string>{});
+        if (c.written)
+            EXPECT_NE(ReadBytes(file).find("<svg"), std::string::npos);
+        else
+            EXPECT_FALSE(fs::exists(file));
+        ASSERT_EQ(host.errors.size(), c.errorStart.empty() ? 0u : 1u);
+        if (c.errorStart.empty()) continue;
+        EXPECT_NE(host.errors[0].find(c.errorStart), std::string::npos) << host.errors[0];
+    }
+}
+
+} // namespace

@@ -1,0 +1,363 @@
+#include "window/PictureModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <new>
+#include <utility>
+
+#include "base/Conversions.h"
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "definitions/IniFile.h"
+#include "preview/PreviewOptions.h"
+#include "preview/PreviewSvg.h"
+#include "scripts/DefinitionCheck.h"
+#include "scripts/OutputFrame.h"
+
+namespace {
+
+// Each notch of the wheel zooms by this factor.
+constexpr double ZoomPerStep = 1.25;
+// How far out and in the view goes, from the fitted view's scale: out far enough to see
+// the picture small, in far enough to read a text of a thousandth of the extent.
+constexpr double ZoomOutLimit = 1.0 / 16, ZoomInLimit = 1e6;
+// A window smaller than this, from the settings, would be lost on the screen.
+constexpr int MinPlaceSize = 100;
+
+// A script of the source, or why there is none.
+struct TMadeScript {
+    std::optional<TScriptOutput> output;
+    TSheetDefinition definition;
+    std::string message;
+};
+
+TMadeScript MakeScript(const TPictureSource& source, const TIniFile& ini,
+                       std::shared_ptr<const TIniFile> shared, TOutputKindId kind,
+                       const TRequestContext& context) {
+    TMadeScript made;
+    if (source.section.empty()) {
+        made.message = "Choose a section in the section box of the main window to see its "
+                       "picture.";
+        return made;
+    }
+    if (auto missing = MissingSectionFinding(ini, source.section)) {
+        made.message = std::move(*missing);
+        return made;
+    }
+    // The grid's size is known before its script is made: a grid too large to draw is
+    // refused at once rather than after seconds of work nobody sees.
+    TSheetDefinition probe;
+    LoadSheetDefinition(probe, source.section, ini, context.decimalSeparator);
+    if (probe.Xn > 0 && probe.Yn > 0 && std::int64_t{probe.Xn} * probe.Yn > MaxPictureCells) {
+        made.message = "The grid of " + std::to_string(probe.Xn) + " x " +
+                       std::to_string(probe.Yn) + " cells is too large to draw here (at most " +
+                       std::to_string(MaxPictureCells) + " cells).";
+        return made;
+    }
+    const TRequest request = BuildRequest(context, source.section, std::string(), std::move(shared),
+                                          OutputKind(kind).plots);
+    made.output = OutputKind(kind).generate(request, made.definition);
+    if (!made.output)
+        made.message = "The definitions ask for no crosses: the cross spacing Xs or Ys is 0.";
+    return made;
+}
+
+// The findings of the section shown, one after the other, each with its line.
+std::string FindingsText(const std::vector<TFinding>& findings) {
+    std::string text;
+    for (const TFinding& finding : findings) {
+        if (!text.empty()) text += "   ";
+        if (finding.line != 0) text += "line " + std::to_string(finding.line) + ": ";
+        text += finding.text;
+    }
+    return text;
+}
+
+// The kind's caption in the menu, without its access key.
+std::string KindName(TOutputKindId kind) {
+    for (const TPictureMenuItem& item : PictureMenu) {
+        if (item.kind != kind) continue;
+        std::string name;
+        for (const char c : item.caption)
+            if (c != '&') name += c;
+        return name;
+    }
+    return {};
+}
+
+// Decimals enough to tell two pixels apart at `scale` (pixels per drawing unit).
+std::int8_t PointerDecimals(double scale) {
+    if (!(scale > 1)) return 0;
+    return static_cast<std::int8_t>(std::clamp(std::ceil(std::log10(scale)), 0.0, 6.0));
+}
+
+} // namespace
+
+TPictureModel::TPictureModel(TPictureView& view, TPictureHost& host,
+                             TPictureEnvironment environment)
+    : view_(view), host_(host), environment_(std::move(environment)),
+      self_(std::make_shared<TPictureModel*>(this)),
+      worker_([this](std::stop_token stop) { WorkerLoop(std::move(stop)); }) {}
+
+TPictureModel::~TPictureModel() {
+    {
+        const std::lock_guard lock(mutex_);
+        if (running_) running_->store(true);
+    }
+    worker_.request_stop();
+    worker_.join();
+    *self_ = nullptr;
+}
+
+void TPictureModel::Open(std::optional<TOutputKindId> kind) {
+    if (kind) kind_ = *kind == TOutputKindId::NrUrval ? TOutputKindId::Grid : *kind;
+    view_.SetKindChecked(kind_);
+    view_.ShowAndRaise();
+    size_ = CanvasSize();
+    ShowTitle();
+    StartBuild();
+}
+
+void TPictureModel::SourceChanged() {
+    if (view_.IsShown()) view_.StartRedrawTimer(PictureRedrawDelayMs);
+}
+
+void TPictureModel::RedrawTimerFired() {
+    StartBuild();
+}
+
+void TPictureModel::KindChosen(TOutputKindId kind) {
+    if (kind == TOutputKindId::NrUrval) return;
+    view_.SetKindChecked(kind);
+    if (kind == kind_) return;
+    kind_ = kind;
+    ShowTitle();
+    StartBuild();
+}
+
+void TPictureModel::MenuCommand(const TPictureMenuItem& item) {
+    if (!item.command) return;
+    switch (*item.command) {
+    case TPictureCommand::ShowKind:
+        if (item.kind) KindChosen(*item.kind);
+        return;
+    case TPictureCommand::Home:
+        HomePressed();
+        return;
+    case TPictureCommand::OpenSvgInBrowser:
+        OpenSvgInBrowser();
+        return;
+    }
+}
+
+void TPictureModel::ShowTitle() {
+    const TPictureSource source = host_.PictureSource();
+    view_.SetTitle(source.section.empty() ? KindName(kind_)
+                                          : "[" + source.section + "] " + KindName(kind_));
+}
+
+TViewSize TPictureModel::CanvasSize() const {
+    return {view_.CanvasWidth(), view_.CanvasHeight()};
+}
+
+void TPictureModel::StartBuild() {
+    TJob job;
+    job.generation = ++generation_;
+    job.source = host_.PictureSource();
+    job.kind = kind_;
+    job.cancelled = std::make_shared<std::atomic<bool>>(false);
+    {
+        const std::lock_guard lock(mutex_);
+        // The build running, and one still waiting, are overtaken.
+        if (running_) running_->store(true);
+        pending_ = std::move(job);
+    }
+    wake_.notify_one();
+    if (!building_) view_.SetBusy(true);
+    building_ = true;
+}
+
+void TPictureModel::WorkerLoop(std::stop_token stop) {
+    const std::weak_ptr<TPictureModel*> self = self_;
+    for (;;) {
+        TJob job;
+        {
+            std::unique_lock lock(mutex_);
+            if (!wake_.wait(lock, stop, [this] { return pending_.has_value(); })) return;
+            job = std::move(*pending_);
+            pending_.reset();
+            running_ = job.cancelled;
+        }
+        auto result = std::make_shared<const TResult>(Build(job));
+        {
+            const std::lock_guard lock(mutex_);
+            running_.reset();
+        }
+        if (job.cancelled->load()) continue;
+        view_.RunOnUiThread([self, generation = job.generation, result] {
+            if (const auto model = self.lock(); model && *model)
+                (*model)->Deliver(generation, result);
+        });
+    }
+}
+
+TPictureModel::TResult TPictureModel::Build(const TJob& job) const {
+    TResult result;
+    result.kind = job.kind;
+    result.section = job.source.section;
+    try {
+        auto ini = std::make_shared<const TIniFile>(TIniFile::FromText(job.source.definitions));
+        const char separator = environment_.requestContext.decimalSeparator;
+        result.findings = FindingsText(CheckDefinitions(*ini, {job.source.section, separator}));
+        if (job.cancelled->load()) return result;
+        TMadeScript made = MakeScript(job.source, *ini, ini, job.kind, environment_.requestContext);
+        if (!made.output) {
+            result.message = std::move(made.message);
+            return result;
+        }
+        if (job.cancelled->load()) return result;
+        result.definition = made.definition;
+        result.scene = BuildPictureScene(
+            std::move(made.output->text),
+            PreviewOptionsFor(job.kind, made.definition, job.source.section), job.cancelled.get());
+    } catch (const std::bad_alloc&) {
+        result.scene.reset();
+        result.message = "Out of memory: the picture cannot be drawn.";
+    } catch (const std::exception& e) {
+        result.scene.reset();
+        result.message = WithFullStop(e.what());
+    }
+    return result;
+}
+
+void TPictureModel::Deliver(std::uint64_t generation, std::shared_ptr<const TResult> result) {
+    // A build of an older change: a newer one is on its way.
+    if (generation != generation_) return;
+    building_ = false;
+    view_.SetBusy(false);
+    const bool sameDrawing =
+        shown_ && shown_->section == result->section && shown_->kind == result->kind;
+    shown_ = std::move(result);
+    message_ = shown_->message;
+    view_.SetMessage(message_);
+    // While the user has not moved the view, it keeps showing the whole as it changes;
+    // another section or kind starts from the whole too.
+    if (shown_->scene && (fitted_ || !sameDrawing)) Fit();
+    foot_.findings = shown_->findings;
+    UpdatePointerText();
+    ShowTitle();
+    view_.Invalidate();
+}
+
+void TPictureModel::Fit() {
+    fitted_ = true;
+    if (!Scene() || !(size_.width > 0 && size_.height > 0)) return;
+    transform_ = FitTransform(*Scene(), size_);
+}
+
+void TPictureModel::Paint(TPainter& painter, TViewSize view) const {
+    if (const TPictureScene* scene = Scene()) DrawPicture(*scene, transform_, view, painter);
+}
+
+void TPictureModel::WheelTurned(TPoint at, double steps) {
+    const TPictureScene* scene = Scene();
+    if (!scene || !(size_.width > 0 && size_.height > 0) || !std::isfinite(steps)) return;
+    const double fitScale = FitTransform(*scene, size_).scale;
+    const double scale = std::clamp(transform_.scale * std::pow(ZoomPerStep, steps),
+                                    fitScale * ZoomOutLimit, fitScale * ZoomInLimit);
+    const TPoint under = transform_.ToDrawing(at);
+    transform_.scale = scale;
+    transform_.dx = at.x - under.x * scale;
+    transform_.dy = at.y + under.y * scale;
+    fitted_ = false;
+    UpdatePointerText();
+    view_.Invalidate();
+}
+
+void TPictureModel::Dragged(double dx, double dy) {
+    if (!Scene()) return;
+    transform_.dx += dx;
+    transform_.dy += dy;
+    fitted_ = false;
+    UpdatePointerText();
+    view_.Invalidate();
+}
+
+void TPictureModel::HomePressed() {
+    Fit();
+    UpdatePointerText();
+    view_.Invalidate();
+}
+
+void TPictureModel::Resized(TViewSize view) {
+    const TViewSize old = size_;
+    size_ = view;
+    if (fitted_) {
+        Fit();
+    } else {
+        transform_.dx += (view.width - old.width) / 2;
+        transform_.dy += (view.height - old.height) / 2;
+    }
+    view_.Invalidate();
+}
+
+void TPictureModel::PointerMoved(TPoint at) {
+    pointer_ = at;
+    UpdatePointerText();
+}
+
+void TPictureModel::PointerLeft() {
+    pointer_.reset();
+    UpdatePointerText();
+}
+
+void TPictureModel::UpdatePointerText() {
+    foot_.pointer.clear();
+    foot_.cell.clear();
+    if (pointer_ && Scene()) {
+        const TPoint at = transform_.ToDrawing(*pointer_);
+        const std::int8_t decimals = PointerDecimals(transform_.scale);
+        foot_.pointer = "X " + FloatToTrimmedStr(decimals, 0, at.x) + "  Y " +
+                        FloatToTrimmedStr(decimals, 0, at.y);
+    }
+    view_.SetFootText(foot_);
+}
+
+void TPictureModel::SetPlace(TWindowPlace place) {
+    const TWindowPlace now = view_.Place();
+    if (place.width < MinPlaceSize) place.width = now.width;
+    if (place.height < MinPlaceSize) place.height = now.height;
+    view_.SetPlace(place);
+}
+
+void TPictureModel::OpenSvgInBrowser() {
+    const TPictureSource source = host_.PictureSource();
+    try {
+        auto ini = std::make_shared<const TIniFile>(TIniFile::FromText(source.definitions));
+        const TMadeScript made = MakeScript(source, *ini, ini, kind_, environment_.requestContext);
+        if (!made.output) {
+            host_.ReportError(made.message);
+            return;
+        }
+        const std::string svg = PreviewSvg(
+            made.output->text, PreviewOptionsFor(kind_, made.definition, source.section));
+        const std::string& file = environment_.previewFile;
+        std::string reason;
+        if (!WriteFileAtomic(file, svg, reason)) {
+            host_.ReportError(CannotCreateFileMessage(Cp1252Path(file), reason));
+            return;
+        }
+        // Said before the system is asked: where no program opens the picture, the user
+        // still finds it.
+        host_.ReportInMemo("Preview of [" + source.section + "] written to \"" + Cp1252Path(file) +
+                           "\"\r\n");
+        if (!view_.OpenFile(file))
+            host_.ReportError("The system could not open the preview \"" + Cp1252Path(file) +
+                              "\". Open the file with a web browser");
+    } catch (const std::bad_alloc&) {
+        host_.ReportError("Out of memory");
+    } catch (const std::exception& e) {
+        host_.ReportError(e.what());
+    }
+}

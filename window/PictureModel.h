@@ -1,0 +1,159 @@
+// Every decision of the picture window, with no window toolkit: the kind shown, the live
+// redraw from the main window's editor text and section box (not the saved file), the
+// view (zoom at the pointer, panning, fit), the foot bar and the window's place. A front
+// end shows what the model asks through TPictureView and passes its events to the
+// handlers below. The scene is built on a worker thread the model owns; a build
+// overtaken by a newer change is cancelled and its result dropped.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <thread>
+
+#include "definitions/SheetDefinition.h"
+#include "preview/Picture.h"
+#include "scripts/OutputKinds.h"
+#include "scripts/Request.h"
+#include "window/PictureMenu.h"
+#include "window/PictureView.h"
+
+// What the picture is drawn from: the main window's editor and section box as they are.
+struct TPictureSource {
+    std::string definitions; // the editor's text, Windows-1252, CR LF
+    std::string section;     // the section box's text
+};
+
+// What the picture window takes from the main window.
+class TPictureHost {
+public:
+    virtual ~TPictureHost() = default;
+    virtual TPictureSource PictureSource() const = 0;
+    // A line for the output memo (ended by CR LF), as the main window's reports.
+    virtual void ReportInMemo(std::string_view text) = 0;
+    // An error box under the application title.
+    virtual void ReportError(std::string_view message) = 0;
+};
+
+struct TPictureEnvironment {
+    TRequestContext requestContext; // the decimal separator, the clock of the scripts
+    std::string previewFile;        // native path the SVG for the browser is written to
+};
+
+// The pause in typing after which the picture is drawn again.
+inline constexpr int PictureRedrawDelayMs = 300;
+// A grid of more cells is refused before its script is made: the picture could not show
+// it, and making it would keep the worker busy for seconds.
+inline constexpr std::int64_t MaxPictureCells = 4'000'000;
+
+class TPictureModel {
+public:
+    TPictureModel(TPictureView& view, TPictureHost& host, TPictureEnvironment environment);
+    // Cancels a build in progress and waits for the worker.
+    ~TPictureModel();
+    TPictureModel(const TPictureModel&) = delete;
+    TPictureModel& operator=(const TPictureModel&) = delete;
+
+    // F5 in the main window, the output memo's menu item or double click: shows or
+    // raises the window and draws the section box's section, as `kind` when given.
+    void Open(std::optional<TOutputKindId> kind = std::nullopt);
+    // The editor's text or the section box's text changed: drawn again once typing
+    // pauses (only while the window is shown).
+    void SourceChanged();
+    // The redraw timer ran out: the scene is built on the worker.
+    void RedrawTimerFired();
+    // A radio item of the menu.
+    void KindChosen(TOutputKindId kind);
+    void MenuCommand(const TPictureMenuItem& item);
+    // Writes the picture shown as SVG to the preview file and has the system open it
+    // (the browser), reported in the main window's memo.
+    void OpenSvgInBrowser();
+
+    // The canvas is painted.
+    void Paint(TPainter& painter, TViewSize view) const;
+    // The wheel turned by `steps` notches (positive: away from the user, zooming in) with
+    // the pointer at `at` (view units): the drawing point under the pointer stays there.
+    void WheelTurned(TPoint at, double steps);
+    // The pointer dragged the picture by (dx, dy) view units.
+    void Dragged(double dx, double dy);
+    // Home: the whole picture, fitted.
+    void HomePressed();
+    // The canvas got a new size: the picture's centre stays at the centre.
+    void Resized(TViewSize view);
+    // The pointer moved over the canvas (view units) or left it.
+    void PointerMoved(TPoint at);
+    void PointerLeft();
+
+    // The window's place for the settings; sizes below a small window are passed over.
+    TWindowPlace Place() const { return view_.Place(); }
+    void SetPlace(TWindowPlace place);
+
+    TOutputKindId Kind() const { return kind_; }
+    // What is shown: a scene (null while none is) and its view.
+    const TPictureScene* Scene() const { return shown_ ? shown_->scene.get() : nullptr; }
+    const TViewTransform& Transform() const { return transform_; }
+    // The text shown instead of a picture; empty when a picture is shown.
+    const std::string& Message() const { return message_; }
+    const TFootText& FootText() const { return foot_; }
+    // Builds started and not yet delivered (for tests waiting on the worker).
+    bool Building() const { return building_; }
+
+private:
+    // One build: its inputs on the way in, its results on the way out.
+    struct TJob {
+        std::uint64_t generation = 0;
+        TPictureSource source;
+        TOutputKindId kind = TOutputKindId::Grid;
+        std::shared_ptr<std::atomic<bool>> cancelled;
+    };
+    struct TResult {
+        std::shared_ptr<const TPictureScene> scene; // null with a message
+        std::shared_ptr<const std::string> script;  // for the SVG
+        TSheetDefinition definition;                // for the cell under the pointer
+        std::string section;
+        TOutputKindId kind = TOutputKindId::Grid;
+        std::string message;
+        std::string findings;
+    };
+
+    void StartBuild();
+    void WorkerLoop(std::stop_token stop);
+    TResult Build(const TJob& job) const;
+    void Deliver(std::uint64_t generation, std::shared_ptr<const TResult> result);
+    void ShowTitle();
+    void Fit();
+    void UpdatePointerText();
+    TViewSize CanvasSize() const;
+
+    TPictureView& view_;
+    TPictureHost& host_;
+    TPictureEnvironment environment_;
+    TOutputKindId kind_ = TOutputKindId::Grid;
+
+    std::shared_ptr<const TResult> shown_;
+    std::string message_;
+    TFootText foot_;
+    TViewTransform transform_;
+    TViewSize size_;
+    // The view shows the whole picture (and keeps doing so when it changes) until the
+    // user zooms or pans.
+    bool fitted_ = true;
+    std::optional<TPoint> pointer_;
+    std::string shownSection_;
+
+    // The worker: the newest job waiting, the cancel flag of the one running.
+    std::uint64_t generation_ = 0; // UI thread only
+    bool building_ = false;
+    std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::optional<TJob> pending_;                // guarded by mutex_
+    std::shared_ptr<std::atomic<bool>> running_; // guarded by mutex_
+    // Cleared when the model goes, so work queued on the UI thread finds it gone.
+    std::shared_ptr<TPictureModel*> self_;
+    std::jthread worker_; // last: stopped and joined first
+};
