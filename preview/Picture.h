@@ -16,12 +16,18 @@
 // text its model points into. Defined in PictureScene.h.
 struct TPictureScene;
 
+// Largest script drawn live, in bytes: reading it back takes about a second a hundred
+// megabytes, and its scene about twice its size in memory.
+inline constexpr std::size_t MaxPictureScriptBytes = MaxPreviewScriptBytes;
+// The message of a script too large to draw.
+std::string PictureTooLargeMessage(std::size_t bytes);
+
 // Builds the scene; nullptr when `cancelled` turns true meanwhile (the work was
 // overtaken). Throws TScriptError with the user's message when the script or its grid is
 // too large to draw.
-std::shared_ptr<const TPictureScene> BuildPictureScene(std::string scriptText,
-                                                       TPreviewOptions options,
-                                                       const std::atomic<bool>* cancelled = nullptr);
+std::shared_ptr<const TPictureScene>
+BuildPictureScene(std::string scriptText, TPreviewOptions options,
+                  const std::atomic<bool>* cancelled = nullptr);
 
 // The extent of the model space drawing in drawing units (the grid and what the script
 // draws there), for "fit".

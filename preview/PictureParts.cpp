@@ -77,6 +77,13 @@ std::uint32_t InsertLabelLines(const TDrawnInsert& insert) {
            (insert.attributeCount > MaxShownAttributes ? 1 : 0);
 }
 
+double LabelWidthEm(std::size_t chars) {
+    return 0.8 + 0.6 * static_cast<double>(chars);
+}
+double LabelHeightEm(std::uint32_t lines) {
+    return 1.2 * lines + 0.3;
+}
+
 namespace {
 
 // The inserts of one space by point: the label lines stacked there (up to the limit and
@@ -120,18 +127,10 @@ double MedianStep(std::vector<double> values) {
     return steps.empty() ? std::numeric_limits<double>::infinity() : Median(std::move(steps));
 }
 
-// Labels start 0.8 em right of their point, a character is 0.6 em wide, a line 1.2 em.
-double LabelWidthEm(std::size_t chars) {
-    return 0.8 + 0.6 * static_cast<double>(chars);
-}
-double LabelHeightEm(std::uint32_t lines) {
-    return 1.2 * lines + 0.3;
-}
-
 // The size at which the labels of typical neighbours (the median spacing in x and y,
-// the median label) do not overlap, at most 6 pixels.
-double InsertEm(const std::vector<TInsertPoint>& points, double unit) {
-    double em = 6 * unit;
+// the median label) do not overlap; infinite with fewer than two points.
+double InsertEmFit(const std::vector<TInsertPoint>& points) {
+    double em = std::numeric_limits<double>::infinity();
     if (points.size() < 2) return em;
     std::vector<double> xs, ys;
     std::vector<std::size_t> chars;
@@ -147,7 +146,16 @@ double InsertEm(const std::vector<TInsertPoint>& points, double unit) {
     return em;
 }
 
+// At most 6 pixels.
+double InsertEm(const std::vector<TInsertPoint>& points, double unit) {
+    return std::min(6 * unit, InsertEmFit(points));
+}
+
 } // namespace
+
+double InsertLabelFit(const TScriptModel& model, TSpace space) {
+    return InsertEmFit(InsertPoints(model, space));
+}
 
 TPanel FitDrawingPanel(TSpace space, std::string_view name, const TScriptModel& model,
                        const std::optional<TPreviewGrid>& grid, double x, double y, double width,

@@ -56,6 +56,12 @@ private:
 // the rest is only counted.
 inline constexpr std::uint32_t MaxShownAttributes = 8, MaxStackedLines = 16;
 std::uint32_t InsertLabelLines(const TDrawnInsert& insert);
+// The label size (drawing units per em) at which the labels of typical neighbouring
+// insertion points of `space` do not overlap; infinite with fewer than two points.
+double InsertLabelFit(const TScriptModel& model, TSpace space);
+// Labels start 0.8 em right of their point, a character is 0.6 em wide, a line 1.2 em.
+double LabelWidthEm(std::size_t chars);
+double LabelHeightEm(std::uint32_t lines);
 
 // One drawing panel: where it sits in the picture (pixels) and what it shows.
 struct TPanel {

@@ -1,6 +1,7 @@
 #include "preview/ScriptReader.h"
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -130,8 +131,9 @@ public:
         Reserve(model_, script);
     }
 
-    TScriptModel Read() {
-        while (const auto word = answers_.Next()) {
+    TScriptModel Read(const std::atomic<bool>* cancelled) {
+        for (std::uint32_t count = 0; const auto word = answers_.Next(); ++count) {
+            if (cancelled && count % 4096 == 0 && cancelled->load(std::memory_order_relaxed)) break;
             command_ = *word;
             commandLine_ = answers_.LastLine();
             commandLineText_ = answers_.LastLineText();
@@ -412,6 +414,7 @@ private:
 
 } // namespace
 
-TScriptModel ReadScript(std::string_view script, const std::vector<TBlockAttributes>& blocks) {
-    return TReader(script, blocks).Read();
+TScriptModel ReadScript(std::string_view script, const std::vector<TBlockAttributes>& blocks,
+                        const std::atomic<bool>* cancelled) {
+    return TReader(script, blocks).Read(cancelled);
 }

@@ -13,6 +13,7 @@
 // content is empty draws nothing, as in AutoCAD.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,8 +28,10 @@ struct TBlockAttributes {
     std::uint32_t count = 0;
 };
 
-// The model views point into `script`, which must outlive it.
-TScriptModel ReadScript(std::string_view script, const std::vector<TBlockAttributes>& blocks);
+// The model views point into `script`, which must outlive it. When `cancelled` turns
+// true the reading stops early and the model is incomplete: the caller drops it.
+TScriptModel ReadScript(std::string_view script, const std::vector<TBlockAttributes>& blocks,
+                        const std::atomic<bool>* cancelled = nullptr);
 
 // Limits of the list of commands not understood: a few distinct groups are enough to
 // show what went wrong; the rest is counted.

@@ -14,6 +14,7 @@
 #include "scripts/OutputFrame.h"
 #include "scripts/OutputKinds.h"
 #include "scripts/ScriptValues.h"
+#include "scripts/SheetCells.h"
 
 namespace {
 
@@ -96,14 +97,16 @@ TScriptOutput MakeSaveScript(const TRequest& request, TSheetDefinition& def) {
     list.Add("TILEMODE 0");
     list.Add("FILEDIA 0");
 
+    // The drawing names and the order are those of the sheet index (SheetCells.h); only
+    // the chosen cells are named, so a faulty DwgFormat fails only when it is used.
+    std::string name;
     ForEachCellLabel(
         def, def.PrefixC, xn, yn, [&](std::int64_t c, std::int64_t r, std::string_view l) {
             if (!selection.Chosen(l)) return;
             const double x = Centre(def.Xo, def.Xd, c), y = Centre(def.Yo, def.Yd, r);
             const std::string number =
                 def.NrFormat.empty() ? std::string(l) : FormatWithText(def.NrFormat, l);
-            const std::string name =
-                def.DwgFormat.empty() ? std::string(l) : FormatWithText(def.DwgFormat, l);
+            AssignDrawingName(name, def, l);
             list.Add(";");
             list.AddJoined("; RUTA: ", l);
             list.Add("UNDO Mark");
@@ -118,7 +121,7 @@ TScriptOutput MakeSaveScript(const TRequest& request, TSheetDefinition& def) {
             list.AddJoined("-INSERT ", def.BlockStamp);
             list.AddJoined(def.BlockStampX, ",", def.BlockStampY, " 1 1 0 ", def.NrPrefix, number,
                            def.NrSuffix);
-            list.AddJoined("SAVEAS  ", def.DwgPrefix, name, def.DwgSuffix);
+            list.AddJoined("SAVEAS  ", name);
             if (request.plotAfterSave) {
                 list.Add("-PLOT No");
                 for (int k = 0; k < 4; ++k)

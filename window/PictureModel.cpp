@@ -14,6 +14,7 @@
 #include "preview/PreviewSvg.h"
 #include "scripts/DefinitionCheck.h"
 #include "scripts/OutputFrame.h"
+#include "scripts/SheetCells.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ struct TMadeScript {
 
 TMadeScript MakeScript(const TPictureSource& source, const TIniFile& ini,
                        std::shared_ptr<const TIniFile> shared, TOutputKindId kind,
-                       const TRequestContext& context) {
+                       const TRequestContext& context, TDateTime now) {
     TMadeScript made;
     if (source.section.empty()) {
         made.message = "Choose a section in the section box of the main window to see its "
@@ -56,7 +57,7 @@ TMadeScript MakeScript(const TPictureSource& source, const TIniFile& ini,
         return made;
     }
     const TRequest request = BuildRequest(context, source.section, std::string(), std::move(shared),
-                                          OutputKind(kind).plots);
+                                          OutputKind(kind).plots, now);
     made.output = OutputKind(kind).generate(request, made.definition);
     if (!made.output)
         made.message = "The definitions ask for no crosses: the cross spacing Xs or Ys is 0.";
@@ -157,6 +158,10 @@ void TPictureModel::ShowTitle() {
                                           : "[" + source.section + "] " + KindName(kind_));
 }
 
+TDateTime TPictureModel::Now() const {
+    return environment_.requestContext.now ? environment_.requestContext.now() : TDateTime{};
+}
+
 TViewSize TPictureModel::CanvasSize() const {
     return {view_.CanvasWidth(), view_.CanvasHeight()};
 }
@@ -166,6 +171,7 @@ void TPictureModel::StartBuild() {
     job.generation = ++generation_;
     job.source = host_.PictureSource();
     job.kind = kind_;
+    job.now = Now();
     job.cancelled = std::make_shared<std::atomic<bool>>(false);
     {
         const std::lock_guard lock(mutex_);
@@ -211,7 +217,8 @@ TPictureModel::TResult TPictureModel::Build(const TJob& job) const {
         const char separator = environment_.requestContext.decimalSeparator;
         result.findings = FindingsText(CheckDefinitions(*ini, {job.source.section, separator}));
         if (job.cancelled->load()) return result;
-        TMadeScript made = MakeScript(job.source, *ini, ini, job.kind, environment_.requestContext);
+        TMadeScript made =
+            MakeScript(job.source, *ini, ini, job.kind, environment_.requestContext, job.now);
         if (!made.output) {
             result.message = std::move(made.message);
             return result;
@@ -264,6 +271,7 @@ void TPictureModel::WheelTurned(TPoint at, double steps) {
     const TPictureScene* scene = Scene();
     if (!scene || !(size_.width > 0 && size_.height > 0) || !std::isfinite(steps)) return;
     const double fitScale = FitTransform(*scene, size_).scale;
+    if (!(fitScale > 0) || !std::isfinite(fitScale)) return;
     const double scale = std::clamp(transform_.scale * std::pow(ZoomPerStep, steps),
                                     fitScale * ZoomOutLimit, fitScale * ZoomInLimit);
     const TPoint under = transform_.ToDrawing(at);
@@ -320,6 +328,8 @@ void TPictureModel::UpdatePointerText() {
         const std::int8_t decimals = PointerDecimals(transform_.scale);
         foot_.pointer = "X " + FloatToTrimmedStr(decimals, 0, at.x) + "  Y " +
                         FloatToTrimmedStr(decimals, 0, at.y);
+        if (const auto cell = SheetCellAt(shown_->definition, {at.x, at.y}))
+            foot_.cell = "Cell " + cell->label + "   Drawing " + cell->drawingName;
     }
     view_.SetFootText(foot_);
 }
@@ -335,7 +345,8 @@ void TPictureModel::OpenSvgInBrowser() {
     const TPictureSource source = host_.PictureSource();
     try {
         auto ini = std::make_shared<const TIniFile>(TIniFile::FromText(source.definitions));
-        const TMadeScript made = MakeScript(source, *ini, ini, kind_, environment_.requestContext);
+        const TMadeScript made =
+            MakeScript(source, *ini, ini, kind_, environment_.requestContext, Now());
         if (!made.output) {
             host_.ReportError(made.message);
             return;

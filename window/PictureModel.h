@@ -109,6 +109,7 @@ private:
         std::uint64_t generation = 0;
         TPictureSource source;
         TOutputKindId kind = TOutputKindId::Grid;
+        TDateTime now; // read on the UI thread: the clock is the front end's
         std::shared_ptr<std::atomic<bool>> cancelled;
     };
     struct TResult {
@@ -129,6 +130,7 @@ private:
     void Fit();
     void UpdatePointerText();
     TViewSize CanvasSize() const;
+    TDateTime Now() const;
 
     TPictureView& view_;
     TPictureHost& host_;

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "gui/qt/PictureWindow.h"
 #include "gui/qt/QtSettingsStore.h"
 #include "gui/qt/WindowConfig.h"
 #include "window/WindowModel.h"
@@ -48,6 +49,8 @@ public:
     QLabel* FolderLabel = nullptr;
     QLabel* ScriptLabel = nullptr;
     QPushButton* NrUrvalButton = nullptr;
+    // The picture window, a window of its own beside this one (hidden until asked for).
+    TPictureWindow* PictureWindow = nullptr;
     // The widget made for a control of the layout table.
     QWidget* Control(TControl control) const;
 

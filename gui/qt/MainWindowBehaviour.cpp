@@ -30,6 +30,11 @@ TMainWindow::TMainWindow(TWindowConfig config, QWidget* parent)
       settings_(config_.settingsOrganization, config_.settingsApplication),
       model_(*this, settings_, config_.environment) {
     BuildLayout();
+    PictureWindow = new TPictureWindow(
+        model_,
+        TPictureEnvironment{config_.environment.requestContext, config_.environment.previewFile},
+        config_.openUrl, this);
+    model_.AttachPicture(&PictureWindow->Model());
     ConnectHandlers();
     model_.WindowOpened();
 }
@@ -38,6 +43,9 @@ TMainWindow::~TMainWindow() {
     // Children are destroyed after this body; their focus changes must not reach us.
     QObject::disconnect(focusConnection_);
     model_.WindowClosed();
+    // Before the model it draws from goes.
+    model_.AttachPicture(nullptr);
+    delete PictureWindow;
 }
 
 void TMainWindow::ConnectHandlers() {
@@ -46,6 +54,7 @@ void TMainWindow::ConnectHandlers() {
     connect(HelpLabel, &TClickLabel::clicked, this, [this] { model_.HelpLabelClicked(); });
     connect(FolderBox, &QLineEdit::textChanged, this, [this] { model_.FolderBoxChanged(); });
     connect(SectionBox, &QComboBox::editTextChanged, this, [this] { model_.SectionTextChanged(); });
+    connect(Editor, &QPlainTextEdit::textChanged, this, [this] { model_.EditorChanged(); });
     Editor->viewport()->installEventFilter(this);
     for (const TControlLayout& row : ControlLayouts())
         if (row.makes)
@@ -60,12 +69,17 @@ void TMainWindow::ConnectHandlers() {
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::WindowShortcut);
     connect(help, &QShortcut::activated, this, [this] { model_.HelpKeyPressed(); });
+    auto* picture = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    picture->setContext(Qt::WindowShortcut);
+    connect(picture, &QShortcut::activated, this, [this] { model_.PictureRequested(); });
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
-    if (model_.CloseRequested())
+    if (model_.CloseRequested()) {
         event->accept();
-    else
+        // The picture belongs to this window: the program ends with it.
+        PictureWindow->close();
+    } else
         event->ignore();
 }
 

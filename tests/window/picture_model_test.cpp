@@ -251,6 +251,9 @@ TEST_F(PictureModelTest, FootBar) {
     // The pointer over a drawing point, in the decimals a pixel needs.
     model.PointerMoved(model.Transform().ToView({1000, 250}));
     EXPECT_EQ(view_.foot.pointer, "X 1000  Y 250");
+    EXPECT_EQ(view_.foot.cell, "Cell A21   Drawing A21") << "on an edge: the cell right of it";
+    model.PointerMoved(model.Transform().ToView({-1, 250}));
+    EXPECT_EQ(view_.foot.cell, "") << "outside the grid";
     model.WheelTurned({0, 0}, 30);
     const TPoint at = model.Transform().ToDrawing({5, 5});
     model.PointerMoved({5, 5});

@@ -1,5 +1,6 @@
 // The main window as a user drives it: focus moves and clicks on an offscreen screen,
 // with its definition file, settings and output folder inside a temporary folder.
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -31,6 +32,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include "base/Cp1252.h"
 #include "base/ProgramIdentity.h"
@@ -39,6 +41,7 @@
 #include "gui/qt/EditorText.h"
 #include "gui/qt/MainWindow.h"
 #include "gui/qt/OutputMemo.h"
+#include "preview/PictureScene.h"
 #include "scripts/DefinitionCheck.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -224,11 +227,13 @@ private:
             QTest::keyClick(menu, Qt::Key_Return);
         });
         QTest::keyClick(widget, Qt::Key_F10, Qt::ShiftModifier);
-        // A window system activates the window again when the menu has gone; the offscreen
-        // platform leaves no window active, so the test does it.
+        // A window system activates the window again when the menu has gone (or the window
+        // an item opened); the offscreen platform leaves no window active, so the test
+        // activates this one when the other is done.
+        QApplication::processEvents();
         widget->window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(widget->window()));
-        QCOMPARE(QApplication::focusWidget(), widget);
+        QTRY_COMPARE(QApplication::focusWidget(), widget);
     }
 
     static QColor FolderColour(const TMainWindow& window) {
@@ -837,7 +842,8 @@ private slots:
         }
         auto settings = Settings();
         QCOMPARE(settings->allKeys(),
-                 (QStringList{u"Root"_s, u"Use"_s, u"WinLeft"_s, u"WinTop"_s}));
+                 (QStringList{u"PictureHeight"_s, u"PictureLeft"_s, u"PictureTop"_s,
+                              u"PictureWidth"_s, u"Root"_s, u"Use"_s, u"WinLeft"_s, u"WinTop"_s}));
         QCOMPARE(settings->value(u"WinTop"_s).toInt(), 120);
         QCOMPARE(settings->value(u"Use"_s).toString(), u"S-Test-1:500"_s);
 
@@ -1038,8 +1044,9 @@ private slots:
         QVERIFY(reports_.empty());
     }
 
-    // A double click in the output memo writes the picture of the script shown, says
-    // where, and has the system open it; when it cannot, an error box names the file.
+    // A double click in the output memo opens the picture window on the kind of the
+    // script shown; its menu writes the SVG picture, says where, and has the system open
+    // it; when it cannot, an error box names the file.
     void previewWindow_data() {
         QTest::addColumn<bool>("opens");
         QTest::newRow("opened") << true;
@@ -1052,12 +1059,23 @@ private slots:
         TMainWindow& w = *window;
         w.SectionBox->setEditText(u"R-Test-1:200"_s);
         w.FolderBox->setText(OutFolder());
-        QTest::mouseClick(w.GridButton, Qt::LeftButton);
+        QTest::mouseClick(w.CrossButton, Qt::LeftButton);
         QVERIFY(reports_.empty());
         QTest::mouseDClick(w.OutputMemo->viewport(), Qt::LeftButton);
+        TPictureWindow& picture = *w.PictureWindow;
+        QVERIFY(picture.isVisible());
+        QCOMPARE(picture.windowTitle(), u"[R-Test-1:200] Kryss / Crosses"_s);
+        QTRY_VERIFY(picture.Model().Scene() != nullptr);
+        QVERIFY2(openedUrls_.empty(), "the browser no longer opens by itself");
+
+        const auto item = std::find_if(PictureMenu.begin(), PictureMenu.end(), [](auto& i) {
+            return i.command == TPictureCommand::OpenSvgInBrowser;
+        });
+        picture.MenuActions[static_cast<std::size_t>(item - PictureMenu.begin())]->trigger();
         QCOMPARE(openedUrls_, std::vector<QUrl>{QUrl::fromLocalFile(PreviewPath())});
         const QByteArray svg = ReadBytes(PreviewPath());
-        QVERIFY2(svg.contains("<svg") && svg.contains("R-Test-1:200"), svg.left(200).constData());
+        QVERIFY2(svg.contains("<svg") && svg.contains("R-Test-1:200") && svg.contains("_Kryss_"),
+                 svg.left(200).constData());
         QCOMPARE(w.OutputMemo->PlainText(),
                  u"Preview of [R-Test-1:200] written to \"%1\""_s.arg(PreviewPath()));
         if (opens) {
@@ -1083,8 +1101,8 @@ private slots:
         QCOMPARE(menu.items,
                  (QStringList{u"&F\u00F6rhandsgranska / Preview"_s, u"&Copy"_s, u"Select &All"_s}));
         QCOMPARE(menu.active, menu.items[0]);
-        QCOMPARE(openedUrls_.size(), std::size_t(1));
-        QVERIFY(w.OutputMemo->PlainText().startsWith(u"Preview of [R-Test-1:200]"_s));
+        QVERIFY(w.PictureWindow->isVisible());
+        QCOMPARE(w.PictureWindow->Model().Kind(), TOutputKindId::Grid);
         QVERIFY(reports_.empty());
     }
 
@@ -1118,8 +1136,8 @@ private slots:
         press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), w.OutputMemo);
         QVERIFY(ShiftF10ThenReturn(w.OutputMemo).opened);
-        QCOMPARE(openedUrls_, std::vector<QUrl>{QUrl::fromLocalFile(PreviewPath())});
-        QVERIFY(w.OutputMemo->PlainText().startsWith(u"Preview of [R-Test-1:200] written to"_s));
+        QVERIFY(w.PictureWindow->isVisible());
+        QCOMPARE(w.PictureWindow->Model().Kind(), TOutputKindId::Plot);
         press(Qt::Key_Tab);
         press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), w.NrUrvalButton);
@@ -1140,6 +1158,65 @@ private slots:
                  qPrintable(w.OutputMemo->PlainText()));
         press(Qt::Key_I, Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), w.Editor);
+        QVERIFY2(reports_.empty(), qPrintable(ReportTexts().join(u'\n')));
+    }
+
+    // F5 from any control opens the picture window (or brings it back) on the section
+    // box's section; it follows the editor's text as it is typed, the wheel zooms at the
+    // pointer, Home fits, and its place is kept with the other settings.
+    void pictureWindow() {
+        {
+            auto window = OpenWindow();
+            TMainWindow& w = *window;
+            ReplaceEditorText(w, u"[A]\nXd=1000\nYd=500\nXn=2\nYn=2\n"_s);
+            w.SectionBox->setEditText(u"A"_s);
+            TPictureWindow& picture = *w.PictureWindow;
+            for (const TControlLayout& row : ControlLayouts()) {
+                QWidget* control = w.Control(row.control);
+                if (!control->isVisible()) continue;
+                picture.hide();
+                w.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&w));
+                QTest::keyClick(control, Qt::Key_F5);
+                QVERIFY2(picture.isVisible(), row.name.data());
+            }
+            QVERIFY(QTest::qWaitForWindowActive(&picture));
+            QCOMPARE(picture.windowTitle(), u"[A] Rutn\u00E4t / Grid"_s);
+            QTRY_VERIFY(picture.Model().Scene() != nullptr);
+            QCOMPARE(picture.Model().Scene()->options.grid->xn, 2);
+            QVERIFY(!picture.Canvas->grab().isNull());
+
+            // Typed into the editor: drawn again once typing pauses.
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            ReplaceEditorText(w, u"[A]\nXd=1000\nYd=500\nXn=3\nYn=2\n"_s);
+            QTRY_COMPARE(picture.Model().Scene()->options.grid->xn, 3);
+            QVERIFY(picture.Model().Message().empty());
+
+            // The wheel zooms in at the pointer; Home shows the whole again.
+            const double fitted = picture.Model().Transform().scale;
+            const QPointF at(100, 80);
+            QWheelEvent wheel(at, picture.Canvas->mapToGlobal(at), QPoint(), QPoint(0, 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(picture.Canvas, &wheel);
+            QCOMPARE(picture.Model().Transform().scale, fitted * 1.25);
+            picture.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&picture));
+            QTest::keyClick(picture.Canvas, Qt::Key_Home);
+            QCOMPARE(picture.Model().Transform().scale, fitted);
+            QTest::mouseMove(picture.Canvas, at.toPoint());
+            QVERIFY2(picture.Pointer->text().startsWith(u"X "_s),
+                     qPrintable(picture.Pointer->text()));
+
+            picture.move(30, 40);
+            picture.resize(500, 400);
+        }
+        auto settings = Settings();
+        QCOMPARE(settings->value(u"PictureLeft"_s).toInt(), 30);
+        QCOMPARE(settings->value(u"PictureWidth"_s).toInt(), 500);
+        auto window = OpenWindow();
+        QCOMPARE(window->PictureWindow->pos(), QPoint(30, 40));
+        QCOMPARE(window->PictureWindow->size(), QSize(500, 400));
         QVERIFY2(reports_.empty(), qPrintable(ReportTexts().join(u'\n')));
     }
 

@@ -1,0 +1,144 @@
+// The live picture: from the editor's text to a drawn picture, and the zoom and pan steps
+// that follow. The targets: the example section within 100 ms of a keystroke, the first
+// picture of a 300 x 300 grid within 1 s, each zoom or pan step within 50 ms.
+// Draws into a painter that does nothing (the core's share) and into one that records
+// every call (a painter that does a little work per call).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "BigSection.h"
+#include "HeapPeak.h"
+#include "definitions/ExampleDefinitions.h"
+#include "definitions/IniFile.h"
+#include "definitions/SheetDefinition.h"
+#include "preview/Picture.h"
+#include "preview/PreviewOptions.h"
+#include "preview/ScriptReader.h"
+#include "scripts/Generators.h"
+#include "scripts/OutputFrame.h"
+#include "tests/support/ExampleRequest.h"
+#include "tests/support/RecordingPainter.h"
+
+namespace {
+
+constexpr TViewSize kView{900, 600};
+
+// The grid script of the first section of `definitions` and its preview options.
+struct TSource {
+    std::string script;
+    TPreviewOptions options;
+};
+TSource GridSource(const std::string& definitions, const std::string& section) {
+    const TRequest request =
+        ExampleRequest(section, std::make_shared<const TIniFile>(TIniFile::FromText(definitions)));
+    TSheetDefinition def;
+    TScriptOutput output = MakeGridScript(request, def);
+    return {std::move(output.text), PreviewOptionsFor(TOutputKindId::Grid, def, section)};
+}
+
+// Generator, scene and a drawing at fit: what follows a change of the editor's text.
+template <class TPaint>
+void FirstPicture(benchmark::State& state, const std::string& definitions,
+                  const std::string& section) {
+    std::size_t calls = 0;
+    for (auto _ : state) {
+        TSource source = GridSource(definitions, section);
+        const auto scene = BuildPictureScene(std::move(source.script), std::move(source.options));
+        TPaint painter;
+        DrawPicture(*scene, FitTransform(*scene, kView), kView, painter);
+        benchmark::DoNotOptimize(&painter);
+        if constexpr (requires { painter.calls; }) calls = painter.calls.size();
+    }
+    state.counters["paint_calls"] = static_cast<double>(calls);
+}
+
+void BM_ExampleKeystrokeToPicture(benchmark::State& state) {
+    FirstPicture<TNullPainter>(state, ExampleDefinitions(), "R-Test-1:200");
+}
+BENCHMARK(BM_ExampleKeystrokeToPicture)->Unit(benchmark::kMillisecond);
+
+void BM_ExampleKeystrokeToPictureRecorded(benchmark::State& state) {
+    FirstPicture<TRecordingPainter>(state, ExampleDefinitions(), "R-Test-1:200");
+}
+BENCHMARK(BM_ExampleKeystrokeToPictureRecorded)->Unit(benchmark::kMillisecond);
+
+void BM_Grid300x300FirstPicture(benchmark::State& state) {
+    FirstPicture<TNullPainter>(state, BigSection(300, 120, 20), "Big");
+}
+BENCHMARK(BM_Grid300x300FirstPicture)->Unit(benchmark::kMillisecond);
+
+void BM_Grid300x300FirstPictureRecorded(benchmark::State& state) {
+    FirstPicture<TRecordingPainter>(state, BigSection(300, 120, 20), "Big");
+}
+BENCHMARK(BM_Grid300x300FirstPictureRecorded)->Unit(benchmark::kMillisecond);
+
+// The heap the scene of the 300 x 300 grid needs at its peak beyond the script it is
+// given (which it keeps), beside the model alone (ReadScript).
+void BM_Grid300x300SceneMemory(benchmark::State& state) {
+    const TSource source = GridSource(BigSection(300, 120, 20), "Big");
+    std::size_t scenePeak = 0, modelPeak = 0;
+    for (auto _ : state) {
+        std::string script = source.script;
+        TPreviewOptions options = source.options;
+        StartHeapPeak();
+        const auto scene = BuildPictureScene(std::move(script), std::move(options));
+        scenePeak = HeapPeakSinceStart();
+        StartHeapPeak();
+        const TScriptModel model = ReadScript(source.script, source.options.blocks);
+        modelPeak = HeapPeakSinceStart();
+        benchmark::DoNotOptimize(scene.get());
+        benchmark::DoNotOptimize(model.lines.data());
+    }
+    state.counters["script_MB"] = static_cast<double>(source.script.size()) / (1024.0 * 1024.0);
+    state.counters["scene_peak_MB"] = static_cast<double>(scenePeak) / (1024.0 * 1024.0);
+    state.counters["model_peak_MB"] = static_cast<double>(modelPeak) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_Grid300x300SceneMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One zoom or pan step: DrawPicture alone, at range(0) times the fit's scale, centred on
+// the grid's middle and panned a little each iteration.
+template <class TPaint> void ZoomStep(benchmark::State& state) {
+    static const std::shared_ptr<const TPictureScene> scene = [] {
+        TSource source = GridSource(BigSection(300, 120, 20), "Big");
+        return BuildPictureScene(std::move(source.script), std::move(source.options));
+    }();
+    const TViewTransform fit = FitTransform(*scene, kView);
+    const double zoom = static_cast<double>(state.range(0));
+    TViewTransform t = fit;
+    t.scale = fit.scale * zoom;
+    // The point at the view's centre stays there.
+    t.dx = kView.width / 2 - (kView.width / 2 - fit.dx) * zoom;
+    t.dy = kView.height / 2 - (kView.height / 2 - fit.dy) * zoom;
+    std::size_t calls = 0;
+    int step = 0;
+    for (auto _ : state) {
+        TViewTransform panned = t;
+        panned.dx += (step++ % 16) * 7; // a drag of a few pixels
+        TPaint painter;
+        DrawPicture(*scene, panned, kView, painter);
+        benchmark::DoNotOptimize(&painter);
+        if constexpr (requires { painter.calls; }) calls = painter.calls.size();
+    }
+    state.counters["paint_calls"] = static_cast<double>(calls);
+}
+
+void BM_Grid300x300ZoomStep(benchmark::State& state) {
+    ZoomStep<TNullPainter>(state);
+}
+BENCHMARK(BM_Grid300x300ZoomStep)->Arg(1)->Arg(4)->Arg(32)->Arg(256)->Unit(benchmark::kMillisecond);
+
+void BM_Grid300x300ZoomStepRecorded(benchmark::State& state) {
+    ZoomStep<TRecordingPainter>(state);
+}
+BENCHMARK(BM_Grid300x300ZoomStepRecorded)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(32)
+    ->Arg(256)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,99 @@
+// The picture window in Qt: a top-level window beside the main window with the menu of
+// PictureMenu.h, a canvas and a foot bar; its events go to the picture model, which
+// decides everything.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QMainWindow>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QUrl>
+
+#include "window/PictureModel.h"
+#include "window/PictureView.h"
+
+class QAction;
+class QLabel;
+class QTimer;
+class TPictureWindow;
+
+// The picture itself: painted by the model, the wheel, drags, the pointer and its size
+// passed to it.
+class TPictureCanvas : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TPictureCanvas(TPictureWindow& window);
+    // Shown instead of the picture when not empty.
+    QString message;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    TPictureWindow& window_;
+    std::optional<QPointF> dragFrom_;
+    // Whole notches of a high-resolution wheel come in parts.
+    double wheelSteps_ = 0;
+};
+
+class TPictureWindow : public QMainWindow, private TPictureView {
+    Q_OBJECT
+
+public:
+    // `parent` is the main window: the picture window is a window of its own beside it,
+    // and goes with it.
+    TPictureWindow(TPictureHost& host, TPictureEnvironment environment,
+                   std::function<bool(const QUrl&)> openUrl, QWidget* parent);
+    ~TPictureWindow() override;
+
+    TPictureModel& Model() { return *model_; }
+    TPictureCanvas* Canvas = nullptr;
+    // The foot bar's parts: the findings, the pointer's coordinates, the cell under it.
+    QLabel* Findings = nullptr;
+    QLabel* Pointer = nullptr;
+    QLabel* Cell = nullptr;
+    // The menu's actions, in the order of PictureMenu (null for separators).
+    std::vector<QAction*> MenuActions;
+
+private:
+    friend class TPictureCanvas;
+
+    // TPictureView
+    void ShowAndRaise() override;
+    bool IsShown() const override;
+    void SetTitle(std::string_view title) override;
+    void SetFootText(const TFootText& text) override;
+    void SetMessage(std::string_view message) override;
+    void Invalidate() override;
+    double CanvasWidth() const override;
+    double CanvasHeight() const override;
+    void StartRedrawTimer(int milliseconds) override;
+    void SetKindChecked(TOutputKindId kind) override;
+    void SetBusy(bool busy) override;
+    TWindowPlace Place() const override;
+    void SetPlace(TWindowPlace place) override;
+    bool OpenFile(std::string_view nativePath) override;
+    void RunOnUiThread(std::function<void()> work) override;
+
+    void BuildMenu();
+    // Where the window goes until the settings or the user place it.
+    QRect BesideMainWindow() const;
+
+    std::function<bool(const QUrl&)> openUrl_;
+    QTimer* redrawTimer_ = nullptr;
+    // Placed by the settings or shown once: the first showing keeps that place.
+    bool placed_ = false;
+    std::unique_ptr<TPictureModel> model_;
+};

@@ -1,0 +1,557 @@
+// Drawing a scene into a view: what is drawn, in which order and colour, and what is too
+// small to see. Sizes of the picture's own marks (insert labels, the walk) are in pixels,
+// like the SVG picture's, so that they read the same at every zoom.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+
+#include "preview/PictureScene.h"
+#include "preview/PictureStyle.h"
+
+namespace {
+
+// Items are looked up this far outside the view: insert labels reach right of and below
+// their point.
+constexpr double kLookAroundPixels = 256;
+
+// A box in view units (pixels, y down).
+struct TRect {
+    double left, top, right, bottom;
+    bool Meets(const TRect& other) const {
+        return left <= other.right && other.left <= right && top <= other.bottom &&
+               other.top <= bottom;
+    }
+};
+
+// Squares of pixels already holding a mark, so that a square gets one mark however many
+// texts or tiny lines stand in it. The square is a pixel, larger where items crowd the
+// view (more than a few a pixel), so that a far view of a large grid stays quick to
+// paint: every square with a text in it still shows one.
+class TMarkedPixels {
+public:
+    void Reset(TViewSize view, double square) {
+        square_ = square;
+        width_ = Squares(view.width);
+        height_ = Squares(view.height);
+        bits_.assign((width_ * height_ + 63) / 64, 0);
+    }
+
+    // True the first time a point in the view's square is claimed.
+    bool Claim(TPoint p) {
+        p = {p.x / square_, p.y / square_};
+        if (!(p.x >= 0 && p.y >= 0 && p.x < static_cast<double>(width_) &&
+              p.y < static_cast<double>(height_)))
+            return true; // at the edge, outside the bitmap: drawn, rare
+        const std::size_t k =
+            static_cast<std::size_t>(p.y) * width_ + static_cast<std::size_t>(p.x);
+        const std::uint64_t bit = std::uint64_t{1} << (k % 64);
+        if (bits_[k / 64] & bit) return false;
+        bits_[k / 64] |= bit;
+        return true;
+    }
+
+private:
+    // The bitmap covers at most 8192 x 8192 squares (8 MB).
+    std::size_t Squares(double size) const {
+        return static_cast<std::size_t>(std::clamp(std::ceil(size / square_), 0.0, 8192.0));
+    }
+    double square_ = 1;
+    std::size_t width_ = 0, height_ = 0;
+    std::vector<std::uint64_t> bits_;
+};
+
+// Liang-Barsky: clips the segment to `r`; false when nothing of it is inside.
+bool Clip(TPoint& a, TPoint& b, const TRect& r) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    auto edge = [&t0, &t1](double p, double q) {
+        if (p == 0) return q >= 0;
+        const double t = q / p;
+        if (p < 0) {
+            if (t > t1) return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0) return false;
+            t1 = std::min(t1, t);
+        }
+        return true;
+    };
+    if (!edge(-dx, a.x - r.left) || !edge(dx, r.right - a.x) || !edge(-dy, a.y - r.top) ||
+        !edge(dy, r.bottom - a.y))
+        return false;
+    const TPoint from = a;
+    if (t1 < 1) b = {from.x + t1 * dx, from.y + t1 * dy};
+    if (t0 > 0) a = {from.x + t0 * dx, from.y + t0 * dy};
+    return true;
+}
+
+bool Closer(TPoint a, TPoint b, double distance) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    return dx * dx + dy * dy < distance * distance;
+}
+
+// The unit vector along a text's baseline on the surface (y down).
+TPoint Along(double degrees) {
+    if (degrees == 0) return {1, 0};
+    const double radians = degrees * std::numbers::pi / 180;
+    return {std::cos(radians), -std::sin(radians)};
+}
+
+// Where a text's content runs, seen along its baseline: 0 left-aligned, 0.5 centred,
+// 1 right-aligned.
+double AlongShare(TJustification j) {
+    switch (j) {
+    case TJustification::TC:
+    case TJustification::MC:
+    case TJustification::BC:
+    case TJustification::C:
+    case TJustification::M:
+        return 0.5;
+    case TJustification::TR:
+    case TJustification::MR:
+    case TJustification::BR:
+    case TJustification::R:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+class TDrawing {
+public:
+    TDrawing(const TPictureScene& scene, const TViewTransform& transform, TViewSize view,
+             TPainter& painter)
+        : scene_(scene), model_(scene.model), t_(transform), painter_(painter),
+          size_(view), view_{0, 0, view.width, view.height}, clip_{-2, -2, view.width + 2,
+                                                                   view.height + 2} {
+        const double em = std::min(InsertEmPixels, scene.insertEmFit * t_.scale);
+        insertEm_ = std::isfinite(em) ? em : InsertEmPixels;
+        walkScale_ = scene.smallestCell > 0
+                         ? std::min(1.0, 0.2 * scene.smallestCell * t_.scale / WalkRadiusPixels)
+                         : 1.0;
+        for (std::size_t l = 0; l < model_.layers.size(); ++l)
+            layerPaint_.push_back(LayerPaint(l));
+    }
+
+    void Draw() {
+        const std::vector<std::uint32_t> ranks = VisibleRanks();
+        // Squares of 1 to 4 pixels: about one item a square at the most.
+        const double crowd = static_cast<double>(ranks.size()) / (size_.width * size_.height);
+        marks_.Reset(size_, std::clamp(std::ceil(std::sqrt(4 * crowd)), 1.0, 4.0));
+        if (scene_.options.grid) {
+            LeftOutCells(*scene_.options.grid);
+            GridUnderlay(*scene_.options.grid);
+        }
+        Items(ranks);
+        HiddenLabelCounts();
+        Walk();
+    }
+
+private:
+    // The visible range [first, last] of grid line indices 0..count along one axis.
+    struct TRange {
+        std::int64_t first = 0, last = -1;
+    };
+    static TRange Visible(double origin, std::int32_t size, std::int64_t count, double low,
+                          double high) {
+        if (size == 0 || count <= 0) return {};
+        double a = (low - origin) / size, b = (high - origin) / size;
+        if (a > b) std::swap(a, b);
+        const double total = static_cast<double>(count);
+        if (!(b >= 0 && a <= total)) return {}; // also NaN
+        return {static_cast<std::int64_t>(std::max(0.0, std::floor(a))),
+                static_cast<std::int64_t>(std::min(total, std::ceil(b)))};
+    }
+
+    // The view in drawing units, widened by `pixels`.
+    TBox ViewBox(double pixels) const {
+        TBox box;
+        box.Add(t_.ToDrawing({view_.left - pixels, view_.top - pixels}));
+        box.Add(t_.ToDrawing({view_.right + pixels, view_.bottom + pixels}));
+        return box;
+    }
+
+    void Line(TPoint from, TPoint to, TColour colour) {
+        TPoint a = t_.ToView(from), b = t_.ToView(to);
+        if (!Clip(a, b, clip_)) return;
+        if (Closer(a, b, TinyLinePixels)) {
+            // Far below a pixel: one dot a pixel, however many stand there.
+            if (marks_.Claim(a)) painter_.Line(a, {a.x + 1, a.y}, colour);
+            return;
+        }
+        painter_.Line(a, b, colour);
+    }
+
+    // A text too small to read: a short line where its content runs (at least a pixel
+    // long), one a square.
+    void TextMark(TPoint at, TPoint along, double width, double share, TColour colour) {
+        const double length = std::max(1.0, width);
+        TPoint from{at.x - along.x * length * share, at.y - along.y * length * share};
+        TPoint to{from.x + along.x * length, from.y + along.y * length};
+        if (!Clip(from, to, clip_)) return;
+        if (marks_.Claim({(from.x + to.x) / 2, (from.y + to.y) / 2}))
+            painter_.Line(from, to, colour);
+    }
+
+    // A text of the picture's own, upright.
+    void Text(TPoint at, double height, TJustification justification, std::string_view content,
+              TColour colour) {
+        if (content.empty()) return;
+        if (height < SmallestTextPixels)
+            TextMark(at, {1, 0}, CharWidthPerHeight * height * static_cast<double>(content.size()),
+                     AlongShare(justification), colour);
+        else
+            painter_.Text(at, height, 0, justification, content, colour);
+    }
+
+    void LeftOutCells(const TPreviewGrid& grid) {
+        const TCellCoverage& coverage = scene_.coverage;
+        if (!coverage.known || coverage.LeftOut() == 0) return;
+        const TBox box = ViewBox(0);
+        const TRange columns = Visible(grid.xo, grid.xd, grid.xn, box.minX, box.maxX);
+        const TRange rows = Visible(grid.yo, grid.yd, grid.yn, box.minY, box.maxY);
+        const double x = grid.xo, y = grid.yo;
+        // Runs of left-out cells up a column, one polygon each.
+        for (std::int64_t c = columns.first; c < columns.last; ++c) {
+            const std::uint64_t column = static_cast<std::uint64_t>(c) * grid.yn;
+            for (std::int64_t r = rows.first; r < rows.last;) {
+                if (coverage.visitedCell[column + r]) {
+                    ++r;
+                    continue;
+                }
+                const std::int64_t start = r;
+                while (r < rows.last && !coverage.visitedCell[column + r])
+                    ++r;
+                const TPoint a = t_.ToView({GridLine(x, grid.xd, c), GridLine(y, grid.yd, start)});
+                const TPoint b = t_.ToView({GridLine(x, grid.xd, c + 1), GridLine(y, grid.yd, r)});
+                const std::array<TPoint, 4> corners = {Clamped(a), Clamped({b.x, a.y}), Clamped(b),
+                                                       Clamped({a.x, b.y})};
+                painter_.FilledPolygon(corners, LeftOutPaint);
+            }
+        }
+        const double height = LeftOutLabelPixels * walkScale_;
+        if (!grid.cellLabel || height < SmallestTextPixels) return;
+        for (std::int64_t c = columns.first; c < columns.last; ++c)
+            for (std::int64_t r = rows.first; r < rows.last; ++r) {
+                if (coverage.visitedCell[static_cast<std::uint64_t>(c) * grid.yn + r]) continue;
+                const TPoint centre{(GridLine(x, grid.xd, c) + GridLine(x, grid.xd, c + 1)) / 2,
+                                    (GridLine(y, grid.yd, r) + GridLine(y, grid.yd, r + 1)) / 2};
+                const TPoint at = t_.ToView(centre);
+                if (!Around(at, CharWidthPerHeight * height * 8, height)) continue;
+                const std::string label = grid.cellLabel(c, r);
+                if (Around(at, Width(label, height) / 2, height))
+                    Text(at, height, TJustification::MC, label, LeftOutLabelPaint);
+            }
+    }
+
+    // A point kept near the view, so that no painter meets a coordinate far beyond it.
+    TPoint Clamped(TPoint p) const {
+        return {std::clamp(p.x, clip_.left, clip_.right), std::clamp(p.y, clip_.top, clip_.bottom)};
+    }
+
+    // Lines closer than a few pixels are thinned to every k-th, the outline always kept.
+    void GridUnderlay(const TPreviewGrid& grid) {
+        if (grid.xn <= 0 || grid.yn <= 0) return;
+        const TBox box = ViewBox(0);
+        const double left = grid.xo, right = GridLine(grid.xo, grid.xd, grid.xn);
+        const double bottom = grid.yo, top = GridLine(grid.yo, grid.yd, grid.yn);
+        // Calls `draw` with the coordinate of each visible line kept along one axis.
+        auto lines = [this](double origin, std::int32_t size, std::int64_t count, double low,
+                            double high, const auto& draw) {
+            const double spacing = std::fabs(size * t_.scale);
+            const std::int64_t every =
+                spacing > 0 ? static_cast<std::int64_t>(std::clamp(
+                                  std::ceil(SmallestGridSpacingPixels / spacing), 1.0, 1e15))
+                            : 1;
+            const TRange visible = Visible(origin, size, count, low, high);
+            for (std::int64_t i = visible.first; i <= visible.last; ++i) {
+                if (i % every != 0 && i != count) {
+                    i = std::min(count, (i / every + 1) * every) - 1; // to the next one kept
+                    continue;
+                }
+                draw(GridLine(origin, size, i));
+            }
+        };
+        lines(grid.xo, grid.xd, grid.xn, box.minX, box.maxX, [&](double x) {
+            Line({x, bottom}, {x, top}, GridPaint);
+        });
+        lines(grid.yo, grid.yd, grid.yn, box.minY, box.maxY, [&](double y) {
+            Line({left, y}, {right, y}, GridPaint);
+        });
+    }
+
+    // The ranks of the items that may be in view, in drawing order.
+    std::vector<std::uint32_t> VisibleRanks() const {
+        const TPlaceIndex& index = scene_.index;
+        std::vector<std::uint32_t> ranks;
+        if (index.columns == 0) return ranks;
+        // Insert labels reach right of and below their point (indexed as a point); the
+        // index holds every other item by the box it covers.
+        const TBox view = ViewBox(scene_.insertLabels ? kLookAroundPixels : 2);
+        auto range = [](double low, double high, double origin, double size, std::uint32_t n) {
+            const double a = std::floor((low - origin) / size) - 1;
+            const double b = std::floor((high - origin) / size) + 1;
+            return std::pair{static_cast<std::uint32_t>(std::clamp(a, 0.0, n - 1.0)),
+                             static_cast<std::uint32_t>(std::clamp(b, 0.0, n - 1.0))};
+        };
+        if (!(view.maxX >= index.box.minX - index.bucketWidth &&
+              view.minX <= index.box.maxX + index.bucketWidth &&
+              view.maxY >= index.box.minY - index.bucketHeight &&
+              view.minY <= index.box.maxY + index.bucketHeight))
+            return index.large; // NaN too
+        const auto [c0, c1] =
+            range(view.minX, view.maxX, index.box.minX, index.bucketWidth, index.columns);
+        const auto [r0, r1] =
+            range(view.minY, view.maxY, index.box.minY, index.bucketHeight, index.rows);
+        const double share = (c1 - c0 + 1.0) * (r1 - r0 + 1.0) / (index.columns * 1.0 * index.rows);
+        if (share > 0.5) {
+            // Most of the scene: all of it in order, culled item by item.
+            ranks.resize(scene_.order.size());
+            for (std::uint32_t k = 0; k < ranks.size(); ++k)
+                ranks[k] = k;
+            return ranks;
+        }
+        ranks = index.large;
+        for (std::uint32_t r = r0; r <= r1; ++r)
+            for (std::uint32_t c = c0; c <= c1; ++c) {
+                const std::size_t b = std::size_t{r} * index.columns + c;
+                ranks.insert(ranks.end(), index.ranks.begin() + index.starts[b],
+                             index.ranks.begin() + index.starts[b + 1]);
+            }
+        std::sort(ranks.begin(), ranks.end());
+        return ranks;
+    }
+
+    void Items(const std::vector<std::uint32_t>& ranks) {
+        for (const std::uint32_t rank : ranks) {
+            const TItemRef item = scene_.order[rank];
+            switch (item.Kind()) {
+            case TItemKind::Line: {
+                const TDrawnLine& line = model_.lines[item.Index()];
+                Line(line.from, line.to, layerPaint_[line.layer]);
+                break;
+            }
+            case TItemKind::Text:
+                DrawText(model_.texts[item.Index()]);
+                break;
+            case TItemKind::Insert:
+                DrawInsert(item.Index());
+                break;
+            }
+        }
+    }
+
+    // Culled by the box its content may cover: along its baseline as wide as its
+    // characters, across it 1.3 heights either way (capitals, descenders, any
+    // justification).
+    void DrawText(const TDrawnText& text) {
+        if (text.content.empty()) return;
+        const TPoint at = t_.ToView(text.at);
+        const double height = text.height * t_.scale;
+        const double width = CharWidthPerHeight * height * static_cast<double>(text.content.size());
+        const double share = AlongShare(text.justification);
+        const TPoint along = Along(text.rotation);
+        const TColour colour = layerPaint_[text.layer];
+        if (height < SmallestTextPixels) {
+            TextMark(at, along, width, share, colour);
+            return;
+        }
+        const TPoint up{along.y, -along.x};
+        TRect box{at.x, at.y, at.x, at.y};
+        for (const double u : {-share * width, (1 - share) * width})
+            for (const double v : {-1.3 * height, 1.3 * height}) {
+                const TPoint p{at.x + along.x * u + up.x * v, at.y + along.y * u + up.y * v};
+                box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
+                       std::max(box.bottom, p.y)};
+            }
+        if (view_.Meets(box))
+            painter_.Text(at, height, text.rotation, text.justification, text.content, colour);
+    }
+
+    // Label lines of an insert: `line` lines below its point's first, at the insert em.
+    TPoint LabelAt(TPoint at, std::uint32_t line) const {
+        return {at.x + 0.8 * insertEm_, at.y + (1.2 * line - 0.3) * insertEm_};
+    }
+
+    void DrawInsert(std::size_t k) {
+        const TDrawnInsert& insert = model_.inserts[k];
+        const std::uint32_t first = scene_.insertLine[k];
+        const TPoint at = t_.ToView(insert.at);
+        const std::uint32_t shown = std::min(insert.attributeCount, MaxShownAttributes);
+        std::size_t chars = insert.block.size();
+        for (std::uint32_t a = 0; a < shown; ++a)
+            chars = std::max(chars, model_.attributes[insert.firstAttribute + a].size());
+        const double half = 0.35 * insertEm_;
+        const TRect reach{at.x - half, at.y - half, at.x + LabelWidthEm(chars) * insertEm_,
+                          at.y + LabelHeightEm(MaxStackedLines) * insertEm_};
+        if (!view_.Meets(reach)) return;
+        const TColour colour = layerPaint_[insert.layer];
+        if (first == 0 && view_.Meets({at.x - half, at.y - half, at.x + half, at.y + half})) {
+            // The first insert at its point draws the symbol.
+            if (half < 1) {
+                if (marks_.Claim(at)) painter_.Line(at, {at.x + 1, at.y}, colour);
+            } else {
+                const std::array<TPoint, 4> square = {
+                    TPoint{at.x - half, at.y - half}, TPoint{at.x + half, at.y - half},
+                    TPoint{at.x + half, at.y + half}, TPoint{at.x - half, at.y + half}};
+                painter_.Polyline(square, true, colour);
+            }
+        }
+        if (first == TPictureScene::NoLabel) return;
+        std::uint32_t line = first;
+        Label(at, line++, insert.block, colour);
+        for (std::uint32_t a = 0; a < shown; ++a)
+            Label(at, line++, model_.attributes[insert.firstAttribute + a], colour);
+        if (shown < insert.attributeCount) Label(at, line, "\x85", colour);
+    }
+
+    // One line of an insert's labels, when it meets the view.
+    void Label(TPoint at, std::uint32_t line, std::string_view text, TColour colour) {
+        const TPoint base = LabelAt(at, line);
+        const TRect box{base.x, base.y - insertEm_,
+                        base.x + 0.6 * insertEm_ * static_cast<double>(text.size()),
+                        base.y + 0.3 * insertEm_};
+        if (view_.Meets(box)) Text(base, insertEm_ * CapHeightEm, TJustification::L, text, colour);
+    }
+
+    void HiddenLabelCounts() {
+        for (const TInsertStack& stack : scene_.stacksWithHidden)
+            Label(t_.ToView(stack.at), stack.lines, "+" + std::to_string(stack.hidden) + " more",
+                  HiddenCountPaint);
+    }
+
+    // A circle of `radius` pixels, or a dot when it is smaller than a pixel.
+    void Circle(TPoint centre, double radius, TColour colour) {
+        if (radius < 1) {
+            if (marks_.Claim(centre)) painter_.Line(centre, {centre.x + 1, centre.y}, colour);
+            return;
+        }
+        std::array<TPoint, 24> points;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const double a = 2 * std::numbers::pi * static_cast<double>(k) / points.size();
+            points[k] = {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+        }
+        painter_.Polyline(points, true, colour);
+    }
+
+    // The walk's path through the view centres, in runs of segments that meet the view;
+    // a point closer than half a pixel to the last one kept is left out, except where a
+    // run ends.
+    void WalkPath() {
+        std::vector<TPoint> run;
+        TPoint last{};
+        auto flush = [this, &run, &last] {
+            if (!run.empty() && (run.back().x != last.x || run.back().y != last.y))
+                run.push_back(last);
+            if (run.size() > 1) painter_.Polyline(run, false, WalkPaint);
+            run.clear();
+        };
+        bool open = false; // the run ends at the previous centre
+        const TWalkStep* previous = nullptr;
+        for (const TWalkStep& step : model_.walk) {
+            if (!step.hasCentre || step.space != TSpace::Model) continue;
+            if (previous) {
+                const TPoint from = t_.ToView(previous->centre), to = t_.ToView(step.centre);
+                TPoint a = from, b = to;
+                if (!Clip(a, b, clip_)) {
+                    flush();
+                    open = false;
+                } else {
+                    if (!open || a.x != from.x || a.y != from.y) {
+                        flush();
+                        run.push_back(a);
+                    }
+                    if (!Closer(run.back(), b, 0.5)) run.push_back(b);
+                    last = b;
+                    open = b.x == to.x && b.y == to.y;
+                    if (!open) flush();
+                }
+            }
+            previous = &step;
+        }
+        flush();
+    }
+
+    void Walk() {
+        WalkPath();
+        const double radius = WalkRadiusPixels * walkScale_;
+        const double number = WalkNumberPixels * walkScale_;
+        const double drawing = WalkDrawingPixels * walkScale_;
+        for (std::size_t n = 0; n < model_.walk.size(); ++n) {
+            const TWalkStep& step = model_.walk[n];
+            if (!step.hasCentre || step.space != TSpace::Model) continue;
+            const TPoint at = t_.ToView(step.centre);
+            if (!view_.Meets({at.x - kLookAroundPixels, at.y - radius, at.x + kLookAroundPixels,
+                              at.y + kLookAroundPixels}))
+                continue;
+            const double outer = step.plotted ? radius * 1.25 : radius;
+            if (Around(at, outer, outer)) {
+                if (step.plotted) {
+                    Circle(at, outer, WalkPaint);
+                    Circle(at, radius * 0.875, WalkPaint);
+                } else {
+                    Circle(at, radius, WalkPaint);
+                }
+            }
+            const std::string numberText = std::to_string(n + 1);
+            if (Around(at, Width(numberText, number), number))
+                Text(at, number, TJustification::MC, numberText, WalkPaint);
+            for (std::size_t k = 0; k < step.drawings.size(); ++k) {
+                const double below = (2.4 + 1.2 * static_cast<double>(k)) * drawing / CapHeightEm;
+                const TPoint base{at.x, at.y + below};
+                if (Around(base, Width(step.drawings[k], drawing), 1.3 * drawing))
+                    Text(base, drawing, TJustification::C, step.drawings[k], WalkDrawingPaint);
+            }
+        }
+    }
+
+    static double Width(std::string_view text, double height) {
+        return CharWidthPerHeight * height * static_cast<double>(text.size());
+    }
+    // Whether the box of half sides `rx`, `ry` around `p` meets the view.
+    bool Around(TPoint p, double rx, double ry) const {
+        return view_.Meets({p.x - rx, p.y - ry, p.x + rx, p.y + ry});
+    }
+
+    const TPictureScene& scene_;
+    const TScriptModel& model_;
+    const TViewTransform& t_;
+    TPainter& painter_;
+    TViewSize size_;
+    TMarkedPixels marks_;
+    TRect view_, clip_;
+    std::vector<TColour> layerPaint_;
+    double insertEm_ = InsertEmPixels, walkScale_ = 1;
+};
+
+} // namespace
+
+void DrawPicture(const TPictureScene& scene, const TViewTransform& transform, TViewSize view,
+                 TPainter& painter) {
+    if (!(transform.scale > 0) || !std::isfinite(transform.scale) || !std::isfinite(transform.dx) ||
+        !std::isfinite(transform.dy) || !(view.width > 0) || !(view.height > 0) ||
+        !std::isfinite(view.width) || !std::isfinite(view.height))
+        return;
+    TDrawing(scene, transform, view, painter).Draw();
+}
+
+TViewTransform FitTransform(const TPictureScene& scene, TViewSize view) {
+    TBox box = scene.extent;
+    if (box.Empty()) box.Add(TPoint{0, 0}, 50); // nothing drawn: an empty square
+    double span = std::max(box.Width(), box.Height());
+    if (!(span > 0)) span = 1; // a single point
+    const double margin = span * 0.04;
+    box.minX -= margin;
+    box.minY -= margin;
+    box.maxX += margin;
+    box.maxY += margin;
+    TViewTransform t;
+    t.scale = std::min(view.width / box.Width(), view.height / box.Height());
+    if (!(t.scale > 0) || !std::isfinite(t.scale)) t.scale = 1;
+    t.dx = view.width / 2 - (box.minX + box.Width() / 2) * t.scale;
+    t.dy = view.height / 2 + (box.minY + box.Height() / 2) * t.scale;
+    return t;
+}

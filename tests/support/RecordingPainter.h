@@ -1,0 +1,58 @@
+// A painter that keeps every call with its arguments, for tests of what is drawn and
+// for benchmarks that draw into memory; and one that draws nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "preview/Painter.h"
+
+struct TPaintCall {
+    enum class TKind { Line, Polyline, FilledPolygon, Text } kind = TKind::Line;
+    std::vector<TPoint> points; // Line: from, to; Text: its point
+    TColour colour;
+    bool closed = false;
+    double height = 0, angle = 0;
+    TJustification justification = TJustification::L;
+    std::string text;
+};
+
+class TRecordingPainter : public TPainter {
+public:
+    void Line(TPoint from, TPoint to, TColour colour) override {
+        Add(TPaintCall::TKind::Line, {from, to}, colour);
+    }
+    void Polyline(std::span<const TPoint> points, bool closed, TColour colour) override {
+        Add(TPaintCall::TKind::Polyline, {points.begin(), points.end()}, colour).closed = closed;
+    }
+    void FilledPolygon(std::span<const TPoint> points, TColour fill) override {
+        Add(TPaintCall::TKind::FilledPolygon, {points.begin(), points.end()}, fill);
+    }
+    void Text(TPoint at, double height, double angle, TJustification justification,
+              std::string_view text, TColour colour) override {
+        TPaintCall& call = Add(TPaintCall::TKind::Text, {at}, colour);
+        call.height = height;
+        call.angle = angle;
+        call.justification = justification;
+        call.text = text;
+    }
+
+    std::vector<TPaintCall> calls;
+
+private:
+    TPaintCall& Add(TPaintCall::TKind kind, std::vector<TPoint> points, TColour colour) {
+        TPaintCall& call = calls.emplace_back();
+        call.kind = kind;
+        call.points = std::move(points);
+        call.colour = colour;
+        return call;
+    }
+};
+
+class TNullPainter : public TPainter {
+public:
+    void Line(TPoint, TPoint, TColour) override {}
+    void Polyline(std::span<const TPoint>, bool, TColour) override {}
+    void FilledPolygon(std::span<const TPoint>, TColour) override {}
+    void Text(TPoint, double, double, TJustification, std::string_view, TColour) override {}
+};
