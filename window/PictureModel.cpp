@@ -105,8 +105,8 @@ TPictureModel::~TPictureModel() {
     {
         const std::lock_guard lock(mutex_);
         if (running_) running_->store(true);
+        worker_.request_stop();
     }
-    worker_.request_stop();
     worker_.join();
     *self_ = nullptr;
 }
