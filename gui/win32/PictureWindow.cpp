@@ -345,12 +345,17 @@ TWindowPlace TPictureWindow::PlaceBeside() const {
 
 void TPictureWindow::ShowAndRaise() {
     if (!IsWindowVisible(handle_)) {
-        // Placed nowhere yet, or where no screen is any more (a screen gone since): beside
-        // the main window.
-        RECT outer;
+        // Beside the main window when placed nowhere yet, where no screen is any more (a
+        // screen gone since), or, at its first showing, over the main window (which has
+        // moved since): the editor typed into stays in sight.
+        RECT outer, neighbour, both;
         GetWindowRect(handle_, &outer);
-        if (!placed_ || MonitorFromRect(&outer, MONITOR_DEFAULTTONULL) == nullptr)
+        const bool overMain = !shownBefore_ && neighbour_ != nullptr &&
+                              GetWindowRect(neighbour_, &neighbour) &&
+                              IntersectRect(&both, &outer, &neighbour);
+        if (!placed_ || overMain || MonitorFromRect(&outer, MONITOR_DEFAULTTONULL) == nullptr)
             SetPlace(PlaceBeside());
+        shownBefore_ = true;
         ShowWindow(handle_, IsIconic(handle_) ? SW_RESTORE : SW_SHOWNORMAL);
     } else if (IsIconic(handle_)) {
         ShowWindow(handle_, SW_RESTORE);

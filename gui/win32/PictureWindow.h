@@ -77,7 +77,8 @@ private:
     TPictureModel* model_ = nullptr;
     std::function<bool(std::string_view nativePath)> openFile_;
     std::string message_;
-    bool placed_ = false; // by the settings, or by having been shown
+    bool placed_ = false;      // by the settings, or by having been shown
+    bool shownBefore_ = false; // in this run
     bool busy_ = false;
     std::optional<POINT> dragFrom_; // canvas pixels, while the left button drags
     bool tracking_ = false;         // the pointer's leaving the canvas is reported

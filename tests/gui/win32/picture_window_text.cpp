@@ -16,8 +16,12 @@ namespace {
 
 std::string Utf8TextOf(HWND window) {
     wchar_t wide[1024] = {};
-    // Asked of another process: the system carries the text across.
-    GetWindowTextW(window, wide, 1024);
+    // Asked with the message itself: GetWindowText gives another process's control only
+    // the text kept by the system, which a status bar does not keep there. The message's
+    // text crosses between the processes.
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(wide), SMTO_ABORTIFHUNG,
+                        5000, &copied);
     char utf8[4096] = {};
     WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, sizeof utf8, nullptr, nullptr);
     return utf8;
