@@ -9,10 +9,10 @@
 #include <string>
 
 #include "BigSection.h"
-#include "HeapPeak.h"
 #include "definitions/ExampleDefinitions.h"
 #include "definitions/IniFile.h"
 #include "definitions/SheetDefinition.h"
+#include "HeapPeak.h"
 #include "preview/Picture.h"
 #include "preview/PreviewOptions.h"
 #include "preview/ScriptReader.h"
@@ -138,6 +138,30 @@ BENCHMARK(BM_Grid300x300ZoomStepRecorded)
     ->Arg(32)
     ->Arg(256)
     ->Unit(benchmark::kMillisecond);
+
+// A save script that chooses six cells of a 4,000 x 4,000 grid: 16 million cells to show
+// as left out, at the fit (DrawPicture alone).
+void BM_LeftOut4000x4000Fit(benchmark::State& state) {
+    TPreviewOptions options;
+    TPreviewGrid grid;
+    grid.xd = grid.yd = 100;
+    grid.xn = grid.yn = 4000;
+    grid.markLeftOut = true;
+    options.grid = grid;
+    std::string script;
+    for (const char* centre : {"50,50", "150,50", "250,50", "50,150", "150,150", "250,150"})
+        script += std::string("-PAN ") + centre + " (getvar \"viewctr\")\r\nSAVEAS  D\r\n";
+    const auto scene = BuildPictureScene(std::move(script), std::move(options));
+    const TViewTransform fit = FitTransform(*scene, kView);
+    std::size_t calls = 0;
+    for (auto _ : state) {
+        TRecordingPainter painter;
+        DrawPicture(*scene, fit, kView, painter);
+        calls = painter.calls.size();
+    }
+    state.counters["paint_calls"] = static_cast<double>(calls);
+}
+BENCHMARK(BM_LeftOut4000x4000Fit)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -32,6 +33,7 @@
 #include "scripts/OutputFrame.h"
 #include "scripts/OutputKinds.h"
 #include "scripts/Request.h"
+#include "scripts/SheetIndex.h"
 
 namespace {
 
@@ -145,7 +147,7 @@ struct TGenerateOptions {
 
 // The request of a command that makes a file; nothing, with the message written and
 // `status` set, for a bad --at or definitions that cannot be read.
-std::optional<TRequest> CommandRequest(const TOutputKind& kind, const TGenerateOptions& options,
+std::optional<TRequest> CommandRequest(bool plots, const TGenerateOptions& options,
                                        std::ostream& err, const TCliEnvironment& env, int& status) {
     std::optional<TDateTime> at;
     if (!options.at.empty()) {
@@ -173,8 +175,8 @@ std::optional<TRequest> CommandRequest(const TOutputKind& kind, const TGenerateO
     } catch (const std::bad_alloc&) {
         err << source->Name() << ": warning: " << CheckSkippedText << '\n';
     }
-    return BuildRequest(context, section, OutputFolder(options.out), source->definitions,
-                        kind.plots, at);
+    return BuildRequest(context, section, OutputFolder(options.out), source->definitions, plots,
+                        at);
 }
 
 int NothingProduced(const TRequest& request, std::ostream& err) {
@@ -183,16 +185,40 @@ int NothingProduced(const TRequest& request, std::ostream& err) {
     return kNothingProduced;
 }
 
-int Generate(const TOutputKind& kind, const TGenerateOptions& options, std::ostream& out,
-             std::ostream& err, const TCliEnvironment& env) {
+// The options of every command that makes a file: --section, --definitions, --at, and
+// --out (`outHelp`, checked by `outCheck`) or --stdout (`stdoutHelp`); `outOrStdout` makes
+// the two exclude each other.
+void AddFileOptions(CLI::App* command, TGenerateOptions& options, const std::string& outHelp,
+                    const CLI::Validator& outCheck, const std::string& stdoutHelp,
+                    bool outOrStdout) {
+    command->add_option("--section", options.section, "Section name")
+        ->required()
+        ->check(NoControlCharacter("The section name"));
+    command->add_option("--definitions", options.definitions,
+                        "Definition file (default: beside the program)");
+    CLI::Option* outOption = command->add_option("--out", options.out, outHelp)->check(outCheck);
+    command->add_option("--at", options.at,
+                        "Local time of the request, such as 2008-03-14T09:05:07");
+    CLI::Option* stdoutOption = command->add_flag("--stdout", options.toStdout, stdoutHelp);
+    if (outOrStdout) stdoutOption->excludes(outOption);
+}
+
+constexpr const char* kFolderHelp = "Output folder (default: the current folder)";
+constexpr const char* kStdoutHelp = "Write the produced bytes to standard output instead of a file";
+
+// Makes one file as `make` makes it, and writes it (or prints it): the common end of every
+// command that makes a file.
+using TMake = std::function<std::optional<TScriptOutput>(const TRequest&, TSheetDefinition&)>;
+int Produce(bool plots, const TMake& make, const TGenerateOptions& options, std::ostream& out,
+            std::ostream& err, const TCliEnvironment& env) {
     int status = kDone;
-    const std::optional<TRequest> made = CommandRequest(kind, options, err, env, status);
+    const std::optional<TRequest> made = CommandRequest(plots, options, err, env, status);
     if (!made) return status;
     const TRequest& request = *made;
 
     try {
         TSheetDefinition def;
-        const std::optional<TScriptOutput> output = kind.generate(request, def);
+        const std::optional<TScriptOutput> output = make(request, def);
         if (!output) return NothingProduced(request, err);
         if (options.toStdout) {
             WarnOfInexactPathLine(*output, output->path, err);
@@ -207,6 +233,44 @@ int Generate(const TOutputKind& kind, const TGenerateOptions& options, std::ostr
         err << ShownText(WithFullStop(e.what())) << '\n';
         return kFailed;
     }
+}
+
+int Generate(const TOutputKind& kind, const TGenerateOptions& options, std::ostream& out,
+             std::ostream& err, const TCliEnvironment& env) {
+    return Produce(kind.plots, kind.generate, options, out, err, env);
+}
+
+// index --format FORMAT: the section's cells as a GIS layer, a CAD drawing or a table.
+struct TIndexArguments {
+    std::string format;
+    TGenerateOptions options;
+};
+
+CLI::App* AddIndexCommand(CLI::App& app, TIndexArguments& args) {
+    std::vector<std::string> formats;
+    for (const TIndexFormatInfo& format : IndexFormats())
+        formats.emplace_back(format.name);
+    CLI::App* command = app.add_subcommand(
+        "index", "Write the sheet index (_Index_): every cell with its label, drawing name and "
+                 "corners, as --format geojson|dxf|csv");
+    command->add_option("--format", args.format, "geojson, dxf or csv")
+        ->required()
+        ->check(CLI::IsMember(formats));
+    AddFileOptions(command, args.options, kFolderHelp, NoControlCharacter("The output folder"),
+                   kStdoutHelp, false);
+    return command;
+}
+
+int Index(const TIndexArguments& args, std::ostream& out, std::ostream& err,
+          const TCliEnvironment& env) {
+    const std::optional<TIndexFormat> format = FindIndexFormat(args.format);
+    if (!format) return kUsage; // the option's check lets only the three formats through
+    return Produce(
+        false,
+        [&](const TRequest& request, TSheetDefinition& def) {
+            return std::optional<TScriptOutput>(MakeSheetIndex(request, def, *format));
+        },
+        args.options, out, err, env);
 }
 
 // preview KIND: the script made as KIND's own command makes it (into the current
@@ -225,24 +289,12 @@ CLI::App* AddPreviewCommand(CLI::App& app, TPreviewArguments& args) {
     command->add_option("kind", args.kind, "The script to draw: grid, cross, save or plot")
         ->required()
         ->check(CLI::IsMember(kinds));
-    command->add_option("--section", args.options.section, "Section name")
-        ->required()
-        ->check(NoControlCharacter("The section name"));
-    command->add_option("--definitions", args.options.definitions,
-                        "Definition file (default: beside the program)");
-    CLI::Option* outOption =
-        command
-            ->add_option("--out", args.options.out,
-                         "Picture file (.svg), or a folder for the script's name with .svg "
-                         "(default: the current folder)")
-            ->check(NoControlCharacter("The output file",
-                                       "would break the line that names the file written"));
-    command->add_option("--at", args.options.at,
-                        "Local time of the request, such as 2008-03-14T09:05:07");
-    command
-        ->add_flag("--stdout", args.options.toStdout,
-                   "Write the picture to standard output instead of a file")
-        ->excludes(outOption);
+    AddFileOptions(
+        command, args.options,
+        "Picture file (.svg), or a folder for the script's name with .svg "
+        "(default: the current folder)",
+        NoControlCharacter("The output file", "would break the line that names the file written"),
+        "Write the picture to standard output instead of a file", true);
     return command;
 }
 
@@ -255,7 +307,8 @@ int Preview(const TPreviewArguments& args, std::ostream& out, std::ostream& err,
     TGenerateOptions scriptOptions = args.options;
     scriptOptions.out.clear();
     int status = kDone;
-    const std::optional<TRequest> request = CommandRequest(*kind, scriptOptions, err, env, status);
+    const std::optional<TRequest> request =
+        CommandRequest(kind->plots, scriptOptions, err, env, status);
     if (!request) return status;
     try {
         TSheetDefinition def;
@@ -317,22 +370,15 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     for (const TOutputKind& kind : OutputKinds()) {
         CLI::App* command =
             app.add_subcommand(std::string(kind.cliName), std::string(kind.description));
-        command->add_option("--section", options.section, "Section name")
-            ->required()
-            ->check(NoControlCharacter("The section name"));
-        command->add_option("--definitions", options.definitions,
-                            "Definition file (default: beside the program)");
-        command->add_option("--out", options.out, "Output folder (default: the current folder)")
-            ->check(NoControlCharacter("The output folder"));
-        command->add_option("--at", options.at,
-                            "Local time of the request, such as 2008-03-14T09:05:07");
-        command->add_flag("--stdout", options.toStdout,
-                          "Write the produced bytes to standard output instead of a file");
+        AddFileOptions(command, options, kFolderHelp, NoControlCharacter("The output folder"),
+                       kStdoutHelp, false);
         generators.emplace_back(command, &kind);
     }
 
     TPreviewArguments previewArgs;
     CLI::App* preview = AddPreviewCommand(app, previewArgs);
+    TIndexArguments indexArgs;
+    CLI::App* index = AddIndexCommand(app, indexArgs);
 
     if (argc <= 1) {
         out << app.help();
@@ -381,6 +427,7 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         return Printed(out, err) ? kDone : kFailed;
     }
     if (preview->parsed()) return Preview(previewArgs, out, err, env);
+    if (index->parsed()) return Index(indexArgs, out, err, env);
     for (const auto& [command, kind] : generators)
         if (command->parsed()) return Generate(*kind, options, out, err, env);
     return kUsage;

@@ -140,6 +140,9 @@ const std::array<TDefinitionKey, DefinitionKeyCount> kKeys = {{
      TKeyAfter::None, "cross block at the right-bottom corner and along the right edge"},
     {"KKRT", "KKRT", &TSheetDefinition::KKRT, TKeyType::Text, TKeyDefault::Fixed, "KKRT",
      TKeyAfter::None, "cross block at the right-top corner"},
+    {"Crs", "Crs", &TSheetDefinition::Crs, TKeyType::Text, TKeyDefault::Fixed, "", TKeyAfter::None,
+     "coordinate reference system of the drawing units, as EPSG:code, named in the sheet "
+     "index; empty: none"},
 }};
 
 constexpr std::array<std::string_view, DefinitionKeyCount> kNames = {
@@ -205,6 +208,7 @@ constexpr std::array<std::string_view, DefinitionKeyCount> kNames = {
     "KKLT",
     "KKRB",
     "KKRT",
+    "Crs",
 };
 
 } // namespace

@@ -23,7 +23,7 @@ struct TSheetDefinition {
         PrefixSX, PrefixSY, UCS, UCS_PS;
     double UCS_PS_Skala = 0;
     std::string BlockKeyplanNr, BlockStamp, BlockStampX, BlockStampY, KK, KKLB, KKLT, KKRB, KKRT,
-        DwgPrefix, DwgSuffix, DwgFormat, NrPrefix, NrSuffix, NrFormat, NrUrval;
+        DwgPrefix, DwgSuffix, DwgFormat, NrPrefix, NrSuffix, NrFormat, NrUrval, Crs;
 };
 
 // Resolves `section` (as typed, not trimmed) of the definition file into `def`:

@@ -16,6 +16,8 @@ namespace {
 // Items are looked up this far outside the view: insert labels reach right of and below
 // their point.
 constexpr double kLookAroundPixels = 256;
+// A picture drawn as it is shows only the outline of a grid of more lines than this.
+constexpr std::int64_t kMaxUnderlayLines = 2000;
 
 // A box in view units (pixels, y down).
 struct TRect {
@@ -32,16 +34,19 @@ struct TRect {
 // paint: every square with a text in it still shows one.
 class TMarkedPixels {
 public:
-    void Reset(TViewSize view, double square) {
+    // The view from (left, top), `width` x `height` view units, squares of `square`.
+    void Reset(double left, double top, double width, double height, double square) {
+        left_ = left;
+        top_ = top;
         square_ = square;
-        width_ = Squares(view.width);
-        height_ = Squares(view.height);
+        width_ = Squares(width);
+        height_ = Squares(height);
         bits_.assign((width_ * height_ + 63) / 64, 0);
     }
 
     // True the first time a point in the view's square is claimed.
     bool Claim(TPoint p) {
-        p = {p.x / square_, p.y / square_};
+        p = {(p.x - left_) / square_, (p.y - top_) / square_};
         if (!(p.x >= 0 && p.y >= 0 && p.x < static_cast<double>(width_) &&
               p.y < static_cast<double>(height_)))
             return true; // at the edge, outside the bitmap: drawn, rare
@@ -58,7 +63,7 @@ private:
     std::size_t Squares(double size) const {
         return static_cast<std::size_t>(std::clamp(std::ceil(size / square_), 0.0, 8192.0));
     }
-    double square_ = 1;
+    double left_ = 0, top_ = 0, square_ = 1;
     std::size_t width_ = 0, height_ = 0;
     std::vector<std::uint64_t> bits_;
 };
@@ -67,6 +72,15 @@ private:
 bool Clip(TPoint& a, TPoint& b, const TRect& r) {
     double t0 = 0, t1 = 1;
     const double dx = b.x - a.x, dy = b.y - a.y;
+    if (!std::isfinite(dx) || !std::isfinite(dy)) {
+        // Ends far apart beyond a double's reach: clipped at half the size (exact), since
+        // what is left lies in the view.
+        TPoint halfA{a.x / 2, a.y / 2}, halfB{b.x / 2, b.y / 2};
+        if (!Clip(halfA, halfB, {r.left / 2, r.top / 2, r.right / 2, r.bottom / 2})) return false;
+        a = {halfA.x * 2, halfA.y * 2};
+        b = {halfB.x * 2, halfB.y * 2};
+        return true;
+    }
     auto edge = [&t0, &t1](double p, double q) {
         if (p == 0) return q >= 0;
         const double t = q / p;
@@ -85,7 +99,24 @@ bool Clip(TPoint& a, TPoint& b, const TRect& r) {
     const TPoint from = a;
     if (t1 < 1) b = {from.x + t1 * dx, from.y + t1 * dy};
     if (t0 > 0) a = {from.x + t0 * dx, from.y + t0 * dy};
+    // Ends far beyond the view lose the precision to land exactly on its edge.
+    auto inside = [&r](TPoint p) {
+        return TPoint{std::clamp(p.x, r.left, r.right), std::clamp(p.y, r.top, r.bottom)};
+    };
+    a = inside(a);
+    b = inside(b);
     return true;
+}
+
+// Points beyond a double (a script may give 1e308) are never handed to a painter.
+bool Finite(TPoint p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// `value` as an index 0..count-1: NaN and what lies below are 0.
+std::uint32_t IndexIn(double value, std::uint32_t count) {
+    if (!(value > 0)) return 0;
+    return value >= count - 1.0 ? count - 1 : static_cast<std::uint32_t>(value);
 }
 
 bool Closer(TPoint a, TPoint b, double distance) {
@@ -122,16 +153,20 @@ double AlongShare(TJustification j) {
 
 class TDrawing {
 public:
-    TDrawing(const TPictureScene& scene, const TViewTransform& transform, TViewSize view,
-             TPainter& painter)
-        : scene_(scene), model_(scene.model), t_(transform), painter_(painter),
-          size_(view), view_{0, 0, view.width, view.height}, clip_{-2, -2, view.width + 2,
-                                                                   view.height + 2} {
-        const double em = std::min(InsertEmPixels, scene.insertEmFit * t_.scale);
-        insertEm_ = std::isfinite(em) ? em : InsertEmPixels;
-        walkScale_ = scene.smallestCell > 0
-                         ? std::min(1.0, 0.2 * scene.smallestCell * t_.scale / WalkRadiusPixels)
-                         : 1.0;
+    TDrawing(const TPictureScene& scene, const TViewTransform& transform,
+             const TPictureFrame& frame, TPainter& painter)
+        : scene_(scene), model_(scene.model), items_(scene.Items(frame.space)), t_(transform),
+          painter_(painter), frame_(frame), px_(frame.pixel),
+          lod_(frame.levelOfDetail), view_{frame.left, frame.top, frame.left + frame.width,
+                                           frame.top + frame.height},
+          clip_{view_.left - 2 * px_, view_.top - 2 * px_, view_.right + 2 * px_,
+                view_.bottom + 2 * px_} {
+        const double em = std::min(frame.insertEmPixels * px_, items_.insertEmFit * t_.scale);
+        insertEm_ = std::isfinite(em) ? em : frame.insertEmPixels * px_;
+        walkScale_ =
+            scene.smallestCell > 0
+                ? std::min(1.0, 0.2 * scene.smallestCell * t_.scale / (WalkRadiusPixels * px_))
+                : 1.0;
         for (std::size_t l = 0; l < model_.layers.size(); ++l)
             layerPaint_.push_back(LayerPaint(l));
     }
@@ -139,9 +174,12 @@ public:
     void Draw() {
         const std::vector<std::uint32_t> ranks = VisibleRanks();
         // Squares of 1 to 4 pixels: about one item a square at the most.
-        const double crowd = static_cast<double>(ranks.size()) / (size_.width * size_.height);
-        marks_.Reset(size_, std::clamp(std::ceil(std::sqrt(4 * crowd)), 1.0, 4.0));
-        if (scene_.options.grid) {
+        const double pixels = frame_.width * frame_.height / (px_ * px_);
+        const double crowd = static_cast<double>(ranks.size()) / pixels;
+        if (lod_)
+            marks_.Reset(view_.left, view_.top, frame_.width, frame_.height,
+                         px_ * std::clamp(std::ceil(std::sqrt(4 * crowd)), 1.0, 4.0));
+        if (scene_.options.grid && frame_.space == TSpace::Model) {
             LeftOutCells(*scene_.options.grid);
             GridUnderlay(*scene_.options.grid);
         }
@@ -176,22 +214,27 @@ private:
 
     void Line(TPoint from, TPoint to, TColour colour) {
         TPoint a = t_.ToView(from), b = t_.ToView(to);
-        if (!Clip(a, b, clip_)) return;
-        if (Closer(a, b, TinyLinePixels)) {
-            // Far below a pixel: one dot a pixel, however many stand there.
-            if (marks_.Claim(a)) painter_.Line(a, {a.x + 1, a.y}, colour);
+        if (!Finite(a) || !Finite(b) || !Clip(a, b, clip_)) return;
+        if (lod_ && Closer(a, b, TinyLinePixels * px_)) {
+            // Far below a pixel: one dot a square, however many stand there.
+            Dot(a, colour);
             return;
         }
         painter_.Line(a, b, colour);
     }
 
+    // A dot of a pixel, unless the square holds a mark already.
+    void Dot(TPoint at, TColour colour) {
+        if (marks_.Claim(at)) painter_.Line(at, {at.x + px_, at.y}, colour);
+    }
+
     // A text too small to read: a short line where its content runs (at least a pixel
     // long), one a square.
     void TextMark(TPoint at, TPoint along, double width, double share, TColour colour) {
-        const double length = std::max(1.0, width);
+        const double length = std::max(px_, width);
         TPoint from{at.x - along.x * length * share, at.y - along.y * length * share};
         TPoint to{from.x + along.x * length, from.y + along.y * length};
-        if (!Clip(from, to, clip_)) return;
+        if (!Finite(from) || !Finite(to) || !Clip(from, to, clip_)) return;
         if (marks_.Claim({(from.x + to.x) / 2, (from.y + to.y) / 2}))
             painter_.Line(from, to, colour);
     }
@@ -199,8 +242,8 @@ private:
     // A text of the picture's own, upright.
     void Text(TPoint at, double height, TJustification justification, std::string_view content,
               TColour colour) {
-        if (content.empty()) return;
-        if (height < SmallestTextPixels)
+        if (content.empty() || !Finite(at) || !(height <= LargestTextPixels * px_)) return;
+        if (lod_ && height < SmallestTextPixels * px_)
             TextMark(at, {1, 0}, CharWidthPerHeight * height * static_cast<double>(content.size()),
                      AlongShare(justification), colour);
         else
@@ -227,13 +270,17 @@ private:
                     ++r;
                 const TPoint a = t_.ToView({GridLine(x, grid.xd, c), GridLine(y, grid.yd, start)});
                 const TPoint b = t_.ToView({GridLine(x, grid.xd, c + 1), GridLine(y, grid.yd, r)});
+                if (!Finite(a) || !Finite(b)) continue;
                 const std::array<TPoint, 4> corners = {Clamped(a), Clamped({b.x, a.y}), Clamped(b),
                                                        Clamped({a.x, b.y})};
                 painter_.FilledPolygon(corners, LeftOutPaint);
             }
         }
-        const double height = LeftOutLabelPixels * walkScale_;
-        if (!grid.cellLabel || height < SmallestTextPixels) return;
+        // Labelled when readable; in a picture drawn as it is, when there are not too many.
+        const double height = LeftOutLabelPixels * px_ * walkScale_;
+        if (!grid.cellLabel || (lod_ && height < SmallestTextPixels * px_) ||
+            (!lod_ && coverage.LeftOut() > MaxLabelledCells))
+            return;
         for (std::int64_t c = columns.first; c < columns.last; ++c)
             for (std::int64_t r = rows.first; r < rows.last; ++r) {
                 if (coverage.visitedCell[static_cast<std::uint64_t>(c) * grid.yn + r]) continue;
@@ -259,13 +306,16 @@ private:
         const double left = grid.xo, right = GridLine(grid.xo, grid.xd, grid.xn);
         const double bottom = grid.yo, top = GridLine(grid.yo, grid.yd, grid.yn);
         // Calls `draw` with the coordinate of each visible line kept along one axis.
+        // A picture drawn as it is keeps every line, or only the outline of a grid too
+        // large to draw.
         auto lines = [this](double origin, std::int32_t size, std::int64_t count, double low,
                             double high, const auto& draw) {
-            const double spacing = std::fabs(size * t_.scale);
-            const std::int64_t every =
+            const double spacing = std::fabs(size * t_.scale) / px_;
+            std::int64_t every =
                 spacing > 0 ? static_cast<std::int64_t>(std::clamp(
                                   std::ceil(SmallestGridSpacingPixels / spacing), 1.0, 1e15))
                             : 1;
+            if (!lod_) every = count > kMaxUnderlayLines ? count : 1;
             const TRange visible = Visible(origin, size, count, low, high);
             for (std::int64_t i = visible.first; i <= visible.last; ++i) {
                 if (i % every != 0 && i != count) {
@@ -285,17 +335,15 @@ private:
 
     // The ranks of the items that may be in view, in drawing order.
     std::vector<std::uint32_t> VisibleRanks() const {
-        const TPlaceIndex& index = scene_.index;
+        const TPlaceIndex& index = items_.index;
         std::vector<std::uint32_t> ranks;
         if (index.columns == 0) return ranks;
         // Insert labels reach right of and below their point (indexed as a point); the
         // index holds every other item by the box it covers.
-        const TBox view = ViewBox(scene_.insertLabels ? kLookAroundPixels : 2);
+        const TBox view = ViewBox((items_.insertLabels ? kLookAroundPixels : 2) * px_);
         auto range = [](double low, double high, double origin, double size, std::uint32_t n) {
-            const double a = std::floor((low - origin) / size) - 1;
-            const double b = std::floor((high - origin) / size) + 1;
-            return std::pair{static_cast<std::uint32_t>(std::clamp(a, 0.0, n - 1.0)),
-                             static_cast<std::uint32_t>(std::clamp(b, 0.0, n - 1.0))};
+            return std::pair{IndexIn(std::floor((low - origin) / size) - 1, n),
+                             IndexIn(std::floor((high - origin) / size) + 1, n)};
         };
         if (!(view.maxX >= index.box.minX - index.bucketWidth &&
               view.minX <= index.box.maxX + index.bucketWidth &&
@@ -309,7 +357,7 @@ private:
         const double share = (c1 - c0 + 1.0) * (r1 - r0 + 1.0) / (index.columns * 1.0 * index.rows);
         if (share > 0.5) {
             // Most of the scene: all of it in order, culled item by item.
-            ranks.resize(scene_.order.size());
+            ranks.resize(items_.order.size());
             for (std::uint32_t k = 0; k < ranks.size(); ++k)
                 ranks[k] = k;
             return ranks;
@@ -327,7 +375,7 @@ private:
 
     void Items(const std::vector<std::uint32_t>& ranks) {
         for (const std::uint32_t rank : ranks) {
-            const TItemRef item = scene_.order[rank];
+            const TItemRef item = items_.order[rank];
             switch (item.Kind()) {
             case TItemKind::Line: {
                 const TDrawnLine& line = model_.lines[item.Index()];
@@ -348,14 +396,14 @@ private:
     // characters, across it 1.3 heights either way (capitals, descenders, any
     // justification).
     void DrawText(const TDrawnText& text) {
-        if (text.content.empty()) return;
         const TPoint at = t_.ToView(text.at);
         const double height = text.height * t_.scale;
+        if (text.content.empty() || !Finite(at) || !(height <= LargestTextPixels * px_)) return;
         const double width = CharWidthPerHeight * height * static_cast<double>(text.content.size());
         const double share = AlongShare(text.justification);
         const TPoint along = Along(text.rotation);
         const TColour colour = layerPaint_[text.layer];
-        if (height < SmallestTextPixels) {
+        if (lod_ && height < SmallestTextPixels * px_) {
             TextMark(at, along, width, share, colour);
             return;
         }
@@ -380,6 +428,7 @@ private:
         const TDrawnInsert& insert = model_.inserts[k];
         const std::uint32_t first = scene_.insertLine[k];
         const TPoint at = t_.ToView(insert.at);
+        if (!Finite(at)) return;
         const std::uint32_t shown = std::min(insert.attributeCount, MaxShownAttributes);
         std::size_t chars = insert.block.size();
         for (std::uint32_t a = 0; a < shown; ++a)
@@ -391,8 +440,8 @@ private:
         const TColour colour = layerPaint_[insert.layer];
         if (first == 0 && view_.Meets({at.x - half, at.y - half, at.x + half, at.y + half})) {
             // The first insert at its point draws the symbol.
-            if (half < 1) {
-                if (marks_.Claim(at)) painter_.Line(at, {at.x + 1, at.y}, colour);
+            if (lod_ && half < px_) {
+                Dot(at, colour);
             } else {
                 const std::array<TPoint, 4> square = {
                     TPoint{at.x - half, at.y - half}, TPoint{at.x + half, at.y - half},
@@ -418,23 +467,19 @@ private:
     }
 
     void HiddenLabelCounts() {
-        for (const TInsertStack& stack : scene_.stacksWithHidden)
-            Label(t_.ToView(stack.at), stack.lines, "+" + std::to_string(stack.hidden) + " more",
-                  HiddenCountPaint);
+        for (const TInsertStack& stack : items_.stacksWithHidden)
+            if (Finite(t_.ToView(stack.at)))
+                Label(t_.ToView(stack.at), stack.lines,
+                      "+" + std::to_string(stack.hidden) + " more", HiddenCountPaint);
     }
 
-    // A circle of `radius` pixels, or a dot when it is smaller than a pixel.
+    // A circle filled white, so that the walk's path does not cross its number; a dot
+    // when it is smaller than a pixel.
     void Circle(TPoint centre, double radius, TColour colour) {
-        if (radius < 1) {
-            if (marks_.Claim(centre)) painter_.Line(centre, {centre.x + 1, centre.y}, colour);
-            return;
-        }
-        std::array<TPoint, 24> points;
-        for (std::size_t k = 0; k < points.size(); ++k) {
-            const double a = 2 * std::numbers::pi * static_cast<double>(k) / points.size();
-            points[k] = {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
-        }
-        painter_.Polyline(points, true, colour);
+        if (lod_ && radius < px_)
+            Dot(centre, colour);
+        else
+            painter_.Disc(centre, radius, colour, WalkFillPaint);
     }
 
     // The walk's path through the view centres, in runs of segments that meet the view;
@@ -452,11 +497,11 @@ private:
         bool open = false; // the run ends at the previous centre
         const TWalkStep* previous = nullptr;
         for (const TWalkStep& step : model_.walk) {
-            if (!step.hasCentre || step.space != TSpace::Model) continue;
+            if (!step.hasCentre || step.space != frame_.space) continue;
             if (previous) {
                 const TPoint from = t_.ToView(previous->centre), to = t_.ToView(step.centre);
                 TPoint a = from, b = to;
-                if (!Clip(a, b, clip_)) {
+                if (!Finite(a) || !Finite(b) || !Clip(a, b, clip_)) {
                     flush();
                     open = false;
                 } else {
@@ -464,7 +509,7 @@ private:
                         flush();
                         run.push_back(a);
                     }
-                    if (!Closer(run.back(), b, 0.5)) run.push_back(b);
+                    if (!lod_ || !Closer(run.back(), b, 0.5 * px_)) run.push_back(b);
                     last = b;
                     open = b.x == to.x && b.y == to.y;
                     if (!open) flush();
@@ -477,15 +522,16 @@ private:
 
     void Walk() {
         WalkPath();
-        const double radius = WalkRadiusPixels * walkScale_;
-        const double number = WalkNumberPixels * walkScale_;
-        const double drawing = WalkDrawingPixels * walkScale_;
+        const double radius = WalkRadiusPixels * px_ * walkScale_;
+        const double number = WalkNumberPixels * px_ * walkScale_;
+        const double drawing = WalkDrawingPixels * px_ * walkScale_;
+        const double around = kLookAroundPixels * px_;
         for (std::size_t n = 0; n < model_.walk.size(); ++n) {
             const TWalkStep& step = model_.walk[n];
-            if (!step.hasCentre || step.space != TSpace::Model) continue;
+            if (!step.hasCentre || step.space != frame_.space) continue;
             const TPoint at = t_.ToView(step.centre);
-            if (!view_.Meets({at.x - kLookAroundPixels, at.y - radius, at.x + kLookAroundPixels,
-                              at.y + kLookAroundPixels}))
+            if (!Finite(at)) continue;
+            if (!view_.Meets({at.x - around, at.y - radius, at.x + around, at.y + around}))
                 continue;
             const double outer = step.plotted ? radius * 1.25 : radius;
             if (Around(at, outer, outer)) {
@@ -518,29 +564,46 @@ private:
 
     const TPictureScene& scene_;
     const TScriptModel& model_;
+    const TSpaceItems& items_;
     const TViewTransform& t_;
     TPainter& painter_;
-    TViewSize size_;
+    const TPictureFrame& frame_;
+    double px_;
+    bool lod_;
     TMarkedPixels marks_;
     TRect view_, clip_;
     std::vector<TColour> layerPaint_;
-    double insertEm_ = InsertEmPixels, walkScale_ = 1;
+    double insertEm_ = 0, walkScale_ = 1;
 };
 
 } // namespace
 
+void DrawPicture(const TPictureScene& scene, const TViewTransform& transform,
+                 const TPictureFrame& frame, TPainter& painter) {
+    const auto finite = [](double v) { return std::isfinite(v); };
+    if (!(transform.scale > 0) || !(frame.width > 0) || !(frame.height > 0) || !(frame.pixel > 0) ||
+        !finite(transform.scale) || !finite(transform.dx) || !finite(transform.dy) ||
+        !finite(frame.left) || !finite(frame.top) || !finite(frame.width) ||
+        !finite(frame.height) || !finite(frame.pixel))
+        return;
+    TDrawing(scene, transform, frame, painter).Draw();
+}
+
 void DrawPicture(const TPictureScene& scene, const TViewTransform& transform, TViewSize view,
                  TPainter& painter) {
-    if (!(transform.scale > 0) || !std::isfinite(transform.scale) || !std::isfinite(transform.dx) ||
-        !std::isfinite(transform.dy) || !(view.width > 0) || !(view.height > 0) ||
-        !std::isfinite(view.width) || !std::isfinite(view.height))
-        return;
-    TDrawing(scene, transform, view, painter).Draw();
+    TPictureFrame frame;
+    frame.width = view.width;
+    frame.height = view.height;
+    DrawPicture(scene, transform, frame, painter);
 }
 
 TViewTransform FitTransform(const TPictureScene& scene, TViewSize view) {
     TBox box = scene.extent;
     if (box.Empty()) box.Add(TPoint{0, 0}, 50); // nothing drawn: an empty square
+    // Coordinates near the largest double: the fit of what a double can measure.
+    constexpr double kReach = 1e300;
+    box = {std::clamp(box.minX, -kReach, kReach), std::clamp(box.minY, -kReach, kReach),
+           std::clamp(box.maxX, -kReach, kReach), std::clamp(box.maxY, -kReach, kReach)};
     double span = std::max(box.Width(), box.Height());
     if (!(span > 0)) span = 1; // a single point
     const double margin = span * 0.04;

@@ -6,7 +6,10 @@
 // drawing units.
 #pragma once
 
+#include <array>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <span>
 #include <string_view>
 
@@ -40,4 +43,15 @@ public:
     // degrees, counter-clockwise as seen on the surface.
     virtual void Text(TPoint at, double height, double angle, TJustification justification,
                       std::string_view text, TColour colour) = 0;
+    // A circle filled with `fill` and outlined in `outline`; by default a polygon of 24
+    // sides, close enough at the sizes the picture draws circles (a few pixels).
+    virtual void Disc(TPoint centre, double radius, TColour outline, TColour fill) {
+        std::array<TPoint, 24> points;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const double a = 2 * std::numbers::pi * static_cast<double>(k) / points.size();
+            points[k] = {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+        }
+        FilledPolygon(points, fill);
+        Polyline(points, true, outline);
+    }
 };

@@ -16,15 +16,15 @@
 // text its model points into. Defined in PictureScene.h.
 struct TPictureScene;
 
-// Largest script drawn live, in bytes: reading it back takes about a second a hundred
-// megabytes, and its scene about twice its size in memory.
+// Largest script drawn live, in bytes: a scene is built at about 100 MB of script a
+// second and needs about one and a half times the script's size beside it.
 inline constexpr std::size_t MaxPictureScriptBytes = MaxPreviewScriptBytes;
 // The message of a script too large to draw.
 std::string PictureTooLargeMessage(std::size_t bytes);
 
 // Builds the scene; nullptr when `cancelled` turns true meanwhile (the work was
-// overtaken). Throws TScriptError with the user's message when the script or its grid is
-// too large to draw.
+// overtaken). Throws TScriptError with the user's message (PictureTooLargeMessage) when
+// the script is too large to draw.
 std::shared_ptr<const TPictureScene>
 BuildPictureScene(std::string scriptText, TPreviewOptions options,
                   const std::atomic<bool>* cancelled = nullptr);
@@ -37,13 +37,27 @@ struct TViewSize {
     double width = 0, height = 0; // view units (pixels)
 };
 
-// Draws what of the scene's model space falls into the view, in a fixed order and fixed
+// Draws what of the scene's model space falls into the view (pixels from (0, 0)), in a fixed order and fixed
 // colours: the grid underlay, the cells left out, the lines, texts and block inserts layer
 // by layer, then the save walk. Texts too small to read are drawn as marks where they
 // stand (never dropped); lines far below a pixel and grid lines closer than a few pixels
 // are thinned. Nothing wholly outside the view reaches the painter.
 void DrawPicture(const TPictureScene& scene, const TViewTransform& transform, TViewSize view,
                  TPainter& painter);
+
+// What a drawing covers and how: the part of the surface shown (view units), the size of
+// a pixel in view units (the picture's own labels and marks, and what counts as too small
+// to see, are in pixels), the space drawn, and whether detail too small to see is reduced
+// (a live view) or every item is drawn as it is (a picture to be zoomed elsewhere: SVG).
+struct TPictureFrame {
+    double left = 0, top = 0, width = 0, height = 0;
+    double pixel = 1;
+    TSpace space = TSpace::Model;
+    bool levelOfDetail = true;
+    double insertEmPixels = 11; // the insert labels' font size, at most
+};
+void DrawPicture(const TPictureScene& scene, const TViewTransform& transform,
+                 const TPictureFrame& frame, TPainter& painter);
 
 // The transform that shows the whole extent in `view`, centred, with a margin.
 TViewTransform FitTransform(const TPictureScene& scene, TViewSize view);

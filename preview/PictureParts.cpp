@@ -146,9 +146,8 @@ double InsertEmFit(const std::vector<TInsertPoint>& points) {
     return em;
 }
 
-// At most 6 pixels.
 double InsertEm(const std::vector<TInsertPoint>& points, double unit) {
-    return std::min(6 * unit, InsertEmFit(points));
+    return std::min(SvgInsertEmPixels * unit, InsertEmFit(points));
 }
 
 } // namespace
@@ -169,15 +168,7 @@ TPanel FitDrawingPanel(TSpace space, std::string_view name, const TScriptModel& 
         box.Add(TPoint{p.at.x + em * LabelWidthEm(p.chars), p.at.y});
         box.Add(TPoint{p.at.x, p.at.y - em * LabelHeightEm(p.lines)});
     }
-    TPanel panel = FitPanel(space, name, box, x, y, width, minHeight, maxHeight);
-    panel.insertEm = em;
-    if (space == TSpace::Model && grid && grid->xd != 0 && grid->yd != 0) {
-        // A view centre's circle is 8 pixels across at most a fifth of the cell.
-        const double cell = std::min(std::fabs(static_cast<double>(grid->xd)),
-                                     std::fabs(static_cast<double>(grid->yd)));
-        panel.walkScale = std::min(1.0, 0.2 * cell / (8 * panel.unit));
-    }
-    return panel;
+    return FitPanel(space, name, box, x, y, width, minHeight, maxHeight);
 }
 
 TCellCoverage CellCoverage(const TScriptModel& model, const std::optional<TPreviewGrid>& grid) {
@@ -205,47 +196,11 @@ TCellCoverage CellCoverage(const TScriptModel& model, const std::optional<TPrevi
     return coverage;
 }
 
-THeightClasses::THeightClasses(const TScriptModel& model) {
-    double last = std::numeric_limits<double>::quiet_NaN();
-    for (const TDrawnText& text : model.texts) {
-        if (text.height == last) continue;
-        last = text.height;
-        classes_.try_emplace(text.height, classes_.size());
-    }
-}
-
-std::size_t THeightClasses::Of(double height) const {
-    const auto found = classes_.find(height);
-    return found == classes_.end() ? 0 : found->second;
-}
-
-void THeightClasses::AppendCss(std::string& css) const {
-    for (const auto& [height, index] : classes_) {
-        css += ".h";
-        AppendCount(css, index);
-        css += "{font-size:";
-        AppendNumber(css, height / CapHeightEm);
-        css += "px}\r\n";
-    }
-}
-
 std::string_view LayerColour(std::size_t layer) {
     static constexpr std::array<std::string_view, 10> kPalette = {
         "#1f5fbf", "#c62828", "#2e7d32", "#7b3fa0", "#e07000",
         "#795548", "#00838f", "#9e9d24", "#ad1457", "#546e7a"};
     return layer == 0 ? std::string_view("#333333") : kPalette[(layer - 1) % kPalette.size()];
-}
-
-void AppendEm(std::string& out, long long tenths) {
-    if (tenths < 0) out += '-';
-    const unsigned long long magnitude = tenths < 0 ? 0ULL - static_cast<unsigned long long>(tenths)
-                                                    : static_cast<unsigned long long>(tenths);
-    if (magnitude >= 10 || magnitude == 0) AppendCount(out, magnitude / 10);
-    if (magnitude % 10 != 0) {
-        out += '.';
-        out += static_cast<char>('0' + magnitude % 10);
-    }
-    out += "em";
 }
 
 void AppendCount(std::string& out, std::uint64_t count) {

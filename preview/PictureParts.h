@@ -70,12 +70,10 @@ struct TPanel {
     double x = 0, y = 0, width = 0, height = 0; // pixels
     TBox shown;                                 // drawing units, margin included
     double unit = 1;                            // drawing units per pixel
-    // Font size of the insert labels in drawing units: 6 pixels, less where inserts
-    // stand closer than their labels need, so that they do not overlap (zoom in to read).
-    double insertEm = 6;
-    // The walk's symbols and labels, and those of left-out cells, shrink with small cells.
-    double walkScale = 1;
 };
+// The insert labels' font size in the SVG picture, in pixels: less where inserts stand
+// closer than their labels need, so that they do not overlap (zoom in to read).
+inline constexpr double SvgInsertEmPixels = 6;
 
 // A panel `width` pixels wide (its height follows the box, within the limits) showing
 // `box` with a margin.
@@ -100,17 +98,6 @@ inline constexpr std::uint64_t MaxMarkedCells = 20'000'000;
 inline constexpr std::uint64_t MaxLabelledCells = 10'000;
 TCellCoverage CellCoverage(const TScriptModel& model, const std::optional<TPreviewGrid>& grid);
 
-// One CSS class per distinct text height, "h0", "h1", ...
-class THeightClasses {
-public:
-    explicit THeightClasses(const TScriptModel& model);
-    std::size_t Of(double height) const;
-    void AppendCss(std::string& css) const;
-
-private:
-    std::map<double, std::size_t> classes_;
-};
-
 // Capital height of the preview's monospaced faces, in em: a text of height h is set in
 // a font of size h / CapHeightEm.
 inline constexpr double CapHeightEm = 0.73;
@@ -118,20 +105,15 @@ inline constexpr double CapHeightEm = 0.73;
 // The colour of a layer (#rrggbb): the layer current at the start dark grey, the others
 // from a palette in the order the script makes them.
 std::string_view LayerColour(std::size_t layer);
-// Walk, grid and left-out colours.
-inline constexpr std::string_view WalkColour = "#d6007a";
-inline constexpr std::string_view GridColour = "#a8a8a8";
-
-// `tenths` / 10 followed by "em", such as ".9em" or "-.3em": exact offsets in lines.
-void AppendEm(std::string& out, long long tenths);
 // A number of items with thousands unseparated: std::to_chars, as every number here.
 void AppendCount(std::string& out, std::uint64_t count);
 
-// The drawing panels (DrawingPanel.cpp).
+// The drawing panels (DrawingPanel.cpp), drawn by `painter`, which writes to `out`.
+struct TPictureScene;
+class TSvgPainter;
 void AppendPanelCss(std::string& css, const TPanel& panel);
-void AppendPanel(std::string& out, const TPanel& panel, const TScriptModel& model,
-                 const TPreviewOptions& options, const TCellCoverage& coverage,
-                 const THeightClasses& heights);
+void AppendPanel(std::string& out, const TPanel& panel, const TPictureScene& scene,
+                 TSvgPainter& painter);
 // The box of what the script draws in one space: lines, texts (with room for their
 // content), inserts and view centres.
 TBox DrawnBox(const TScriptModel& model, TSpace space);

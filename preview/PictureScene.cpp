@@ -18,14 +18,14 @@ double TextReach(const TDrawnText& text) {
     return text.height * (0.82 * static_cast<double>(text.content.size()) + 1);
 }
 
-// Model space items by layer, each layer's lines, texts and inserts in script order: the
-// order in which every painter draws them.
-std::vector<TItemRef> DrawingOrder(const TScriptModel& model) {
+// The items of one space by layer, each layer's lines, texts and inserts in script order:
+// the order in which every painter draws them.
+std::vector<TItemRef> DrawingOrder(const TScriptModel& model, TSpace space) {
     const std::size_t layers = model.layers.size();
     std::vector<std::size_t> starts(layers + 1, 0);
-    auto count = [&starts](const auto& items) {
+    auto count = [&starts, space](const auto& items) {
         for (const auto& item : items)
-            if (item.space == TSpace::Model) ++starts[item.layer + 1];
+            if (item.space == space) ++starts[item.layer + 1];
     };
     count(model.lines);
     count(model.texts);
@@ -36,8 +36,7 @@ std::vector<TItemRef> DrawingOrder(const TScriptModel& model) {
     std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
     auto place = [&](const auto& items, TItemKind kind) {
         for (std::size_t i = 0; i < items.size(); ++i)
-            if (items[i].space == TSpace::Model)
-                order[next[items[i].layer]++] = TItemRef::Of(kind, i);
+            if (items[i].space == space) order[next[items[i].layer]++] = TItemRef::Of(kind, i);
     };
     // Kind by kind, so that within a layer all lines come before all texts, all texts
     // before all inserts.
@@ -47,13 +46,12 @@ std::vector<TItemRef> DrawingOrder(const TScriptModel& model) {
     return order;
 }
 
-// Stacks the labels of inserts at one point in drawing order, as the SVG picture does.
-void StackInsertLabels(TPictureScene& scene) {
+// Stacks the labels of inserts at one point in drawing order.
+void StackInsertLabels(TPictureScene& scene, TSpaceItems& items) {
     const TScriptModel& model = scene.model;
-    scene.insertLine.assign(model.inserts.size(), TPictureScene::NoLabel);
     TPointIndex points;
     std::vector<TInsertStack> stacks;
-    for (const TItemRef item : scene.order) {
+    for (const TItemRef item : items.order) {
         if (item.Kind() != TItemKind::Insert) continue;
         const TDrawnInsert& insert = model.inserts[item.Index()];
         const std::size_t k = points.Of(insert.at);
@@ -65,11 +63,11 @@ void StackInsertLabels(TPictureScene& scene) {
             continue;
         }
         scene.insertLine[item.Index()] = stack.lines;
-        scene.insertLabels = true;
+        items.insertLabels = true;
         stack.lines += needs;
     }
     for (const TInsertStack& stack : stacks)
-        if (stack.hidden > 0) scene.stacksWithHidden.push_back(stack);
+        if (stack.hidden > 0) items.stacksWithHidden.push_back(stack);
 }
 
 TPoint Centre(const TBox& box) {
@@ -77,13 +75,24 @@ TPoint Centre(const TBox& box) {
 }
 
 // About eight items a bucket, at most 1024 buckets a side, buckets about square.
-TPlaceIndex BuildIndex(const TPictureScene& scene, const std::atomic<bool>* cancelled) {
+TPlaceIndex BuildIndex(const TPictureScene& scene, const std::vector<TItemRef>& order,
+                       const TBox& extent, const std::atomic<bool>* cancelled) {
     TPlaceIndex index;
-    index.box = scene.extent;
-    const std::size_t items = scene.order.size();
+    index.box = extent;
+    const std::size_t items = order.size();
     if (index.box.Empty() || items == 0) return index;
     const double width = std::max(index.box.Width(), 1e-9);
     const double height = std::max(index.box.Height(), 1e-9);
+    if (!std::isfinite(width) || !std::isfinite(height)) {
+        // An extent beyond a double: one bucket, every item listed apart.
+        index.columns = index.rows = 1;
+        index.bucketWidth = width;
+        index.bucketHeight = height;
+        index.starts.assign(2, 0);
+        for (std::size_t rank = 0; rank < items; ++rank)
+            index.large.push_back(static_cast<std::uint32_t>(rank));
+        return index;
+    }
     const double buckets = std::clamp(static_cast<double>(items) / 8, 1.0, 1024.0 * 1024.0);
     const double side = std::sqrt(width * height / buckets);
     index.columns = static_cast<std::uint32_t>(std::clamp(std::ceil(width / side), 1.0, 1024.0));
@@ -98,7 +107,7 @@ TPlaceIndex BuildIndex(const TPictureScene& scene, const std::atomic<bool>* canc
     index.starts.assign(bucketCount + 1, 0);
     for (std::size_t rank = 0; rank < items; ++rank) {
         if (rank % 65536 == 0 && Cancelled(cancelled)) return index;
-        const TBox box = ItemBox(scene, scene.order[rank]);
+        const TBox box = ItemBox(scene, order[rank]);
         if (box.Width() > index.bucketWidth || box.Height() > index.bucketHeight ||
             !std::isfinite(box.Width()) || !std::isfinite(box.Height())) {
             bucketOf[rank] = kLarge;
@@ -152,31 +161,54 @@ std::string PictureTooLargeMessage(std::size_t bytes) {
            std::to_string(MaxPictureScriptBytes) + ")";
 }
 
+namespace {
+
+// Reads `scriptText` into `scene` (its options set); false when cancelled meanwhile.
+bool FillScene(TPictureScene& scene, std::string_view scriptText,
+               const std::atomic<bool>* cancelled) {
+    scene.model = ReadScript(scriptText, scene.options.blocks, cancelled);
+    if (Cancelled(cancelled)) return false;
+    scene.coverage = CellCoverage(scene.model, scene.options.grid);
+    scene.extent = DrawnBox(scene.model, TSpace::Model);
+    scene.extent.Add(GridBox(scene.options.grid));
+    if (const auto& grid = scene.options.grid; grid && grid->xd != 0 && grid->yd != 0)
+        scene.smallestCell = std::min(std::fabs(static_cast<double>(grid->xd)),
+                                      std::fabs(static_cast<double>(grid->yd)));
+    scene.insertLine.assign(scene.model.inserts.size(), TPictureScene::NoLabel);
+    for (const TSpace space : {TSpace::Model, TSpace::Paper}) {
+        TSpaceItems& items = scene.spaces[static_cast<int>(space)];
+        items.order = DrawingOrder(scene.model, space);
+        if (items.order.size() > MaxPictureItems)
+            throw TScriptError(PictureTooLargeMessage(scriptText.size()));
+        if (Cancelled(cancelled)) return false;
+        StackInsertLabels(scene, items);
+        items.insertEmFit = InsertLabelFit(scene.model, space);
+        const TBox extent = space == TSpace::Model ? scene.extent : DrawnBox(scene.model, space);
+        items.index = BuildIndex(scene, items.order, extent, cancelled);
+        if (Cancelled(cancelled)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<TPictureScene> BuildPictureSceneOver(std::string_view scriptText,
+                                                     TPreviewOptions options,
+                                                     const std::atomic<bool>* cancelled) {
+    auto scene = std::make_shared<TPictureScene>();
+    scene->options = std::move(options);
+    return FillScene(*scene, scriptText, cancelled) ? scene : nullptr;
+}
+
 std::shared_ptr<const TPictureScene> BuildPictureScene(std::string scriptText,
                                                        TPreviewOptions options,
                                                        const std::atomic<bool>* cancelled) {
     if (scriptText.size() > MaxPictureScriptBytes)
         throw TScriptError(PictureTooLargeMessage(scriptText.size()));
     auto scene = std::make_shared<TPictureScene>();
-    scene->script = std::move(scriptText);
+    scene->script = std::move(scriptText); // first: the model's views point into it
     scene->options = std::move(options);
-    scene->model = ReadScript(scene->script, scene->options.blocks, cancelled);
-    if (Cancelled(cancelled)) return nullptr;
-    scene->coverage = CellCoverage(scene->model, scene->options.grid);
-    scene->extent = DrawnBox(scene->model, TSpace::Model);
-    scene->extent.Add(GridBox(scene->options.grid));
-    scene->order = DrawingOrder(scene->model);
-    if (scene->order.size() > MaxPictureItems)
-        throw TScriptError(PictureTooLargeMessage(scene->script.size()));
-    if (Cancelled(cancelled)) return nullptr;
-    StackInsertLabels(*scene);
-    scene->insertEmFit = InsertLabelFit(scene->model, TSpace::Model);
-    if (const auto& grid = scene->options.grid; grid && grid->xd != 0 && grid->yd != 0)
-        scene->smallestCell = std::min(std::fabs(static_cast<double>(grid->xd)),
-                                       std::fabs(static_cast<double>(grid->yd)));
-    if (Cancelled(cancelled)) return nullptr;
-    scene->index = BuildIndex(*scene, cancelled);
-    if (Cancelled(cancelled)) return nullptr;
+    if (!FillScene(*scene, scene->script, cancelled)) return nullptr;
     return scene;
 }
 

@@ -1,6 +1,7 @@
 // What a scene holds: a script read back once, with what every redraw would otherwise
 // work out again (the drawing order, the stacking of insert labels, the index by place).
-// Only model space is drawn live: it holds the sheet; paper space only the stamps.
+// Both spaces are ready to draw; the live picture shows model space (the sheet), the SVG
+// also paper space (the stamps).
 #pragma once
 
 #include <cstdint>
@@ -42,26 +43,39 @@ struct TInsertStack {
     std::uint32_t lines = 0, hidden = 0;
 };
 
+// The items of one space, ready to draw: their order, the stacking of insert labels, and
+// the index by place.
+struct TSpaceItems {
+    std::vector<TItemRef> order; // by layer, each layer: lines, texts, inserts
+    std::vector<TInsertStack> stacksWithHidden;
+    bool insertLabels = false; // any insert
+    // The insert label size (drawing units per em) at which neighbouring labels do not
+    // overlap; infinite with fewer than two insertion points.
+    double insertEmFit = 0;
+    TPlaceIndex index;
+};
+
 struct TPictureScene {
-    std::string script; // the model's texts point into it
+    std::string script; // the model's texts point into it, unless the caller keeps the text
     TPreviewOptions options;
     TScriptModel model;
     TCellCoverage coverage;
-    TBox extent; // model space: the grid and what the script draws there
-
-    std::vector<TItemRef> order; // model space items by layer, each layer: lines, texts, inserts
+    TBox extent;             // model space: the grid and what the script draws there
+    double smallestCell = 0; // the grid's smaller cell side, 0 without a grid
+    TSpaceItems spaces[2];   // by TSpace
     // Per insert: the label lines stacked at its point before it, or NoLabel when its
     // labels are left out (the stack is full).
     std::vector<std::uint32_t> insertLine;
     static constexpr std::uint32_t NoLabel = UINT32_MAX;
-    std::vector<TInsertStack> stacksWithHidden;
-    bool insertLabels = false; // any insert in model space
-    // The insert label size (drawing units per em) at which neighbouring labels do not
-    // overlap; infinite with fewer than two insertion points.
-    double insertEmFit = 0;
-    double smallestCell = 0; // the grid's smaller cell side, 0 without a grid
-    TPlaceIndex index;
+
+    const TSpaceItems& Items(TSpace space) const { return spaces[static_cast<int>(space)]; }
 };
+
+// BuildPictureScene over a text the caller keeps alive as long as the scene; the scene's
+// own `script` stays empty.
+std::shared_ptr<TPictureScene> BuildPictureSceneOver(std::string_view scriptText,
+                                                     TPreviewOptions options,
+                                                     const std::atomic<bool>* cancelled);
 
 // The box an item may cover in drawing units (texts with room for their content; an
 // insert is its point, its labels are sized in pixels).

@@ -9,6 +9,9 @@
 
 // A text whose capital height is below this many pixels is drawn as a mark.
 inline constexpr double SmallestTextPixels = 1.5;
+// A text taller than this many pixels is not drawn: each letter is far larger than any
+// view, and no surface sizes fonts that large.
+inline constexpr double LargestTextPixels = 100000;
 // A line shorter than this many pixels is drawn as a dot, one a pixel.
 inline constexpr double TinyLinePixels = 0.25;
 // Grid underlay lines closer than this many pixels are thinned.
@@ -29,5 +32,6 @@ inline constexpr TColour GridPaint{0xa8, 0xa8, 0xa8};    // GridColour
 inline constexpr TColour LeftOutPaint{0xe4, 0xe4, 0xe4}; // the cells the walk leaves out
 inline constexpr TColour LeftOutLabelPaint{0x8a, 0x8a, 0x8a};
 inline constexpr TColour WalkPaint{0xd6, 0x00, 0x7a}; // WalkColour
+inline constexpr TColour WalkFillPaint{0xff, 0xff, 0xff};
 inline constexpr TColour WalkDrawingPaint{0x22, 0x22, 0x22};
 inline constexpr TColour HiddenCountPaint{0x22, 0x22, 0x22};

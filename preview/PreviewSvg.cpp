@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "preview/PictureParts.h"
+#include "preview/PictureScene.h"
+#include "preview/SvgPainter.h"
 #include "preview/SvgText.h"
 #include "scripts/OutputFrame.h"
 
@@ -30,37 +32,15 @@ constexpr std::string_view kFixedCss =
     ".jTR,.jMR,.jBR,.jR{text-anchor:end}\r\n"
     "line,polyline,.frame{fill:none}\r\n"
     ".frame{stroke:#888;stroke-width:1px}\r\n"
-    ".ul,.lgu{stroke:#a8a8a8}\r\n"
-    ".lgu{stroke-dasharray:4 3;stroke-width:1px}\r\n"
-    ".lo{fill:url(#ms-h);stroke:none}\r\n"
-    ".lgh{fill:url(#lg-h);stroke:#888;stroke-width:1px}\r\n"
-    "pattern path{stroke:#9a9a9a;fill:none}\r\n"
-    ".vc{fill:#fff;stroke:none}\r\n"
-    ".ll{fill:#8a8a8a;text-anchor:middle}\r\n"
-    ".walk,.lgw{stroke:#d6007a;fill:#d6007a}\r\n"
-    ".walk use,.lgw{fill:#fff}\r\n"
-    ".lgw{stroke-width:1.5px}\r\n"
-    ".wn{text-anchor:middle}\r\n"
-    ".wd{text-anchor:middle;fill:#222}\r\n"
-    ".bn{font-weight:bold}\r\n";
+    ".lgu{stroke:#a8a8a8;stroke-width:1px}\r\n"
+    ".lgh{fill:#e4e4e4;stroke:#888;stroke-width:1px}\r\n"
+    ".lgw{stroke:#d6007a;fill:#fff;stroke-width:1.5px}\r\n";
 
-void AppendCss(std::string& out, const TScriptModel& model, const THeightClasses& heights,
-               const TPanel& modelPanel, const TPanel* paperPanel) {
+void AppendCss(std::string& out, const TPanel& modelPanel, const TPanel* paperPanel) {
     out += "<style>\r\n";
     out += kFixedCss;
     AppendPanelCss(out, modelPanel);
     if (paperPanel) AppendPanelCss(out, *paperPanel);
-    for (std::size_t l = 0; l < model.layers.size(); ++l) {
-        const std::string_view colour = LayerColour(l);
-        out += ".L";
-        AppendCount(out, l);
-        out += "{fill:";
-        out += colour;
-        out += ";stroke:";
-        out += colour;
-        out += "}\r\n";
-    }
-    heights.AppendCss(out);
     out += "</style>\r\n";
 }
 
@@ -74,9 +54,10 @@ std::string PreviewTooLargeMessage(std::size_t bytes) {
 std::string PreviewSvg(std::string_view scriptText, const TPreviewOptions& options) {
     if (scriptText.size() > MaxPreviewScriptBytes)
         throw TScriptError(PreviewTooLargeMessage(scriptText.size()));
-    const TScriptModel model = ReadScript(scriptText, options.blocks);
-    const TCellCoverage coverage = CellCoverage(model, options.grid);
-    const THeightClasses heights(model);
+    const std::shared_ptr<const TPictureScene> scene =
+        BuildPictureSceneOver(scriptText, options, nullptr);
+    const TScriptModel& model = scene->model;
+    const TCellCoverage& coverage = scene->coverage;
 
     const TBox gridBox = GridBox(options.grid);
     const TPanel modelPanel = FitDrawingPanel(TSpace::Model, "ms", model, options.grid, kGap, kGap,
@@ -112,19 +93,24 @@ std::string PreviewSvg(std::string_view scriptText, const TPreviewOptions& optio
     out += " [";
     AppendXmlText(out, options.section);
     out += "]</title>\r\n";
-    AppendCss(out, model, heights, modelPanel, paperPanel ? &*paperPanel : nullptr);
-    out += "<defs><pattern id=\"lg-h\" patternUnits=\"userSpaceOnUse\" width=\"4\" height=\"4\">"
-           "<path d=\"M0 4L4 0\"/></pattern></defs>\r\n"
-           "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\r\n";
-    AppendPanel(out, modelPanel, model, options, coverage, heights);
+    AppendCss(out, modelPanel, paperPanel ? &*paperPanel : nullptr);
+    // The painter's classes (text heights) are known once the panels are drawn; they go
+    // at the end of the style sheet.
+    const std::size_t painterCssAt = out.size() - std::string_view("</style>\r\n").size();
+    out += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\r\n";
+    TSvgPainter painter(out);
+    AppendPanel(out, modelPanel, *scene, painter);
     out += legend;
     if (paperPanel) {
         out += "<text class=\"ph\"";
         AppendNumberAttribute(out, "x", kSideX);
         AppendNumberAttribute(out, "y", paperPanel->y - 8);
         out += ">Paper space</text>\r\n";
-        AppendPanel(out, *paperPanel, model, options, coverage, heights);
+        AppendPanel(out, *paperPanel, *scene, painter);
     }
     out += "</svg>\r\n";
+    std::string painterCss;
+    painter.AppendCss(painterCss);
+    out.insert(painterCssAt, painterCss);
     return out;
 }

@@ -20,6 +20,7 @@
 #include "scripts/FormatPattern.h"
 #include "scripts/OutputFrame.h"
 #include "scripts/ScriptValues.h"
+#include "scripts/SheetIndex.h"
 
 namespace {
 
@@ -447,9 +448,9 @@ private:
 
     void CheckResolved(const TLook& look) {
         // The keys whose resolved values the checks below read.
-        static constexpr std::string_view kRead[] = {"Xn",        "Yn",       "Xl",     "Yl",
-                                                     "Xs",        "Ys",       "Labels", "PrefixC",
-                                                     "DwgFormat", "NrFormat", "NrUrval"};
+        static constexpr std::string_view kRead[] = {"Xn",        "Yn",       "Xl",      "Yl",
+                                                     "Xs",        "Ys",       "Labels",  "PrefixC",
+                                                     "DwgFormat", "NrFormat", "NrUrval", "Crs"};
         static const TKeySelection read = SelectKeys(kRead);
         TSheetDefinition def;
         LoadSheetKeys(def, look.name, ini_, request_.decimalSeparator, read);
@@ -475,6 +476,9 @@ private:
             Add(lineOf(def.Xs == 0 ? "Xs" : "Ys"), section,
                 std::string(def.Xs == 0 ? "Xs" : "Ys") +
                     "=0: the cross script (KRYSS) produces nothing");
+
+        if (!def.Crs.empty() && !IsEpsgCode(def.Crs))
+            Add(lineOf("Crs"), section, BadCrsMessage(def.Crs));
 
         const std::string firstLabel = cells > 0 ? CellLabel(def, def.PrefixC, 0, 0) : "";
         for (const char* key : {"DwgFormat", "NrFormat"}) {

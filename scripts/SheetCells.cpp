@@ -20,8 +20,8 @@ std::optional<std::int64_t> IndexAt(double origin, std::int32_t size, std::int64
         if (i < 0 || i >= count) continue;
         const TCellSpan span = CellSpan(origin, size, i);
         // The shared edge belongs to the cell of the higher index.
-        const bool inside = size > 0 ? span.low <= v && v < span.high
-                                     : span.low < v && v <= span.high;
+        const bool inside =
+            size > 0 ? span.low <= v && v < span.high : span.low < v && v <= span.high;
         if (inside) return i;
     }
     return std::nullopt;

@@ -4,7 +4,7 @@
 #   tools/fuzz.sh                          a fixed number of inputs for every target, as
 #                                          ./test runs it (the tests of build-fuzz)
 #   tools/fuzz.sh TARGET [SECONDS] [JOBS]  a long run of one target (default 600 s, 1 job):
-#                                          definitions, format, numbers or cell_label
+#                                          definitions, format, numbers, cell_label or picture
 # A long run keeps the inputs it finds in build-fuzz/fuzz/long/TARGET. An input that fails
 # is saved in fuzz/regressions/TARGET/ (crash-..., timeout-..., oom-...): keep it there,
 # reduced if it is large (fuzz_TARGET -minimize_crash=1 -runs=10000 FILE), and fix the

@@ -64,6 +64,19 @@ for kind in grid cross save plot nrurval; do
   sed -n '2p' "$work/$kind.win" | grep -qa $'^; .* / .*\r$' || fail "$kind: header line 2 malformed"
 done
 
+# The sheet index: GeoJSON and CSV carry no date, the DXF's date and user stand in its
+# fourth line (the second 999 comment).
+for format in geojson dxf csv; do
+  (cd "$work/linux" && ./morvelin index --format $format --section "$section" --out out/ --at $at --stdout) \
+    >"$work/index.$format.linux" 2>>"$work/stderr.log" || fail "index $format: the Linux program failed"
+  winexe index --format $format --section "$section" --out out/ --at $at --stdout \
+    >"$work/index.$format.win" 2>>"$work/stderr.log" || fail "index $format: morvelin.exe failed"
+  [ -s "$work/index.$format.win" ] || fail "index $format: morvelin.exe wrote nothing"
+  undated() { if [ $format = dxf ]; then sed '4d' "$1"; else cat "$1"; fi; }
+  cmp -s <(undated "$work/index.$format.linux") <(undated "$work/index.$format.win") ||
+    fail "index $format: output differs from the Linux program"
+done
+
 # The worked examples byte for byte, with the folder they were made for.
 for pair in save:save_rtest.scr plot:save_plot_rtest.scr nrurval:nrurval_rtest.txt; do
   kind=${pair%%:*} golden=$top/tests/golden/${pair#*:}

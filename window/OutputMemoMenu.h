@@ -5,7 +5,10 @@
 #include <optional>
 #include <string_view>
 
-enum class TMemoCommand { Preview, Copy, SelectAll };
+enum class TMemoCommand { Preview, ExportIndex, Copy, SelectAll };
+
+// The item that writes the sheet index; the picture window's menu offers it too.
+inline constexpr std::string_view ExportSheetIndexCaption = "Export sheet &index\x85";
 
 struct TMemoMenuItem {
     std::optional<TMemoCommand> command; // none: a separator
@@ -15,8 +18,9 @@ struct TMemoMenuItem {
 
 // In order. The first item is highlighted when the menu opens, so Return chooses the
 // preview, the memo's main use.
-inline constexpr std::array<TMemoMenuItem, 4> OutputMemoMenu = {{
+inline constexpr std::array<TMemoMenuItem, 5> OutputMemoMenu = {{
     {TMemoCommand::Preview, "&F\xF6rhandsgranska / Preview", false},
+    {TMemoCommand::ExportIndex, ExportSheetIndexCaption, false},
     {std::nullopt, "", false},
     {TMemoCommand::Copy, "&Copy", true},
     {TMemoCommand::SelectAll, "Select &All", false},

@@ -47,9 +47,10 @@ struct TPictureEnvironment {
 
 // The pause in typing after which the picture is drawn again.
 inline constexpr int PictureRedrawDelayMs = 300;
-// A grid of more cells is refused before its script is made: the picture could not show
-// it, and making it would keep the worker busy for seconds.
-inline constexpr std::int64_t MaxPictureCells = 4'000'000;
+// A grid of more cells is refused before its script is made: its script would be far
+// beyond what the picture draws (a million cells of the example's kind make some 300 MB),
+// and making it would keep the worker, and the next picture, waiting for seconds.
+inline constexpr std::int64_t MaxPictureCells = 1'000'000;
 
 class TPictureModel {
 public:

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "base/Cp1252.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/ProgramIdentity.h"
@@ -233,26 +234,59 @@ void TWindowModel::OpenHelpPage() {
 }
 
 void TWindowModel::RunRequest(TOutputKindId kind) {
+    Produce(
+        OutputKind(kind).plots,
+        [&](const TRequest& request) {
+            return OutputKind(kind).generate(request, SheetDefinition);
+        },
+        false,
+        [&](const std::shared_ptr<const std::string>& memo, const TRequest& request) {
+            last_ = TLastOutput{kind, memo, SheetDefinition, request.section};
+        });
+}
+
+void TWindowModel::ExportSheetIndexRequested() {
+    if (const std::optional<TIndexFormat> format = view_.ChooseIndexFormat())
+        ExportSheetIndex(*format);
+}
+
+void TWindowModel::ExportSheetIndex(TIndexFormat format) {
+    Produce(
+        false,
+        [&](const TRequest& request) {
+            return std::optional<TScriptOutput>(MakeSheetIndex(request, SheetDefinition, format));
+        },
+        format != TIndexFormat::Dxf,
+        // The memo no longer shows a script: there is none to preview.
+        [&](const std::shared_ptr<const std::string>&, const TRequest&) { last_.reset(); });
+}
+
+void TWindowModel::Produce(bool plots, const TMake& make, bool utf8, const TShown& shown) {
     struct TBusy {
         TWindowView& view;
         explicit TBusy(TWindowView& v) : view(v) { view.SetBusy(true); }
         ~TBusy() { view.SetBusy(false); }
     } busy(view_);
     try {
-        const TRequest request = BuildRequest(
-            environment_.requestContext, view_.SectionText(), view_.FolderText(),
-            std::make_shared<const TIniFile>(environment_.definitionFile), OutputKind(kind).plots);
-        std::optional<TScriptOutput> output = OutputKind(kind).generate(request, SheetDefinition);
+        const TRequest request =
+            BuildRequest(environment_.requestContext, view_.SectionText(), view_.FolderText(),
+                         std::make_shared<const TIniFile>(environment_.definitionFile), plots);
+        std::optional<TScriptOutput> output = make(request);
         if (!output) return;
         // The memo shares the file's bytes: outputs run to hundreds of megabytes.
         const auto made = std::make_shared<const TScriptOutput>(std::move(*output));
         const std::shared_ptr<const std::string> text(made, &made->text);
         std::shared_ptr<const std::string> memo;
-        const std::string written = WriteOutput(*made, [&](const std::string& shown) {
-            // Another text only when a taken name made the header name another file.
-            memo = &shown == text.get() ? text : std::make_shared<const std::string>(shown);
+        const std::string written = WriteOutput(*made, [&](const std::string& shownText) {
+            // Another text only when a taken name made the header name another file; the
+            // memo shows Windows-1252, so a UTF-8 file is shown in its letters.
+            if (utf8)
+                memo = std::make_shared<const std::string>(Utf8ToCp1252(shownText));
+            else
+                memo = &shownText == text.get() ? text
+                                                : std::make_shared<const std::string>(shownText);
             view_.SetOutput(memo);
-            last_ = TLastOutput{kind, memo, SheetDefinition, request.section};
+            shown(memo, request);
         });
         // The file is where the user asked; the header could only name it approximately.
         if (!made->pathLineExact && memo) ShowInexactPathLine(*memo, written);

@@ -104,6 +104,12 @@ public:
     // Runs one of the five requests as its button does.
     void RunRequest(TOutputKindId kind);
 
+    // "Export sheet index..." of the output memo's menu: the user picks a format, then the
+    // index of the section box's section goes into the folder box's folder and shows in
+    // the output memo, as a button's output does. Choosing no format does nothing.
+    void ExportSheetIndexRequested();
+    void ExportSheetIndex(TIndexFormat format);
+
     // The section last resolved by a request; it keeps its values between requests.
     TSheetDefinition SheetDefinition;
 
@@ -112,6 +118,11 @@ public:
     bool DefinitionFileUnreadable() const { return definitionUnreadable_; }
 
 private:
+    // Makes a file with `make`, writes it and shows it in the output memo (`shown` gets
+    // the memo's text and the request); an error box tells of a failure.
+    using TMake = std::function<std::optional<TScriptOutput>(const TRequest&)>;
+    using TShown = std::function<void(const std::shared_ptr<const std::string>&, const TRequest&)>;
+    void Produce(bool plots, const TMake& make, bool utf8, const TShown& shown);
     // The memo `memo` of the file `written` (native path), whose header could name it only
     // with "?" for characters Windows-1252 lacks, shown again with a line that says so.
     void ShowInexactPathLine(const std::string& memo, const std::string& written);

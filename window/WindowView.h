@@ -4,11 +4,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "scripts/DefinitionCheck.h"
+#include "scripts/SheetIndex.h"
 #include "window/WindowLayout.h"
 
 enum class TTextColour {
@@ -60,6 +62,9 @@ public:
     }
     // A request is running (a wait cursor) or has ended.
     virtual void SetBusy(bool) {}
+    // Asks the user which format the sheet index is written in; nothing when the user
+    // declines.
+    virtual std::optional<TIndexFormat> ChooseIndexFormat() { return std::nullopt; }
 
     // The section box in red with the reason as its hint when the definition file has no
     // such section; WindowText and an empty hint otherwise.

@@ -83,6 +83,7 @@ private:
     void SetOutputText(std::string_view text) override;
     void SetOutput(std::shared_ptr<const std::string> text) override;
     void SetBusy(bool busy) override;
+    std::optional<TIndexFormat> ChooseIndexFormat() override;
     void SetSectionMark(TTextColour colour, std::string_view hint) override;
     void SetEditorFindings(const std::vector<TFinding>& findings) override;
     bool OpenFile(std::string_view nativePath) override;

@@ -62,6 +62,8 @@ void TMainWindow::ConnectHandlers() {
                     [this, button = row.control] { model_.OutputButtonPressed(button); });
     connect(OutputMemo, &TOutputMemo::previewRequested, this,
             [this] { model_.PreviewLastOutput(); });
+    connect(OutputMemo, &TOutputMemo::exportIndexRequested, this,
+            [this] { model_.ExportSheetIndexRequested(); });
     // An Alt+letter that is no access key reaches the text boxes as a key press of its own.
     for (QWidget* control : controls_)
         control->installEventFilter(this);
@@ -243,6 +245,17 @@ void TMainWindow::SetEditorFindings(const std::vector<TFinding>& findings) {
 bool TMainWindow::OpenFile(std::string_view nativePath) {
     return config_.openUrl && config_.openUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray(
                                   nativePath.data(), static_cast<qsizetype>(nativePath.size())))));
+}
+
+std::optional<TIndexFormat> TMainWindow::ChooseIndexFormat() {
+    if (!config_.chooseItem) return std::nullopt;
+    QStringList titles;
+    for (const TIndexFormatInfo& format : IndexFormats())
+        titles << FromCp1252(format.title);
+    const std::optional<int> chosen = config_.chooseItem(u"Format of the sheet index:"_s, titles);
+    if (!chosen || *chosen < 0 || static_cast<std::size_t>(*chosen) >= IndexFormats().size())
+        return std::nullopt;
+    return IndexFormats()[static_cast<std::size_t>(*chosen)].id;
 }
 
 void TMainWindow::SetBusy(bool busy) {

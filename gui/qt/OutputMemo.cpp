@@ -300,6 +300,9 @@ void TOutputMemo::Run(TMemoCommand command) {
     case TMemoCommand::Preview:
         emit previewRequested();
         return;
+    case TMemoCommand::ExportIndex:
+        emit exportIndexRequested();
+        return;
     case TMemoCommand::Copy:
         Copy();
         return;

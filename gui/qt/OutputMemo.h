@@ -40,6 +40,8 @@ public:
 signals:
     // The user asked for the picture of the file shown (context menu or double click).
     void previewRequested();
+    // The user asked for the sheet index of the section (context menu).
+    void exportIndexRequested();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -102,6 +102,12 @@ void TQtPainter::FilledPolygon(std::span<const TPoint> points, TColour fill) {
     painter_.drawPolygon(PolygonOf(points));
 }
 
+void TQtPainter::Disc(TPoint centre, double radius, TColour outline, TColour fill) {
+    painter_.setPen(QPen(ColourOf(outline), 0));
+    painter_.setBrush(ColourOf(fill));
+    painter_.drawEllipse(QPointF(centre.x, centre.y), radius, radius);
+}
+
 void TQtPainter::Text(TPoint at, double height, double angle, TJustification justification,
                       std::string_view text, TColour colour) {
     if (!(height > 0)) return;

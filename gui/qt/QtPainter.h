@@ -17,6 +17,7 @@ public:
     void FilledPolygon(std::span<const TPoint> points, TColour fill) override;
     void Text(TPoint at, double height, double angle, TJustification justification,
               std::string_view text, TColour colour) override;
+    void Disc(TPoint centre, double radius, TColour outline, TColour fill) override;
 
 private:
     QPainter& painter_;

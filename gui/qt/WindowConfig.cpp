@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QInputDialog>
 
 #include <utility>
 
@@ -20,5 +21,13 @@ TWindowConfig ProgramWindowConfig(TWindowEnvironment environment) {
         box.exec();
     };
     config.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    config.chooseItem = [](const QString& title, const QStringList& items) -> std::optional<int> {
+        bool ok = false;
+        const QString item =
+            QInputDialog::getItem(QApplication::activeWindow(), FromCp1252(ApplicationTitle), title,
+                                  items, 0, false, &ok);
+        if (!ok) return std::nullopt;
+        return static_cast<int>(items.indexOf(item));
+    };
     return config;
 }

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include "window/WindowModel.h"
@@ -23,6 +25,9 @@ struct TWindowConfig {
     // Opens a web address or a local file with the user's program for it (the browser);
     // false when the system could not.
     std::function<bool(const QUrl& url)> openUrl;
+    // Asks the user to pick one of `items` under `title`; the place of the one picked, or
+    // nothing when the user declines.
+    std::function<std::optional<int>(const QString& title, const QStringList& items)> chooseItem;
 };
 
 // The running program's configuration: its environment, its own settings, message boxes under the

@@ -396,6 +396,8 @@ void TMainWindow::OnCommand(TControl control, WORD code) {
             model_.EditorChanged();
         else if (code == OutputMemoPreviewRequested && control == TControl::OutputMemo)
             model_.PreviewLastOutput();
+        else if (code == OutputMemoExportIndexRequested && control == TControl::OutputMemo)
+            model_.ExportSheetIndexRequested();
         return;
     case TControlKind::ComboBox:
         if (code == CBN_SETFOCUS)
@@ -630,6 +632,23 @@ void TMainWindow::ShowMessage(TMessageKind kind, std::string_view text) {
     HWND owner = handle_ != nullptr && IsWindowVisible(handle_) ? handle_ : nullptr;
     MessageBoxW(owner, Cp1252ToWide(text).c_str(), Cp1252ToWide(ApplicationTitle).c_str(),
                 MB_OK | (kind == TMessageKind::Error ? MB_ICONERROR : MB_ICONINFORMATION));
+}
+
+std::optional<TIndexFormat> TMainWindow::ChooseIndexFormat() {
+    // A menu of the formats where the pointer is, as the memo's own menu opens; item
+    // identifiers are the places in IndexFormats() plus one (0 is "nothing chosen").
+    HMENU menu = CreatePopupMenu();
+    const auto formats = IndexFormats();
+    for (std::size_t i = 0; i < formats.size(); ++i)
+        AppendMenuW(menu, MF_STRING, i + 1, Cp1252ToWide(formats[i].title).c_str());
+    POINT at{};
+    GetCursorPos(&at);
+    PostMessageW(handle_, WM_KEYDOWN, VK_DOWN, 0); // the first format highlighted
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, handle_, nullptr));
+    DestroyMenu(menu);
+    if (chosen == 0 || chosen > formats.size()) return std::nullopt;
+    return formats[chosen - 1].id;
 }
 
 bool TMainWindow::OpenFile(std::string_view nativePath) {

@@ -590,6 +590,11 @@ LRESULT TOutputMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                          MAKEWPARAM(GetDlgCtrlID(window_), OutputMemoPreviewRequested),
                          reinterpret_cast<LPARAM>(window_));
             break;
+        case TMemoCommand::ExportIndex:
+            SendMessageW(GetParent(window_), WM_COMMAND,
+                         MAKEWPARAM(GetDlgCtrlID(window_), OutputMemoExportIndexRequested),
+                         reinterpret_cast<LPARAM>(window_));
+            break;
         case TMemoCommand::Copy:
             Copy();
             break;

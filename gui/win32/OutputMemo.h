@@ -25,6 +25,8 @@
 // The notification code (in WM_COMMAND to the parent) of a double click or the menu's
 // "Preview": the user asks for the picture of the script shown.
 inline constexpr WORD OutputMemoPreviewRequested = 0x7F01;
+// The notification code of the menu's "Export sheet index...".
+inline constexpr WORD OutputMemoExportIndexRequested = 0x7F02;
 
 class TOutputMemo {
 public:

@@ -78,9 +78,9 @@ TEST_F(CliTest, ResolveFallsBackToTheExamplesAndSaysSo) {
           "Yl=987654321\n", "XlIsList=false\n", "PrefixC=R\n", "PrefixH=R\n", "TextB=35\n",
           "DivK=1\n", "UCS_PS_Skala=0.1\n", "NrUrval=R34,R35,R36,R44,R45,R46\n"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
-    // One line per field, in declaration order: first Xo, last NrUrval.
+    // One line per field, in declaration order: first Xo, last Crs.
     EXPECT_EQ(run.out.rfind("Xo=", 0), 0u);
-    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 61);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 62);
 }
 
 TEST_F(CliTest, ResolvePrintsWindows1252TextsInTheTerminalsEncoding) {
@@ -163,6 +163,49 @@ TEST_F(CliTest, EveryKindWritesItsFile) {
     }
 }
 
+// The index in each format, its name taken within one second by the one before it only
+// when the extension is the same.
+TEST_F(CliTest, IndexWritesEachFormat) {
+    struct {
+        const char* format;
+        const char* name;
+        std::string start;
+    } const cases[] = {
+        {"geojson", "R-Test-1200_Index_080314090507.geojson",
+         "{\"type\":\"FeatureCollection\",\"name\":\"R-Test-1:200\",\r\n\"features\":[\r\n"},
+        {"dxf", "R-Test-1200_Index_080314090507.dxf", "999\r\n; AutoCAD script producer"},
+        {"csv", "R-Test-1200_Index_080314090507.csv",
+         "column,row,label,drawing,selected,xmin,ymin,xmax,ymax\r\n"
+         "0,0,R19,R0-11-R19(A3),false,1650,2550,1770,2650\r\n"},
+        {"csv", "R-Test-1200_Index_080314090507-2.csv", "column,"},
+    };
+    for (const auto& c : cases) {
+        TRun run = Run(
+            {"index", "--format", c.format, "--section", "R-Test-1:200", "--out", dir_.string()});
+        ASSERT_EQ(run.status, 0) << c.format << ": " << run.err;
+        const fs::path path = dir_ / c.name;
+        EXPECT_EQ(run.out, path.string() + "\n") << c.format;
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(text.substr(0, c.start.size()), c.start) << c.format;
+    }
+    const TRun out = Run({"index", "--format", "csv", "--section", "R-Test-1:200", "--stdout"});
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(Lines(out.out).size(), 64u);
+    const std::vector<std::vector<std::string>> usage = {
+        {"index", "--section", "A"},                    // --format missing
+        {"index", "--section", "A", "--format", "shp"}, // no such format
+    };
+    for (const auto& args : usage)
+        EXPECT_EQ(Run(args).status, 2) << args.back();
+    const TRun bad = Run({"index", "--format", "dxf", "--section", "A", "--stdout", "--definitions",
+                          WriteDefinitions("[A]\r\nCrs=EPSG 3006\r\n")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("Crs=EPSG 3006 is not an EPSG code such as EPSG:3006"),
+              std::string::npos)
+        << bad.err;
+}
+
 TEST_F(CliTest, UsageErrorsGiveStatusTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {"grid"},                              // --section missing
@@ -192,6 +235,9 @@ TEST_F(CliTest, TyposAreNamedWithTheNameMeant) {
         {{"corss", "--section", "A"}, "morvelin: unknown command 'corss'; did you mean 'cross'?\n"},
         {{"nrurvl", "--section", "A"},
          "morvelin: unknown command 'nrurvl'; did you mean 'nrurval'?\n"},
+        {{"indx", "--section", "A"}, "morvelin: unknown command 'indx'; did you mean 'index'?\n"},
+        {{"index", "--section", "A", "--fromat", "csv"},
+         "morvelin index: unknown option '--fromat'; did you mean '--format'?\n"},
         {{"GRID", "--section", "A"}, "morvelin: unknown command 'GRID'; did you mean 'grid'?\n"},
         {{"frobnicate"}, "morvelin: unknown command 'frobnicate'\n"},
         {{"--verison"}, "morvelin: unknown option '--verison'; did you mean '--version'?\n"},

@@ -42,6 +42,8 @@ std::string Name(TKind kind) {
         return "fill";
     case TKind::Text:
         return "text";
+    case TKind::Disc:
+        return "disc";
     }
     return "?";
 }
@@ -121,14 +123,14 @@ TEST(PictureTest, DrawsInAFixedOrderAndColours) {
     const std::string layerA = Hex(LayerPaint(1)), layerB = Hex(LayerPaint(2));
     // Cell B1 left out, then the grid, the items layer by layer (lines, texts, inserts),
     // the walk: its path, a circle, the number and drawing of each centre (the second
-    // plotted: two circles).
+    // plotted: two circles), the circles filled white over the path.
     EXPECT_THAT(Runs(calls),
                 ElementsAre("fill #e4e4e4 x1", "text #8a8a8a x1", "line #a8a8a8 x6",
                             "line #333333 x1", "line " + layerA + " x1", "text " + layerA + " x1",
                             "polyline " + layerA + " x1", "text " + layerA + " x2",
-                            "text " + layerB + " x1", "polyline #d6007a x2", "text #d6007a x1",
-                            "text #222222 x1", "polyline #d6007a x2", "text #d6007a x1",
-                            "text #222222 x1"));
+                            "text " + layerB + " x1", "polyline #d6007a x1", "disc #d6007a x1",
+                            "text #d6007a x1", "text #222222 x1", "disc #d6007a x2",
+                            "text #d6007a x1", "text #222222 x1"));
     EXPECT_THAT(Texts(calls),
                 ElementsAre("B1", "T1", "KK", "Y=50", "T2", "1", "D-A1", "2", "D-C1"));
     // Drawing units reach the painter through the transform: y up becomes y down.
@@ -374,6 +376,35 @@ TEST(PictureTest, FitShowsTheWholeExtent) {
                 << c.script;
         }
     }
+}
+
+// Coordinates and heights near the largest double: whatever is drawn is finite, at the
+// fit and zoomed far in, and the SVG is still written.
+TEST(PictureTest, HugeCoordinatesGiveOnlyFiniteShapes) {
+    TPreviewOptions options;
+    options.blocks = {{"KK", 1}};
+    options.grid = Grid(3, 3, 2000000000, true);
+    const std::string script = "line -1e308,-1e308 1e308,1e308\r\n\r\n"
+                               "line 0,0 1e308,0\r\n\r\n"
+                               "text 1e308,5 1e308 0 FAR\r\n"
+                               "text J MC 5,5 1e-300 45 NEAR\r\n"
+                               "-insert KK\r\n-1e308,1e308 1 1 0 Y\r\n" +
+                               Step("1e308,1e308", "D1") + Step("5,5", "D2");
+    const auto scene = Scene(script, options);
+    const TViewSize view{300, 200};
+    const TViewTransform fit = FitTransform(*scene, view);
+    EXPECT_TRUE(std::isfinite(fit.scale) && fit.scale > 0);
+    EXPECT_TRUE(std::isfinite(fit.dx) && std::isfinite(fit.dy));
+    for (const TViewTransform& t : {fit, TViewTransform{1e6, 150, 100}, TViewTransform{1, 0, 0}}) {
+        const auto calls = Draw(*scene, t, view);
+        for (const TPaintCall& call : calls) {
+            EXPECT_TRUE(call.height <= 100000 && std::isfinite(call.radius));
+            for (const TPoint p : call.points)
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y))
+                    << Name(call.kind) << " " << call.text << " " << p.x << "," << p.y;
+        }
+    }
+    EXPECT_THAT(PreviewSvg(script, options), ::testing::HasSubstr("</svg>\r\n"));
 }
 
 TEST(PictureTest, CancelledWorkGivesNoScene) {

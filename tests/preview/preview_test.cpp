@@ -66,6 +66,28 @@ TPixel PixelOf(const std::string& svg, double x, double y) {
     return {left + (x - box[0]) * scale, top + (-y - box[1]) * scale};
 }
 
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The left-aligned texts of insert labels, in order.
+struct TLabel {
+    double x, y;
+    std::string text;
+};
+std::vector<TLabel> Labels(const std::string& svg) {
+    std::vector<TLabel> labels;
+    const std::regex pattern(
+        "<text class=\"jL h\\d+\" x=\"([^\"]+)\" y=\"([^\"]+)\">([^<]*)</text>");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), pattern);
+         it != std::sregex_iterator(); ++it)
+        labels.push_back({std::stod((*it)[1]), std::stod((*it)[2]), (*it)[3]});
+    return labels;
+}
+
 TEST(PreviewTest, LinesLandAtTheirDrawingCoordinates) {
     const std::string svg = Svg("line 0,0 100,100 100,0\r\n\r\n");
     EXPECT_THAT(svg, HasSubstr("<line x1=\"0\" y1=\"0\" x2=\"100\" y2=\"-100\"/>"));
@@ -120,14 +142,23 @@ TEST(PreviewTest, BlockInsertsShowNameAndAttributes) {
                                "-INSERT KKLB\r\n110,210 2 2 0 Y=0.210\r\nX=0.110\r\n"
                                "-layer M 0 \r\n";
     const std::string svg = Svg(script, options);
-    EXPECT_THAT(svg, HasSubstr("<use xlink:href=\"#ms-b\" x=\"110\" y=\"-210\"/>"));
-    EXPECT_THAT(svg, HasSubstr("<text class=\"ib\" x=\"110\" y=\"-210\" dy=\"-.3em\">"
-                               "<tspan class=\"bn\" dx=\".8em\">KK</tspan>"
-                               "<tspan x=\"110\" dx=\".8em\" dy=\"1.2em\">Y=0.210</tspan>"
-                               "<tspan x=\"110\" dx=\".8em\" dy=\"1.2em\">X=0.110</tspan></text>"));
-    // The corner block at the same point stacks under the cross's three lines.
-    EXPECT_THAT(svg, HasSubstr("<text class=\"ib\" x=\"110\" y=\"-210\" dy=\"3.3em\">"
-                               "<tspan class=\"bn\" dx=\".8em\">KKLB</tspan>"));
+    // One symbol at the point, in the first layer's colour.
+    EXPECT_THAT(svg, HasSubstr("<g fill=\"#1f5fbf\" stroke=\"#1f5fbf\">\r\n<polygon class=\"o\""));
+    EXPECT_EQ(Count(svg, "<polygon class=\"o\""), 1u);
+    // The labels one line under another, right of the point; the corner block's stack
+    // under the cross's three lines, in its layer's colour.
+    const auto labels = Labels(svg);
+    ASSERT_EQ(labels.size(), 6u);
+    const char* contents[] = {"KK", "Y=0.210", "X=0.110", "KKLB", "Y=0.210", "X=0.110"};
+    const double step = labels[1].y - labels[0].y;
+    EXPECT_GT(step, 0);
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        EXPECT_EQ(labels[k].text, contents[k]);
+        EXPECT_GT(labels[k].x, 110);
+        EXPECT_EQ(labels[k].x, labels[0].x);
+        EXPECT_NEAR(labels[k].y - labels[0].y, step * static_cast<double>(k), 1e-9);
+    }
+    EXPECT_THAT(svg, HasSubstr("<g fill=\"#c62828\" stroke=\"#c62828\">\r\n<text class=\"jL h0\""));
     EXPECT_THAT(svg, HasSubstr(">KRYSS: 1 block</text>"));
     EXPECT_THAT(svg, HasSubstr(">HORN: 1 block</text>"));
     EXPECT_THAT(svg, HasSubstr(">0: nothing drawn</text>"));
@@ -136,7 +167,7 @@ TEST(PreviewTest, BlockInsertsShowNameAndAttributes) {
     // A block the options do not know asks for no attribute: the values are then
     // commands of their own, and listed as not understood.
     const std::string unknown = Svg("-insert KK\r\n1,2 1 1 0\r\nX=0.110\r\n");
-    EXPECT_THAT(unknown, HasSubstr("<tspan class=\"bn\" dx=\".8em\">KK</tspan></text>"));
+    EXPECT_THAT(unknown, HasSubstr("\">KK</text>\r\n</g>"));
     EXPECT_THAT(unknown, HasSubstr("line 3: command not known to the preview"));
 }
 
@@ -219,31 +250,37 @@ TEST(PreviewTest, SaveWalkNumbersViewCentresAndMarksCellsLeftOut) {
                                cellLines("25", "C1") + "UNDO Back\r\n" + cellLines("5", "A1") +
                                "-PLOT No\r\n\r\n\r\n\r\n\r\nN Y\r\nUNDO Back\r\nFILEDIA 1\r\n";
     const std::string svg = Svg(script, options);
-    EXPECT_THAT(svg, HasSubstr("<polyline class=\"wl\" points=\"25,-5 5,-5\"/>"));
-    EXPECT_THAT(svg, HasSubstr("<use xlink:href=\"#ms-c\" x=\"25\" y=\"-5\"/>\r\n"
-                               "<text class=\"wn\" x=\"25\" y=\"-5\" dy=\".365em\">1</text>\r\n"
-                               "<text class=\"wd\" x=\"25\" y=\"-5\" dy=\"2.4em\">D-C1</text>"));
-    // The second centre plotted.
-    EXPECT_THAT(svg, HasSubstr("<use xlink:href=\"#ms-cp\" x=\"5\" y=\"-5\"/>\r\n"
-                               "<text class=\"wn\" x=\"5\" y=\"-5\" dy=\".365em\">2</text>"));
-    // B1 left out: the grid hatched, the visited cells cleared, B1 labelled.
+    EXPECT_THAT(svg, HasSubstr("<g fill=\"#d6007a\" stroke=\"#d6007a\">\r\n"
+                               "<polyline points=\"25,-5 5,-5\"/>"));
+    // Each centre: its circle and number, the drawing saved there under it.
+    const std::regex first("<circle cx=\"25\" cy=\"-5\" r=\"[^\"]+\" fill=\"#ffffff\"/>\r\n"
+                           "<text class=\"jMC h\\d+\" x=\"25\" y=\"-5\" dy=\".365em\">1</text>\r\n"
+                           "</g>\r\n<g fill=\"#222222\" stroke=\"#222222\">\r\n"
+                           "<text class=\"jC h\\d+\" x=\"25\" y=\"-4\\.[0-9]+\">D-C1</text>");
+    EXPECT_TRUE(std::regex_search(svg, first));
+    // The second centre plotted: two circles.
+    const std::regex second("<circle cx=\"5\" cy=\"-5\" r=\"[^\"]+\" fill=\"#ffffff\"/>\r\n"
+                            "<circle cx=\"5\" cy=\"-5\" r=\"[^\"]+\" fill=\"#ffffff\"/>\r\n"
+                            "<text class=\"jMC h\\d+\" x=\"5\" y=\"-5\" dy=\".365em\">2</text>");
+    EXPECT_TRUE(std::regex_search(svg, second));
+    // B1 left out: filled and labelled; the visited cells are not.
     EXPECT_THAT(svg,
-                HasSubstr("<rect class=\"lo\" x=\"0\" y=\"-10\" width=\"30\" height=\"10\"/>"));
-    EXPECT_THAT(svg,
-                HasSubstr("<rect class=\"vc\" x=\"0\" y=\"-10\" width=\"10\" height=\"10\"/>"));
-    EXPECT_THAT(svg,
-                HasSubstr("<rect class=\"vc\" x=\"20\" y=\"-10\" width=\"10\" height=\"10\"/>"));
-    EXPECT_THAT(svg, Not(HasSubstr("<rect class=\"vc\" x=\"10\"")));
-    EXPECT_THAT(svg, HasSubstr("<text class=\"ll\" x=\"15\" y=\"-5\" dy=\".365em\">B1</text>"));
+                HasSubstr("<g fill=\"#e4e4e4\" stroke=\"#e4e4e4\">\r\n"
+                          "<polygon class=\"f\" points=\"10,0 20,0 20,-10 10,-10\"/>\r\n</g>"));
+    EXPECT_EQ(Count(svg, "<polygon class=\"f\""), 1u);
+    EXPECT_THAT(svg, HasSubstr("<text class=\"jMC h0\" x=\"15\" y=\"-5\" dy=\".365em\">B1</text>"));
     EXPECT_THAT(svg, HasSubstr(">2 view centres, 2 drawings saved, 1 plotted</text>"));
     EXPECT_THAT(svg, HasSubstr(">cells visited 2, left out 1</text>"));
     EXPECT_THAT(svg, HasSubstr(">cells 3 \xC3\x97 1 = 3</text>"));
     EXPECT_THAT(svg, HasSubstr("not understood: nothing"));
     // The stamps went to paper space, stacked at their one point.
     EXPECT_THAT(svg, HasSubstr(">Paper space</text>"));
-    EXPECT_THAT(svg, HasSubstr("<use xlink:href=\"#ps-b\" x=\"354\" y=\"-3.5\"/>"));
-    EXPECT_THAT(svg, HasSubstr("dy=\"2.1em\"><tspan class=\"bn\" dx=\".8em\">STAMP</tspan>"
-                               "<tspan x=\"354\" dx=\".8em\" dy=\"1.2em\">A1</tspan>"));
+    const std::string paper = svg.substr(svg.find("<svg class=\"ps\""));
+    EXPECT_EQ(Count(paper, "<polygon class=\"o\""), 1u);
+    std::vector<std::string> stamps;
+    for (const TLabel& label : Labels(paper))
+        stamps.push_back(label.text);
+    EXPECT_THAT(stamps, ::testing::ElementsAre("STAMP", "C1", "STAMP", "A1"));
 }
 
 TEST(PreviewTest, TitleBlockGivesTheGridsExtentOrTheItems) {

@@ -85,7 +85,7 @@ TEST_F(SheetCellsTest, CellAtAPoint) {
         std::optional<std::string> label;
     };
     const std::vector<TCase> cases = {
-        {100, 199, "R11"},   // lower-left corner of the first cell's x; y just inside
+        {100, 199, "R11"}, // lower-left corner of the first cell's x; y just inside
         {109.999, 181, "R11"},
         {110, 190, "R21"},   // a shared edge belongs to the next cell
         {129.5, 180, "R32"}, // the edge between rows 0 and 1 (Yd < 0: row 1 lies below)

@@ -8,9 +8,11 @@
 #include "preview/Painter.h"
 
 struct TPaintCall {
-    enum class TKind { Line, Polyline, FilledPolygon, Text } kind = TKind::Line;
-    std::vector<TPoint> points; // Line: from, to; Text: its point
-    TColour colour;
+    enum class TKind { Line, Polyline, FilledPolygon, Text, Disc } kind = TKind::Line;
+    std::vector<TPoint> points; // Line: from, to; Text, Disc: its point
+    TColour colour;             // Disc: the outline
+    TColour fill;               // Disc
+    double radius = 0;          // Disc
     bool closed = false;
     double height = 0, angle = 0;
     TJustification justification = TJustification::L;
@@ -35,6 +37,12 @@ public:
         call.angle = angle;
         call.justification = justification;
         call.text = text;
+    }
+
+    void Disc(TPoint centre, double radius, TColour outline, TColour fill) override {
+        TPaintCall& call = Add(TPaintCall::TKind::Disc, {centre}, outline);
+        call.radius = radius;
+        call.fill = fill;
     }
 
     std::vector<TPaintCall> calls;

@@ -128,7 +128,7 @@ TEST_F(PictureModelTest, MessagesInsteadOfAPicture) {
          "The definitions ask for no crosses: the cross spacing Xs or Ys is 0."},
         {"a grid too large", "[A]\r\nXd=10\r\nYd=10\r\nXn=100000\r\nYn=100000\r\n", "A",
          TOutputKindId::Save,
-         "The grid of 100000 x 100000 cells is too large to draw here (at most 4000000 "
+         "The grid of 100000 x 100000 cells is too large to draw here (at most 1000000 "
          "cells)."},
         {"a generator's error", "[A]\r\nXd=10\r\nYd=10\r\nDwgFormat=%d\r\n", "A",
          TOutputKindId::Save, ""},

@@ -163,7 +163,7 @@ TEST(WindowLayout, LegendNamesTheDefinitionKeys) {
     const std::set<std::string_view> notInLegend = {
         "Default",   "Labels",   "Rot",      "RotC",     "Prefix", "RotK",   "RotH", "RotR",
         "RotS",      "SkalaS",   "PrefixSX", "PrefixSY", "LayT",   "SkalaT", "DecS", "DivS",
-        "DwgFormat", "NrFormat", "KK",       "KKLB",     "KKLT",   "KKRB",   "KKRT"};
+        "DwgFormat", "NrFormat", "KK",       "KKLB",     "KKLT",   "KKRB",   "KKRT", "Crs"};
     for (std::string_view key : keys)
         EXPECT_TRUE(legendKeys.count(key) || notInLegend.count(key))
             << key << " is missing from the legend";

@@ -75,6 +75,12 @@ public:
         sectionHint = hint;
     }
     void SetEditorFindings(const std::vector<TFinding>& list) override { findings = list; }
+    std::optional<TIndexFormat> indexFormat; // what the user picks when asked; none: cancel
+    int indexFormatAsked = 0;
+    std::optional<TIndexFormat> ChooseIndexFormat() override {
+        ++indexFormatAsked;
+        return indexFormat;
+    }
     std::vector<std::string> opened; // files the system was asked to open
     bool opens = true;               // whether it can
     bool OpenFile(std::string_view path) override {
@@ -400,6 +406,49 @@ TEST_F(WindowModelTest, TheFiveRequests) {
         EXPECT_EQ(bytes.find("\r\n-PLOT ") != std::string::npos, c.plots);
         EXPECT_EQ(model.SheetDefinition.Xn, 7);
     }
+}
+
+// The index goes where the buttons' files go, in the format picked, and shows in the memo
+// in the memo's letters; declining the format makes nothing, a failure shows its box.
+TEST_F(WindowModelTest, ExportSheetIndex) {
+    TWindowModel& model = Create();
+    view_.editor += "[\xC4]\r\nXn=2\r\nYn=1\r\nXd=1\r\nYd=1\r\n";
+    view_.section = "\xC4";
+    view_.folder = OutFolder();
+    model.FocusEntered(TControl::GridButton); // the editor hands its text to the file first
+    model.ExportSheetIndexRequested();
+    EXPECT_EQ(view_.indexFormatAsked, 1);
+    EXPECT_TRUE(OutFiles().empty()) << "no format chosen";
+    const struct {
+        TIndexFormat format;
+        const char* file;
+        std::string shownStart;
+    } cases[] = {
+        {TIndexFormat::Csv, "_Index_080314090507.csv",
+         "column,row,label,drawing,selected,xmin,ymin,xmax,ymax\r\n0,0,\xC4"
+         "11,\xC4"
+         "11,true,"},
+        {TIndexFormat::GeoJson, "_Index_080314090507.geojson",
+         "{\"type\":\"FeatureCollection\",\"name\":\"\xC4\","},
+        {TIndexFormat::Dxf, "_Index_080314090507.dxf", "999\r\n; AutoCAD script producer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        view_.indexFormat = c.format;
+        model.ExportSheetIndexRequested();
+        EXPECT_TRUE(view_.messages.empty());
+        const std::string bytes = ReadBytes(dir_ / "out" / c.file);
+        EXPECT_EQ(view_.output.substr(0, c.shownStart.size()), c.shownStart);
+        if (c.format == TIndexFormat::Dxf)
+            EXPECT_EQ(view_.output, bytes);
+        else
+            EXPECT_NE(bytes.find("\xC3\x84"), std::string::npos) << "UTF-8 in the file";
+    }
+    EXPECT_EQ(OutFiles().size(), 3u);
+    view_.folder = OutFolder() + "missing" + Separator();
+    model.ExportSheetIndex(TIndexFormat::Csv);
+    ASSERT_EQ(view_.messages.size(), 1u);
+    EXPECT_EQ(view_.messages[0].second.rfind("Cannot create file \"", 0), 0u);
 }
 
 // A folder whose name Windows-1252 cannot hold gets the file, not the folder named by

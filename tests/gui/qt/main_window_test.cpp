@@ -134,7 +134,9 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::vector<TReport> reports_;
     std::vector<QUrl> openedUrls_;
-    bool opens_ = true; // whether the system opens what it is asked to
+    bool opens_ = true;             // whether the system opens what it is asked to
+    std::optional<int> chosenItem_; // what the user picks when asked to choose
+    QStringList offeredItems_;      // what the user was offered
     TDateTime now_;
 
     QString Path(const QString& name) const { return dir_->filePath(name); }
@@ -162,6 +164,10 @@ private:
         config.openUrl = [this](const QUrl& url) {
             openedUrls_.push_back(url);
             return opens_;
+        };
+        config.chooseItem = [this](const QString&, const QStringList& items) {
+            offeredItems_ = items;
+            return chosenItem_;
         };
         return config;
     }
@@ -262,6 +268,8 @@ private slots:
         openedUrls_.clear();
         opens_ = true;
         now_ = TDateTime{2008, 3, 14, 9, 5, 7};
+        chosenItem_.reset();
+        offeredItems_.clear();
     }
 
     void cleanup() {
@@ -1087,6 +1095,37 @@ private slots:
         }
     }
 
+    // "Export sheet index..." asks for the format, writes the index into the folder box's
+    // folder and shows it in the memo; declining writes nothing.
+    void memoMenuExportsTheSheetIndex() {
+        auto window = OpenWindow();
+        TMainWindow& w = *window;
+        w.SectionBox->setEditText(u"R-Test-1:200"_s);
+        w.FolderBox->setText(OutFolder());
+        MoveFocus(w.OutputMemo);
+        const auto exportIndex = [&] {
+            QTimer::singleShot(0, this, [] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu) return;
+                for (QAction* action : menu->actions())
+                    if (action->text().startsWith(u"Export sheet"_s)) menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+            });
+            QTest::keyClick(w.OutputMemo, Qt::Key_F10, Qt::ShiftModifier);
+        };
+        exportIndex();
+        QCOMPARE(offeredItems_, (QStringList{u"GeoJSON map layer (.geojson)"_s,
+                                             u"DXF drawing (.dxf)"_s, u"CSV table (.csv)"_s}));
+        QVERIFY(QDir(OutFolder()).isEmpty());
+        chosenItem_ = 2;
+        exportIndex();
+        const QString file = OutFolder() + u"R-Test-1200_Index_080314090507.csv"_s;
+        QVERIFY(QFile::exists(file));
+        QVERIFY(w.OutputMemo->PlainText().startsWith(u"column,row,label,drawing,selected"_s));
+        QCOMPARE(ReadBytes(file).count('\n'), 64);
+        QVERIFY2(reports_.empty(), qPrintable(ReportTexts().join(u'\n')));
+    }
+
     // Shift+F10 opens the memo's menu with its first item active, so Return previews; its
     // items have access keys.
     void memoMenuFromTheKeyboard() {
@@ -1099,7 +1138,8 @@ private slots:
         const TMenuSeen menu = ShiftF10ThenReturn(w.OutputMemo);
         QVERIFY(menu.opened);
         QCOMPARE(menu.items,
-                 (QStringList{u"&F\u00F6rhandsgranska / Preview"_s, u"&Copy"_s, u"Select &All"_s}));
+                 (QStringList{u"&F\u00F6rhandsgranska / Preview"_s, u"Export sheet &index\u2026"_s,
+                              u"&Copy"_s, u"Select &All"_s}));
         QCOMPARE(menu.active, menu.items[0]);
         QVERIFY(w.PictureWindow->isVisible());
         QCOMPARE(w.PictureWindow->Model().Kind(), TOutputKindId::Grid);

@@ -1,0 +1,63 @@
+// The sheet index of a grid of a million cells (1000 x 1000, the largest grid the scripts
+// accept) in each format, beside the cell list of the same grid, which walks the same
+// labels: cells/s, the output's size, and the heap at its peak over that size.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "DefinitionFile.h"
+#include "definitions/SheetDefinition.h"
+#include "HeapPeak.h"
+#include "scripts/Generators.h"
+#include "scripts/SheetIndex.h"
+#include "tests/support/ExampleRequest.h"
+
+namespace {
+
+// The sample section R-Test-1:200 enlarged, with its drawing names and a selection.
+const std::string kDefinitions = "[Big]\r\nXo=1650\r\nYo=2550\r\nXd=120\r\nYd=100\r\nXn=1000\r\n"
+                                 "Yn=1000\r\nLayC=AFR05T-C\r\nLayL=AFR03\r\nTextC=5\r\n"
+                                 "DwgPrefix=R0-11-\r\nDwgSuffix=(A3)\r\nNrUrval=B11,B21,B31\r\n"
+                                 "Crs=EPSG:3006\r\n";
+
+template <class TMake> void Measure(benchmark::State& state, TMake make) {
+    const TDefinitionFile file(kDefinitions);
+    const TRequest request = ExampleRequest("Big", file.Path());
+    std::size_t peak = 0, bytes = 0;
+    for (auto _ : state) {
+        StartHeapPeak();
+        {
+            TSheetDefinition def;
+            const TScriptOutput output = make(request, def);
+            benchmark::DoNotOptimize(output.text.data());
+            bytes = output.text.size();
+        }
+        peak = std::max(peak, HeapPeakSinceStart());
+    }
+    state.counters["cells"] =
+        benchmark::Counter(1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.counters["output_MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["peak_heap_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["peak_per_output"] = static_cast<double>(peak) / static_cast<double>(bytes);
+}
+
+void BM_CellList1M(benchmark::State& state) {
+    Measure(state, MakeNrUrvalText);
+}
+BENCHMARK(BM_CellList1M)->Unit(benchmark::kMillisecond);
+
+void BM_Index1M(benchmark::State& state, TIndexFormat format) {
+    Measure(state, [format](const TRequest& request, TSheetDefinition& def) {
+        return MakeSheetIndex(request, def, format);
+    });
+}
+BENCHMARK_CAPTURE(BM_Index1M, GeoJson, TIndexFormat::GeoJson)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Index1M, Dxf, TIndexFormat::Dxf)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Index1M, Csv, TIndexFormat::Csv)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

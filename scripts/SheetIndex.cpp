@@ -1,0 +1,169 @@
+#include "scripts/SheetIndex.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "base/Cp1252.h"
+#include "definitions/CellLabel.h"
+#include "scripts/SheetIndexWriters.h"
+
+namespace {
+
+const std::array<TIndexFormatInfo, 3> kFormats = {{
+    {TIndexFormat::GeoJson, "geojson", ".geojson", "GeoJSON map layer (.geojson)"},
+    {TIndexFormat::Dxf, "dxf", ".dxf", "DXF drawing (.dxf)"},
+    {TIndexFormat::Csv, "csv", ".csv", "CSV table (.csv)"},
+}};
+
+std::uint64_t FixedBytesPerCell(TIndexFormat format) {
+    switch (format) {
+    case TIndexFormat::GeoJson:
+        return GeoJsonBytesPerCell;
+    case TIndexFormat::Dxf:
+        return DxfBytesPerCell;
+    case TIndexFormat::Csv:
+        return CsvBytesPerCell;
+    }
+    return 0;
+}
+
+// The definition values that reach the index: a control character in them would break
+// a line of the DXF file or a row of the table.
+constexpr std::string_view kIndexValues[] = {"PrefixC",   "Xl",        "Yl",   "DwgPrefix",
+                                             "DwgSuffix", "DwgFormat", "LayL", "LayC"};
+
+void RefuseIndexControlCharacters(const TSheetDefinition& def) {
+    for (const std::string_view key : kIndexValues) {
+        const TDefinitionKey* entry = FindDefinitionKey(key);
+        const auto* field = std::get_if<std::string TSheetDefinition::*>(&entry->field);
+        const std::string message =
+            ControlCharacterMessage("The definition value " + std::string(key), def.**field,
+                                    "would break a line of the sheet index");
+        if (!message.empty()) throw TScriptError(message);
+    }
+}
+
+// The longest part of `parts` for the indices 0..count-1, and their total length.
+struct TPartSizes {
+    std::uint64_t longest = 0, total = 0;
+};
+TPartSizes PartSizes(TAxisLabels parts, std::int64_t count) {
+    TPartSizes sizes;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const std::uint64_t size = parts.Next().size();
+        sizes.longest = std::max(sizes.longest, size);
+        sizes.total += size;
+    }
+    return sizes;
+}
+
+} // namespace
+
+std::span<const TIndexFormatInfo> IndexFormats() {
+    return kFormats;
+}
+
+const TIndexFormatInfo& IndexFormatInfo(TIndexFormat format) {
+    return kFormats[static_cast<std::size_t>(format)];
+}
+
+std::optional<TIndexFormat> FindIndexFormat(std::string_view name) {
+    for (const TIndexFormatInfo& info : kFormats)
+        if (std::equal(name.begin(), name.end(), info.name.begin(), info.name.end(),
+                       [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a + 32 : a) == b; }))
+            return info.id;
+    return std::nullopt;
+}
+
+bool IsEpsgCode(std::string_view crs) {
+    constexpr std::string_view lead = "EPSG:";
+    if (crs.substr(0, lead.size()) != lead) return false;
+    const std::string_view code = crs.substr(lead.size());
+    return !code.empty() && code.size() <= 9 &&
+           std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string BadCrsMessage(std::string_view crs) {
+    return "Crs=" + std::string(crs) +
+           " is not an EPSG code such as EPSG:3006, so the sheet index cannot name it";
+}
+
+std::string IndexFileName(const TRequest& request, TIndexFormat format) {
+    return ScriptFileName(request.folder, request.section, IndexKindWord,
+                          IndexFormatInfo(format).extension, request.now);
+}
+
+// The corners are finite: Xo and Yo are (the reader refuses others) and the products of
+// 32-bit factors stay below 2^62, far inside a double's range.
+void AppendExactNumber(std::string& out, double value) {
+    if (value == 0) value = 0; // no "-0"
+    // The shortest fixed form of a double has at most 309 digits before the point and
+    // 17 significant digits after it.
+    char buffer[400];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    out.append(buffer, result.ptr);
+}
+
+void AddExactNumber(TLineList& list, double value) {
+    thread_local std::string text;
+    text.clear();
+    AppendExactNumber(text, value);
+    list.AddPiece(text);
+}
+
+void AssignUtf8(std::string& out, std::string_view text) {
+    out.clear();
+    for (const char c : text)
+        AppendCp1252AsUtf8(out, static_cast<unsigned char>(c));
+}
+
+TScriptOutput MakeSheetIndex(const TRequest& request, TSheetDefinition& def, TIndexFormat format) {
+    TScriptOutput output;
+    output.path = IndexFileName(request, format);
+    LoadSheetDefinition(def, request.section, RequestDefinitions(request),
+                        request.decimalSeparator);
+    RefuseIndexControlCharacters(def);
+    if (!def.Crs.empty() && !IsEpsgCode(def.Crs)) throw TScriptError(BadCrsMessage(def.Crs));
+
+    const std::int64_t xn = def.Xn, yn = def.Yn;
+    const std::uint64_t cells = CellCount(xn, yn);
+    // One row or feature per cell, as the cell list has a label per cell.
+    if (cells > MaxOutputLines) throw TScriptError(TooManyCellsMessage(cells));
+    std::uint64_t bytes = 0;
+    if (cells > 0) {
+        // Labels stand in each cell twice at least (label and drawing name), and the
+        // drawing name's parts once; numbers are counted at their shortest.
+        const TPartSizes columns = PartSizes(TAxisLabels::Columns(def), xn);
+        const TPartSizes rows = PartSizes(TAxisLabels::Rows(def), yn);
+        const std::uint64_t labelBytes =
+            AddCounts(AddCounts(MulCounts(cells, def.PrefixC.size()),
+                                MulCounts(static_cast<std::uint64_t>(yn), columns.total)),
+                      MulCounts(static_cast<std::uint64_t>(xn), rows.total));
+        bytes = AddCounts(MulCounts(cells, FixedBytesPerCell(format) + def.DwgPrefix.size() +
+                                               def.DwgSuffix.size()),
+                          MulCounts(labelBytes, 2));
+    }
+    if (bytes > MaxOutputBytes) throw TScriptError(OutputTooLargeBytesMessage());
+
+    TLineList list;
+    // Numbers and UTF-8 letters make the text longer than the bound above: a quarter more
+    // is a fair guess for the usual grids.
+    list.Reserve(
+        AddCounts(bytes + bytes / 4, 4096 + 2 * output.path.size() + 2 * request.section.size()));
+    const TIndexContext context{request, def, output};
+    switch (format) {
+    case TIndexFormat::GeoJson:
+        WriteGeoJsonIndex(list, context);
+        break;
+    case TIndexFormat::Dxf:
+        WriteDxfIndex(list, context);
+        break;
+    case TIndexFormat::Csv:
+        WriteCsvIndex(list, context);
+        break;
+    }
+    output.text = list.TakeText();
+    return output;
+}

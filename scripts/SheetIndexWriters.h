@@ -1,0 +1,80 @@
+// The three writers of the sheet index and what they share. Each appends its whole file
+// to `list`; MakeSheetIndex has checked the grid's size and values before.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "definitions/SheetDefinition.h"
+#include "scripts/OutputFrame.h"
+#include "scripts/SheetCells.h"
+
+// What a writer needs besides the cells.
+struct TIndexContext {
+    const TRequest& request;
+    const TSheetDefinition& def;
+    TScriptOutput& output; // for the path line of a header that names the file
+};
+
+void WriteGeoJsonIndex(TLineList& list, const TIndexContext& context);
+void WriteDxfIndex(TLineList& list, const TIndexContext& context);
+void WriteCsvIndex(TLineList& list, const TIndexContext& context);
+
+// Bytes of one cell in each format besides its label, drawing name and numbers, and
+// the most bytes a number takes; used to refuse early and to reserve.
+inline constexpr std::uint64_t GeoJsonBytesPerCell = 230;
+inline constexpr std::uint64_t DxfBytesPerCell = 520;
+inline constexpr std::uint64_t CsvBytesPerCell = 40;
+
+// The shortest text that reads back as exactly `value`, without exponent, so that any
+// reader takes it as the number the scripts use ("1650", "62.5", "-0.1"); zero has no
+// sign. `value` is finite.
+void AppendExactNumber(std::string& out, double value);
+// The same, as a piece of the current item.
+void AddExactNumber(TLineList& list, double value);
+// The shortest text that reads back as exactly `value`, without exponent, so that any
+// reader takes it as the number the scripts use ("1650", "62.5", "-0.1"); zero has no
+// sign. `value` is finite.
+void AppendExactNumber(std::string& out, double value);
+// The same, as a piece of the current item.
+void AddExactNumber(TLineList& list, double value);
+// The fields of a cell in the table and the map layer, in this order, by these names.
+inline constexpr std::string_view IndexFields[9] = {
+    "column", "row", "label", "drawing", "selected", "xmin", "ymin", "xmax", "ymax"};
+// Appends the fields of `cell`, each after its lead (the separator, or the name as the
+// format writes it); the texts through appendText(out, windows1252Text), the flag as
+// true or false.
+template <class TAppendText>
+void AppendCellFields(std::string& out, const TSheetCell& cell, const std::string_view (&leads)[9],
+                      TAppendText&& appendText) {
+    out += leads[0];
+    out += std::to_string(cell.column);
+    out += leads[1];
+    out += std::to_string(cell.row);
+    out += leads[2];
+    appendText(out, cell.label);
+    out += leads[3];
+    appendText(out, cell.drawingName);
+    out += leads[4];
+    out += cell.selected ? "true" : "false";
+    const double corners[4] = {cell.xmin, cell.ymin, cell.xmax, cell.ymax};
+    for (int i = 0; i < 4; ++i) {
+        out += leads[5 + i];
+        AppendExactNumber(out, corners[i]);
+    }
+}
+// `text` (Windows-1252) as UTF-8, into `out`, replacing what it held.
+void AssignUtf8(std::string& out, std::string_view text);
+
+// The outline's corners in counter-clockwise order from the lower left, as GIS readers
+// expect an outer ring.
+struct TCorner {
+    double x, y;
+};
+inline void CellRing(const TSheetCell& cell, TCorner (&ring)[4]) {
+    ring[0] = {cell.xmin, cell.ymin};
+    ring[1] = {cell.xmax, cell.ymin};
+    ring[2] = {cell.xmax, cell.ymax};
+    ring[3] = {cell.xmin, cell.ymax};
+}

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The sheet index read back by real GIS and CAD readers (GDAL's ogrinfo, ezdxf, Python's
+# csv module), on the example sections and a grid of 300 x 300, and compared cell for
+# cell with the save script and the cell list of the same section.
+set -u
+prog=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+python=/usr/bin/python3 # Debian's, which has ezdxf
+for tool in ogrinfo "$python"; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool missing (tools/install-deps.sh installs it)"; exit 77; }
+done
+"$python" -c 'import ezdxf' 2>/dev/null || { echo "SKIP: python3-ezdxf missing"; exit 77; }
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+at=2008-03-14T09:05:07
+
+# The example definitions (as the window shows them without a file), with a
+# coordinate system added to one section, and a large grid with odd sizes and an
+# origin off the integers, so that corners need every digit.
+tail -n +2 "$top/fuzz/corpus/definitions/examples-r-test" | sed 's/^\[S-Test-1:500\]\r$/[S-Test-1:500]\r\nCrs=EPSG:3006\r/' >"$dir/defs.ini"
+printf '[Big]\r\nXo=500000.125\r\nYo=6400000.1\r\nXd=333\r\nYd=-251\r\nXn=300\r\nYn=300\r\nCrs=EPSG:3006\r\nDwgFormat=%%-5s\r\nDwgPrefix=B-\r\nLayL=INDEX\r\n' >>"$dir/defs.ini"
+
+fails=0
+for section in "R-Test-1:200" "S-Test-1:500" Big; do
+  for kind in save nrurval; do
+    "$prog" $kind --section "$section" --definitions "$dir/defs.ini" --at $at --stdout \
+      >"$dir/$kind" 2>/dev/null || { echo "FAIL: $kind of $section"; fails=$((fails + 1)); }
+  done
+  for format in geojson dxf csv; do
+    "$prog" index --format $format --section "$section" --definitions "$dir/defs.ini" \
+      --at $at --stdout >"$dir/index.$format" 2>/dev/null ||
+      { echo "FAIL: index $format of $section"; fails=$((fails + 1)); }
+  done
+  "$python" "$here/check_index.py" "$section" "$dir" || fails=$((fails + 1))
+done
+[ $fails -eq 0 ] && echo "index readers: all checks passed"
+exit $((fails > 0))
