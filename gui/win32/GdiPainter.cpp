@@ -247,9 +247,10 @@ void TGdiPainter::Text(TPoint at, double height, double angle, TJustification ju
     if (text.empty() || !Finite(at) || !std::isfinite(height) || !std::isfinite(angle) ||
         height <= 0)
         return;
-    if (capitalsPerEm_ == 0) capitalsPerEm_ = CapitalsPerEm(dc_);
-    const int pixels = static_cast<int>(
-        std::clamp(std::round(height / capitalsPerEm_), 1.0, double(kLargestFont)));
+    // The face stays for the program's run: measured once, at the first text.
+    static const double capitalsPerEm = CapitalsPerEm(dc_);
+    const int pixels =
+        static_cast<int>(std::clamp(std::round(height / capitalsPerEm), 1.0, double(kLargestFont)));
     // A text whose point lies further off than its own size never reaches the surface.
     const double reach = 2.0 * pixels * static_cast<double>(text.size()) + kCutMargin;
     if (at.x < left_ - reach || at.x > right_ + reach || at.y < top_ - reach ||
@@ -266,7 +267,7 @@ void TGdiPainter::Text(TPoint at, double height, double angle, TJustification ju
     const TPlacement placement = PlacementOf(justification);
     // The baseline's point: the text's own "down", turned with the text.
     const double radians = escapement / 10.0 * std::numbers::pi / 180;
-    const double below = placement.baselineBelow * pixels * capitalsPerEm_;
+    const double below = placement.baselineBelow * pixels * capitalsPerEm;
     const TPoint base{at.x + below * std::sin(radians), at.y + below * std::cos(radians)};
     if (std::abs(base.x) > 1e9 || std::abs(base.y) > 1e9) return;
     SetTextAlign(dc_, TA_BASELINE | placement.align | TA_NOUPDATECP);

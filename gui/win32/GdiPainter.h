@@ -42,5 +42,4 @@ private:
     std::map<COLORREF, HBRUSH> brushes_;
     std::map<std::pair<int, int>, HFONT> fonts_; // by pixel height and escapement
     HPEN pen_ = nullptr;
-    double capitalsPerEm_ = 0; // of the face the system gave, measured at the first text
 };
