@@ -131,6 +131,22 @@ TEST_F(PictureWindowTest, F5OpensThePictureOfTheSectionBesideTheMainWindow) {
     EXPECT_EQ(UprightLines(picture.Canvas()), 0);
 }
 
+// A double click in the output memo opens it on the kind of the script shown.
+TEST_F(PictureWindowTest, TheMemosDoubleClickOpensIt) {
+    TMainWindow window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    Show(window);
+    ReadyForRequests(window);
+    window.Model().OutputButtonPressed(TControl::SaveButton);
+    ASSERT_TRUE(reports_.empty()) << reports_[0].second;
+    SendMessageW(window.OutputMemo, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 20));
+    EXPECT_TRUE(IsWindowVisible(window.PictureWindow().Handle()));
+    EXPECT_TRUE(PumpUntil([&] { return !window.PictureModel().Building(); }));
+    EXPECT_EQ(TextOf(window.PictureWindow().Handle()), "[R-Test-1:200] Save");
+    EXPECT_NE(window.PictureModel().Scene(), nullptr) << window.PictureModel().Message();
+    EXPECT_TRUE(opened_.empty()) << "the browser, not the picture window";
+}
+
 // The picture follows the editor's text as typed (not the saved file), once typing pauses.
 TEST_F(PictureWindowTest, TypingInTheEditorRedrawsThePicture) {
     TMainWindow window(Config());
