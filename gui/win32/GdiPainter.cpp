@@ -187,20 +187,18 @@ void TGdiPainter::UsePen(TColour colour) {
     }
 }
 
-void TGdiPainter::DrawRun(std::vector<POINT>& run, COLORREF colour) {
-    if (run.size() >= 2) {
-        ::Polyline(dc_, run.data(), static_cast<int>(run.size()));
-        // GDI leaves out a line's last pixel; the picture's lines end where they end.
-        SetPixelV(dc_, run.back().x, run.back().y, colour);
-    }
-    run.clear();
+void TGdiPainter::DrawRun(std::span<const POINT> run, COLORREF colour) {
+    if (run.size() < 2) return;
+    ::Polyline(dc_, run.data(), static_cast<int>(run.size()));
+    // GDI leaves out a line's last pixel; the picture's lines end where they end.
+    SetPixelV(dc_, run.back().x, run.back().y, colour);
 }
 
 void TGdiPainter::Line(TPoint from, TPoint to, TColour colour) {
     if (!CutSegment(from, to, left_, top_, right_, bottom_)) return;
     UsePen(colour);
-    std::vector<POINT> run{Pixel(from), Pixel(to)};
-    DrawRun(run, Ref(colour));
+    const POINT ends[2] = {Pixel(from), Pixel(to)};
+    DrawRun(ends, Ref(colour));
 }
 
 void TGdiPainter::Polyline(std::span<const TPoint> points, bool closed, TColour colour) {
@@ -208,21 +206,25 @@ void TGdiPainter::Polyline(std::span<const TPoint> points, bool closed, TColour 
     UsePen(colour);
     // Runs of segments inside the rectangle go to GDI whole; a cut starts a new run.
     std::vector<POINT> run;
+    const auto drawRun = [&] {
+        DrawRun(run, Ref(colour));
+        run.clear();
+    };
     const std::size_t segments = closed ? points.size() : points.size() - 1;
     for (std::size_t i = 0; i < segments; ++i) {
         TPoint from = points[i], to = points[(i + 1) % points.size()];
         if (!CutSegment(from, to, left_, top_, right_, bottom_)) {
-            DrawRun(run, Ref(colour));
+            drawRun();
             continue;
         }
         const POINT start = Pixel(from);
         if (run.empty() || run.back().x != start.x || run.back().y != start.y) {
-            DrawRun(run, Ref(colour));
+            drawRun();
             run.push_back(start);
         }
         run.push_back(Pixel(to));
     }
-    DrawRun(run, Ref(colour));
+    drawRun();
 }
 
 void TGdiPainter::FilledPolygon(std::span<const TPoint> points, TColour fill) {

@@ -32,7 +32,8 @@ public:
 
 private:
     void UsePen(TColour colour);
-    void DrawRun(std::vector<POINT>& run, COLORREF colour);
+    // Straight segments through `run`, its last pixel included.
+    void DrawRun(std::span<const POINT> run, COLORREF colour);
 
     HDC dc_;
     int savedState_;
