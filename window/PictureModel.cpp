@@ -98,15 +98,15 @@ std::int8_t PointerDecimals(double scale) {
 TPictureModel::TPictureModel(TPictureView& view, TPictureHost& host,
                              TPictureEnvironment environment)
     : view_(view), host_(host), environment_(std::move(environment)),
-      self_(std::make_shared<TPictureModel*>(this)),
-      worker_([this](std::stop_token stop) { WorkerLoop(std::move(stop)); }) {}
+      self_(std::make_shared<TPictureModel*>(this)), worker_([this] { WorkerLoop(); }) {}
 
 TPictureModel::~TPictureModel() {
     {
         const std::lock_guard lock(mutex_);
+        stopping_ = true;
         if (running_) running_->store(true);
-        worker_.request_stop();
     }
+    wake_.notify_all();
     worker_.join();
     *self_ = nullptr;
 }
@@ -184,13 +184,14 @@ void TPictureModel::StartBuild() {
     building_ = true;
 }
 
-void TPictureModel::WorkerLoop(std::stop_token stop) {
+void TPictureModel::WorkerLoop() {
     const std::weak_ptr<TPictureModel*> self = self_;
     for (;;) {
         TJob job;
         {
             std::unique_lock lock(mutex_);
-            if (!wake_.wait(lock, stop, [this] { return pending_.has_value(); })) return;
+            wake_.wait(lock, [this] { return stopping_ || pending_.has_value(); });
+            if (stopping_) return;
             job = std::move(*pending_);
             pending_.reset();
             running_ = job.cancelled;

@@ -12,7 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -124,7 +123,7 @@ private:
     };
 
     void StartBuild();
-    void WorkerLoop(std::stop_token stop);
+    void WorkerLoop();
     TResult Build(const TJob& job) const;
     void Deliver(std::uint64_t generation, std::shared_ptr<const TResult> result);
     void ShowTitle();
@@ -153,10 +152,11 @@ private:
     std::uint64_t generation_ = 0; // UI thread only
     bool building_ = false;
     std::mutex mutex_;
-    std::condition_variable_any wake_;
+    std::condition_variable wake_;
     std::optional<TJob> pending_;                // guarded by mutex_
     std::shared_ptr<std::atomic<bool>> running_; // guarded by mutex_
+    bool stopping_ = false;                      // guarded by mutex_
     // Cleared when the model goes, so work queued on the UI thread finds it gone.
     std::shared_ptr<TPictureModel*> self_;
-    std::jthread worker_; // last: stopped and joined first
+    std::thread worker_; // last: started when all else is ready
 };

@@ -194,6 +194,8 @@ QRect TPictureWindow::BesideMainWindow() const {
 }
 
 void TPictureWindow::ShowAndRaise() {
+    // A place kept from a screen that is no longer there would hide the window.
+    if (placed_ && !QGuiApplication::screenAt(QRect(pos(), size()).center())) placed_ = false;
     if (!placed_) {
         const QRect place = BesideMainWindow();
         move(place.topLeft());

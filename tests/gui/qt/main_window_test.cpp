@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -1257,6 +1258,10 @@ private slots:
         auto window = OpenWindow();
         QCOMPARE(window->PictureWindow->pos(), QPoint(30, 40));
         QCOMPARE(window->PictureWindow->size(), QSize(500, 400));
+        // A place on a screen that has gone: shown beside the main window instead.
+        window->PictureWindow->move(-9000, -9000);
+        QTest::keyClick(window->Editor, Qt::Key_F5);
+        QVERIFY(QGuiApplication::screenAt(window->PictureWindow->geometry().center()));
         QVERIFY2(reports_.empty(), qPrintable(ReportTexts().join(u'\n')));
     }
 
