@@ -6,8 +6,9 @@
 # copied to the clipboard, the registry values after closing, what a second start
 # restores, the error box of a missing folder, and a walk by the keyboard alone (access
 # keys, Tab, Enter on the five buttons, Shift+F10 and Return on the output memo for the
-# preview, the reason for a missing section read in the memo), and the sheet index from
-# the memo's menu.
+# picture window, the reason for a missing section read in the memo), the sheet index from
+# the memo's menu, and the picture window beside it (F5, drawn again as the editor is typed
+# in, zoomed by the wheel at the pointer, closed and its place kept).
 # Keeps screenshots in the Windows build folder.
 #   tools/wine-gui-test.sh [WINDOWS_BUILD_DIR] [LINUX_PROGRAM]
 #   (defaults: build-win, build/app/morvelin)
@@ -76,6 +77,16 @@ box_title="Vadovuv Ozezori-Zezire"
 
 visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
 has_window() { [ -n "$(visible_window "$1")" ]; }
+# The picture window's title starts with its section in brackets.
+picture_window() { xdotool search --onlyvisible --name '^\[' 2>/dev/null | head -1; }
+has_picture_window() { [ -n "$(picture_window)" ]; }
+close_picture_window() {
+  local id
+  id=$(picture_window)
+  [ -n "$id" ] || return 0
+  "$python" "$top/tools/x-close-window.py" "$id"
+  wait_for 20 "the picture window to close" eval '! has_picture_window' || true
+}
 running() {
   local state
   state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
@@ -268,6 +279,13 @@ done
 keys Tab shift+F10
 sleep 1
 keys Return
+# The memo's preview is the picture window, on the section and kind of the last script;
+# its menu still writes the picture as SVG for the browser (Alt+V, O).
+picture_title() { "$wine" "$builddir/tests/gui/win32/picture_window_text.exe" 2>/dev/null | tr -d '\r' | sed -n 1p; }
+if wait_for 20 "the picture window" has_picture_window; then
+  [[ $(picture_title) == "[R-Test-1:200] "*Plot ]] || fail "the memo's preview shows \"$(picture_title)\""
+  keys alt+v o
+fi
 preview_file() { find "$WINEPREFIX/drive_c" -name 'morvelin-preview-*.svg' -size +1k 2>/dev/null | head -1; }
 if wait_for 20 "the preview's picture" test -n "$(preview_file)"; then
   grep -q '<svg' "$(preview_file)" || fail "the preview's picture is no SVG"
@@ -279,6 +297,8 @@ if has_window "$box_title"; then
   keys Return
   wait_for 20 "the error box to close" eval '! has_window "$box_title"' || true
 fi
+close_picture_window
+click "${memo[@]}"
 memo_text=$(copied_memo)
 [[ $memo_text == "Preview of [R-Test-1:200] written to \""*".svg\"" ]] ||
   fail "the memo does not say where the preview went: \"$memo_text\""
@@ -321,6 +341,73 @@ sleep 2
 import -window root -crop "722x652+$X+$Y" +repage "$builddir/morvelin-marks.png" || fail "no screenshot"
 close_window
 echo "third run done ($((SECONDS - start)) s)" >&2
+
+# --- Fourth run: the picture window beside the main window, as a user looks around in it.
+start_window
+keys alt+u
+typed "R-Test-1:200"
+keys F5
+wait_for 20 "the picture window" has_picture_window || give_up "F5 opened no picture window"
+picture=$(picture_window)
+eval "$(xdotool getwindowgeometry --shell "$picture" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | sed 's/^/P/')"
+# What the foot bar says, and the picture on the screen.
+foot_text() { "$wine" "$builddir/tests/gui/win32/picture_window_text.exe" 2>/dev/null | tr -d '\r' | sed -n 2p; }
+# The picture window as its pixels (NAME.txt) and as a screenshot to look at (NAME.png
+# in the build folder).
+picture_shot() {
+  import -window root -crop "${PWIDTH}x${PHEIGHT}+$PX+$PY" +repage -depth 8 txt:- >"$work/$1.txt"
+  import -window root -crop "${PWIDTH}x${PHEIGHT}+$PX+$PY" +repage "$builddir/$1.png"
+}
+# The lines standing upright through the middle of the picture: runs of columns with no
+# white from a third to two thirds of the window's height (no text is that tall).
+upright_lines() {
+  awk -F'[,: ]+' -v h="$PHEIGHT" -v w="$PWIDTH" '
+    NR > 1 && $2 >= h / 3 && $2 < h * 2 / 3 && /#FFFFFF/ { white[$1] = 1 }
+    END { n = 0; was = 0
+          for (x = 0; x < w; x++) { line = !(x in white); if (line && !was) n++; was = line }
+          print n }' "$work/$1.txt"
+}
+[ "$(picture_title)" = "[R-Test-1:200] Rutn$(printf '\xc3\xa4')t / Grid" ] ||
+  fail "the picture window is titled \"$(picture_title)\""
+main_right=$((X + 722))
+[ $((PX + PWIDTH)) -le "$X" ] || [ "$PX" -ge "$main_right" ] ||
+  fail "the picture window ($PX..$((PX + PWIDTH))) stands over the main window ($X..$main_right)"
+sleep 1
+picture_shot morvelin-picture
+[ "$(upright_lines morvelin-picture)" = 8 ] ||
+  fail "the grid of 7 columns shows $(upright_lines morvelin-picture) upright lines, not 8"
+import -window root "$builddir/morvelin-picture-beside.png" || true
+# Xn=3 typed over the line "Xn=7" of the editor: three columns once typing pauses.
+click "${editor[@]}"
+keys ctrl+Home Down Down Down Down Down Down Down Home shift+End
+typed "Xn=3"
+sleep 2
+picture_shot morvelin-picture-typed
+[ "$(upright_lines morvelin-picture-typed)" = 4 ] ||
+  fail "after typing Xn=3 the picture shows $(upright_lines morvelin-picture-typed) upright lines, not 4"
+# The wheel zooms at the pointer: the picture changes, the drawing point under the
+# pointer stays (the foot bar's coordinates, within a pixel of the view before).
+xdotool mousemove --window "$picture" $((PWIDTH / 3)) $((PHEIGHT / 3)) click 1 2>/dev/null
+sleep 0.5
+before=$(foot_text)
+xdotool click 4 click 4 2>/dev/null
+sleep 1
+after=$(foot_text)
+picture_shot morvelin-picture-zoomed
+cmp -s "$work/morvelin-picture-typed.txt" "$work/morvelin-picture-zoomed.txt" &&
+  fail "the wheel changed nothing in the picture"
+awk -v a="$before" -v b="$after" 'BEGIN {
+    if (split(a, p, " ") < 4 || split(b, q, " ") < 4 || p[1] != "X" || q[1] != "X") exit 1
+    d1 = p[2] - q[2]; d2 = p[4] - q[4]
+    exit (d1 * d1 > 4 || d2 * d2 > 4) }' ||
+  fail "the foot bar's coordinates under the pointer moved with the wheel: \"$before\", then \"$after\""
+close_picture_window
+import -window root "$builddir/morvelin-picture-closed.png" 2>/dev/null || true
+close_window
+for value in PictureLeft PictureTop PictureWidth PictureHeight; do
+  [[ $(registry_value $value) == REG_DWORD* ]] || fail "no registry value $value"
+done
+echo "fourth run done ($((SECONDS - start)) s)" >&2
 
 if [ $fails -ne 0 ]; then
   for log in window linux; do

@@ -92,6 +92,8 @@ HWND TDefinitionEditor::Create(DWORD exStyle, DWORD style, const RECT& place, HW
         // No limit but the control's own; long lines stay whole, as in the edit control.
         SendMessageW(window, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
         SendMessageW(window, EM_SETTARGETDEVICE, 0, 1);
+        // Each change of the text reaches the window (EN_CHANGE), as the edit control's.
+        SendMessageW(window, EM_SETEVENTMASK, 0, ENM_CHANGE);
     } else {
         SendMessageW(window, EM_SETLIMITTEXT, 0, 0);
     }

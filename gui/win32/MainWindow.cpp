@@ -9,6 +9,8 @@
 
 #include "base/ProgramIdentity.h"
 #include "gui/win32/DefinitionEditor.h"
+#include "gui/win32/RestoredPlace.h"
+#include "gui/win32/RoutedWindowProc.h"
 #include "gui/win32/WideText.h"
 #include "window/WrappedText.h"
 
@@ -98,8 +100,15 @@ TWin32WindowConfig ProgramWin32WindowConfig(TWindowEnvironment environment) {
 
 TMainWindow::TMainWindow(TWin32WindowConfig config)
     : settings_(HKEY_CURRENT_USER, std::move(config.settingsKey)),
+      pictureEnvironment_{config.environment.requestContext, config.environment.previewFile},
       model_(*this, settings_, std::move(config.environment)), report_(std::move(config.report)),
       openFile_(std::move(config.openFile)) {
+    pictureWindow_ = std::make_unique<TPictureWindow>(
+        [this](std::string_view nativePath) { return OpenFile(nativePath); });
+    picture_ = std::make_unique<TPictureModel>(*pictureWindow_, model_, pictureEnvironment_);
+    pictureWindow_->SetModel(picture_.get());
+    model_.AttachPicture(picture_.get());
+
     HDC screen = GetDC(nullptr);
     dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
@@ -111,14 +120,18 @@ TMainWindow::TMainWindow(TWin32WindowConfig config)
                         (layout.maximizeBox ? WS_MAXIMIZEBOX : 0);
     RECT outer{0, 0, Scaled(layout.clientWidth), Scaled(layout.clientHeight)};
     AdjustWindowRectEx(&outer, style, FALSE, 0);
-    // WM_CREATE builds the controls and runs WindowOpened (WindowProc).
+    // WM_CREATE builds the controls and runs WindowOpened (HandleMessage).
     CreateWindowExW(0, kWindowClass, Cp1252ToWide(layout.caption).c_str(), style, layout.left,
                     layout.top, outer.right - outer.left, outer.bottom - outer.top, nullptr,
                     nullptr, GetModuleHandleW(nullptr), this);
+    pictureWindow_->SetNeighbour(handle_);
 }
 
 TMainWindow::~TMainWindow() {
     if (handle_ != nullptr) DestroyWindow(handle_);
+    // The model's worker ends before the window it reports to goes.
+    picture_.reset();
+    pictureWindow_.reset();
     for (HFONT font : fonts_)
         if (font != nullptr) DeleteObject(font);
 }
@@ -271,24 +284,6 @@ void TMainWindow::BuildLayout() {
     built_ = true;
 }
 
-LRESULT CALLBACK TMainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    TMainWindow* self = nullptr;
-    if (message == WM_NCCREATE) {
-        self = static_cast<TMainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->handle_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    } else {
-        self = reinterpret_cast<TMainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    }
-    if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-    const LRESULT result = self->HandleMessage(message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        self->handle_ = nullptr;
-    }
-    return result;
-}
-
 LRESULT TMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
@@ -397,6 +392,8 @@ void TMainWindow::OnCommand(TControl control, WORD code) {
             model_.FocusEntered(control);
         else if (code == EN_CHANGE && control == TControl::FolderBox)
             model_.FolderBoxChanged();
+        else if (code == EN_CHANGE && control == TControl::Editor)
+            model_.EditorChanged();
         else if (code == OutputMemoPreviewRequested && control == TControl::OutputMemo)
             model_.PreviewLastOutput();
         else if (code == OutputMemoExportIndexRequested && control == TControl::OutputMemo)
@@ -439,6 +436,11 @@ bool TMainWindow::PreTranslateMessage(const MSG& message) {
     if (handle_ == nullptr || !built_ ||
         (message.hwnd != handle_ && !IsChild(handle_, message.hwnd)))
         return false;
+    if (message.message == WM_KEYDOWN && message.wParam == VK_F5) {
+        // F5 from any control: the picture window.
+        model_.PictureRequested();
+        return true;
+    }
     if (message.message == WM_KEYDOWN && message.wParam == VK_TAB) {
         // Tab moves on in the layout's tab order; the memos take no Tab as text.
         const auto order = TabOrder();
@@ -612,22 +614,7 @@ void TMainWindow::SetWindowCaption(std::string_view caption) {
 }
 
 TWindowPosition TMainWindow::WindowPosition() const {
-    RECT outer{};
-    if (IsIconic(handle_)) {
-        // A minimised window stands far off the screen; keep where it will come back to.
-        // The placement counts from the work area, which the taskbar may move.
-        WINDOWPLACEMENT placement{};
-        placement.length = sizeof placement;
-        GetWindowPlacement(handle_, &placement);
-        outer = placement.rcNormalPosition;
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof monitor;
-        if (GetMonitorInfoW(MonitorFromRect(&outer, MONITOR_DEFAULTTONEAREST), &monitor))
-            OffsetRect(&outer, monitor.rcWork.left - monitor.rcMonitor.left,
-                       monitor.rcWork.top - monitor.rcMonitor.top);
-    } else {
-        GetWindowRect(handle_, &outer);
-    }
+    const RECT outer = RestoredPlace(handle_);
     return TWindowPosition{outer.left, outer.top};
 }
 
@@ -673,15 +660,12 @@ bool TMainWindow::OpenFile(std::string_view nativePath) {
 }
 
 bool TMainWindow::RegisterWindowClass() {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &TMainWindow::WindowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    windowClass.lpszClassName = kWindowClass;
-    const bool registered =
-        RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-    return registered && TOutputMemo::RegisterWindowClass();
+    const bool registered = RegisterOwnWindowClass(
+        kWindowClass,
+        &RoutedWindowProc<TMainWindow, &TMainWindow::handle_, &TMainWindow::HandleMessage>,
+        LoadCursorW(nullptr, IDC_ARROW),
+        reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)),
+        LoadIconW(nullptr, IDI_APPLICATION));
+    return registered && TOutputMemo::RegisterWindowClass() &&
+           TPictureWindow::RegisterWindowClass();
 }

@@ -10,10 +10,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "gui/win32/OutputMemo.h"
+#include "gui/win32/PictureWindow.h"
 #include "gui/win32/RegistrySettings.h"
 #include "window/WindowModel.h"
 
@@ -47,6 +49,9 @@ public:
     TWindowModel& Model() { return model_; }
     // The output memo's own object, behind its window handle.
     TOutputMemo* OutputMemoControl() const { return TOutputMemo::Of(OutputMemo); }
+    // The picture window beside it (hidden until F5 or the memo's preview) and its model.
+    TPictureWindow& PictureWindow() { return *pictureWindow_; }
+    TPictureModel& PictureModel() { return *picture_; }
 
     // The controls, in the order the window declares them.
     HWND Legend = nullptr;
@@ -92,7 +97,6 @@ public:
     void ShowMessage(TMessageKind kind, std::string_view text) override;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void BuildLayout();
     void OnCommand(TControl control, WORD code);
@@ -108,7 +112,13 @@ private:
 
     HWND handle_ = nullptr;
     TRegistrySettings settings_;
+    // What the picture window's model takes of the environment the window model keeps.
+    TPictureEnvironment pictureEnvironment_;
     TWindowModel model_;
+    // Made before the window, so that the settings read at its creation place it too;
+    // destroyed after it, whose closing keeps its place, the model before its view.
+    std::unique_ptr<TPictureWindow> pictureWindow_;
+    std::unique_ptr<TPictureModel> picture_;
     std::function<void(TMessageKind kind, std::string_view text)> report_;
     std::function<bool(std::string_view nativePath)> openFile_;
     // The layout's fonts: the window's and the controls' own, released with the window.

@@ -28,7 +28,7 @@
 #include "gui/win32/WideText.h"
 #include "scripts/DefinitionCheck.h"
 #include "scripts/OutputFrame.h"
-#include "tests/support/TempFolderTest.h"
+#include "tests/gui/win32/MainWindowTest.h"
 
 namespace fs = std::filesystem;
 
@@ -45,14 +45,6 @@ std::shared_ptr<const std::string> Numbered(int count) {
     for (int i = 0; i < count; ++i)
         *text += "line " + std::to_string(i) + "\r\n";
     return text;
-}
-
-void Pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
 }
 
 // What the test window's procedure saw of its child: the focus notifications.
@@ -85,14 +77,6 @@ void SetClipboardText(const std::wstring& text) {
     GlobalUnlock(memory);
     SetClipboardData(CF_UNICODETEXT, memory);
     CloseClipboard();
-}
-
-// Without a desktop that can draw, wine makes no window at all: say what is missing.
-std::string NoWindowMessage(DWORD error) {
-    return "no window could be made (error " + std::to_string(error) +
-           "): the wine prefix has no X display. Its desktop keeps the display it was booted "
-           "with: run this program through tools/wine-test.sh or tools/wine-run.sh, which "
-           "boot a prefix on a private Xvfb.";
 }
 
 enum TModifiers { None = 0, Shift = 1, Ctrl = 2 };
@@ -561,60 +545,7 @@ TEST_F(OutputMemoTest, TakingTheFocusIsReportedToTheParent) {
 
 // The window with the memo: the model counts the memo as entered, and a request whose
 // file cannot be written still shows the file's lines.
-class WindowMemoTest : public TTempFolderTest {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(TMainWindow::RegisterWindowClass());
-        Write("morvelin.ini", InitialText(TControl::Editor));
-        settingsKey_ = "Software\\Morvelin-test-" + std::to_string(GetCurrentProcessId());
-    }
-    void TearDown() override {
-        RegDeleteTreeW(HKEY_CURRENT_USER, Cp1252ToWide(settingsKey_).c_str());
-    }
-
-    TWin32WindowConfig Config() {
-        TWin32WindowConfig config;
-        TWindowEnvironment& environment = config.environment;
-        environment.definitionFile = dir_.string() + "\\morvelin.ini";
-        environment.productName = "Morvelin";
-        environment.productVersion = "0.14";
-        environment.requestContext.now = [] { return TDateTime{2008, 3, 14, 9, 5, 7}; };
-        environment.requestContext.userName = "drafter";
-        environment.requestContext.fileDescription = "AutoCAD script producer";
-        environment.requestContext.fileVersion = "0.14.0.10";
-        environment.requestContext.dateTimeFormat = TDateTimeFormat{"yyyy-MM-dd", "HH:mm:ss"};
-        config.settingsKey = settingsKey_;
-        environment.previewFile = (dir_ / "preview.svg").string();
-        config.report = [this](TMessageKind kind, std::string_view text) {
-            reports_.emplace_back(kind, std::string(text));
-        };
-        config.openFile = [this](std::string_view path) {
-            opened_.emplace_back(path);
-            return opens_;
-        };
-        return config;
-    }
-
-    // In front and active, as a user finds it.
-    static void Show(const TMainWindow& window) {
-        ShowWindow(window.Handle(), SW_SHOW);
-        SetForegroundWindow(window.Handle());
-        Pump();
-    }
-    // The example section and an output folder in the window; returns the folder.
-    fs::path ReadyForRequests(TMainWindow& window) const {
-        const fs::path out = dir_ / "out";
-        fs::create_directories(out);
-        window.SetSectionText("R-Test-1:200");
-        window.SetFolderText(out.string() + "\\");
-        return out;
-    }
-
-    std::string settingsKey_;
-    std::vector<std::pair<TMessageKind, std::string>> reports_;
-    std::vector<std::string> opened_; // files the system was asked to open
-    bool opens_ = true;               // whether it can
-};
+using WindowMemoTest = TMainWindowTest;
 
 // Keys for a menu's own loop, posted once it runs: a timer fires inside the loop.
 HWND gMenuKeysTo = nullptr;
@@ -670,15 +601,17 @@ TEST_F(WindowMemoTest, TheMemoIsEnteredAndShowsAnOutputThatCouldNotBeWritten) {
     EXPECT_EQ(lines.Line(4), "-osnap off");
 }
 
-// Shift+F10 on the memo opens its menu with the preview highlighted: Return writes the
-// picture, the memo says where, and a system that cannot open it gets an error box.
+// Shift+F10 on the memo opens its menu with the preview highlighted: Return opens the
+// picture window on the kind of the last script; its menu's "Open as SVG in the browser"
+// writes the picture, the memo says where, and a system that cannot open it gets an
+// error box.
 TEST_F(WindowMemoTest, PreviewFromTheMemosMenu) {
     opens_ = false;
     TMainWindow window(Config());
     ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
     Show(window);
     ReadyForRequests(window);
-    window.Model().OutputButtonPressed(TControl::GridButton);
+    window.Model().OutputButtonPressed(TControl::CrossButton);
     ASSERT_TRUE(reports_.empty()) << reports_[0].second;
 
     SetFocus(window.OutputMemo);
@@ -688,6 +621,16 @@ TEST_F(WindowMemoTest, PreviewFromTheMemosMenu) {
     const UINT_PTR escape = SetTimer(nullptr, 0, 3000, PostEscape);
     ShiftF10(window.OutputMemo);
     KillTimer(nullptr, escape);
+    EXPECT_TRUE(IsWindowVisible(window.PictureWindow().Handle()));
+    EXPECT_EQ(window.PictureModel().Kind(), TOutputKindId::Cross);
+    EXPECT_TRUE(opened_.empty()) << "the browser, not the picture window";
+
+    const TPictureMenuItem* browser = nullptr;
+    for (const TPictureMenuItem& item : PictureMenu)
+        if (item.command == TPictureCommand::OpenSvgInBrowser) browser = &item;
+    ASSERT_NE(browser, nullptr);
+    SendMessageW(window.PictureWindow().Handle(), WM_COMMAND,
+                 MAKEWPARAM(TPictureWindow::CommandId(*browser), 0), 0);
     const std::string picture = (dir_ / "preview.svg").string();
     EXPECT_EQ(opened_, std::vector<std::string>{picture});
     std::ifstream in(picture, std::ios::binary);

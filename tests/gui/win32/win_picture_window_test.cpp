@@ -1,0 +1,247 @@
+// The Win32 picture window beside the main window, driven as a user drives it: F5 opens
+// it on the section box's section, typing in the editor redraws it once typing pauses,
+// the wheel zooms at the pointer, dragging pans, Home fits, closing hides it and its
+// place is kept with the settings. Real windows on the display of the wine prefix.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gui/win32/DefinitionEditor.h"
+#include "gui/win32/MainWindow.h"
+#include "gui/win32/PictureWindow.h"
+#include "gui/win32/WideText.h"
+#include "tests/gui/win32/MainWindowTest.h"
+
+namespace {
+
+class PictureWindowTest : public TMainWindowTest {
+protected:
+    // F5 in the editor of a shown window with the example section in the section box;
+    // waits for the first picture.
+    void OpenPicture(TMainWindow& window, std::string_view section = "R-Test-1:200") {
+        Show(window);
+        window.SetSectionText(section);
+        SetFocus(window.Editor);
+        Pump();
+        const MSG f5{window.Editor, WM_KEYDOWN, VK_F5, 1, 0, {}};
+        EXPECT_TRUE(window.PreTranslateMessage(f5));
+        EXPECT_TRUE(PumpUntil([&] { return !window.PictureModel().Building(); }));
+        UpdateWindow(window.PictureWindow().Canvas());
+    }
+};
+
+std::string TextOf(HWND window) {
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, 512);
+    return WideToCp1252(text);
+}
+
+// The canvas as it shows, one 0x00RRGGBB value a pixel, top row first.
+std::vector<std::uint32_t> CanvasPixels(HWND canvas, int& width, int& height) {
+    RECT area;
+    GetClientRect(canvas, &area);
+    width = area.right;
+    height = area.bottom;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC dc = GetDC(canvas);
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, dc, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(canvas, dc);
+    return pixels;
+}
+
+// The lines of the canvas that stand upright through its middle: runs of columns inked
+// from a third to two thirds of its height (no text is that tall).
+int UprightLines(HWND canvas) {
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> pixels = CanvasPixels(canvas, width, height);
+    int lines = 0;
+    bool inLine = false;
+    for (int x = 0; x < width; ++x) {
+        bool inked = true;
+        for (int y = height / 3; y < height * 2 / 3 && inked; ++y)
+            inked = (pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF) != 0xFFFFFF;
+        if (inked && !inLine) ++lines;
+        inLine = inked;
+    }
+    return lines;
+}
+
+// The pointer's drawing coordinates as the foot bar shows them ("X 1234.5  Y 678").
+std::optional<TPoint> FootPointer(const TPictureWindow& picture) {
+    const std::string text = TextOf(picture.FootBar());
+    double x = 0, y = 0;
+    if (std::sscanf(text.c_str(), "X %lf Y %lf", &x, &y) != 2) return std::nullopt;
+    return TPoint{x, y};
+}
+
+TEST_F(PictureWindowTest, F5OpensThePictureOfTheSectionBesideTheMainWindow) {
+    TMainWindow window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    OpenPicture(window);
+    TPictureWindow& picture = window.PictureWindow();
+    ASSERT_TRUE(IsWindowVisible(picture.Handle()));
+    EXPECT_EQ(TextOf(picture.Handle()), "[R-Test-1:200] Rutn\xE4t / Grid");
+    ASSERT_NE(window.PictureModel().Scene(), nullptr) << window.PictureModel().Message();
+    EXPECT_EQ(picture.Message(), "");
+    // The grid's eight upright lines (seven columns).
+    EXPECT_EQ(UprightLines(picture.Canvas()), 8);
+    // The grid's radio item is the one checked.
+    HMENU menu = GetMenu(picture.Handle());
+    for (const TPictureMenuItem& item : PictureMenu) {
+        if (!item.kind) continue;
+        const UINT state =
+            GetMenuState(menu, static_cast<UINT>(TPictureWindow::CommandId(item)), MF_BYCOMMAND);
+        EXPECT_EQ((state & MF_CHECKED) != 0, *item.kind == TOutputKindId::Grid) << item.caption;
+    }
+    // Beside the main window, not over it.
+    RECT main, beside, both;
+    GetWindowRect(window.Handle(), &main);
+    GetWindowRect(picture.Handle(), &beside);
+    EXPECT_FALSE(IntersectRect(&both, &main, &beside));
+
+    // A section the definitions lack: the reason in the picture's place.
+    window.SetSectionText("R-Tset-1:200");
+    window.Model().SectionTextChanged();
+    ASSERT_TRUE(PumpUntil([&] { return !picture.Message().empty(); }));
+    EXPECT_EQ(picture.Message(), window.PictureModel().Message());
+    EXPECT_EQ(UprightLines(picture.Canvas()), 0);
+}
+
+// A double click in the output memo opens it on the kind of the script shown.
+TEST_F(PictureWindowTest, TheMemosDoubleClickOpensIt) {
+    TMainWindow window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    Show(window);
+    ReadyForRequests(window);
+    window.Model().OutputButtonPressed(TControl::SaveButton);
+    ASSERT_TRUE(reports_.empty()) << reports_[0].second;
+    SendMessageW(window.OutputMemo, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 20));
+    EXPECT_TRUE(IsWindowVisible(window.PictureWindow().Handle()));
+    EXPECT_TRUE(PumpUntil([&] { return !window.PictureModel().Building(); }));
+    EXPECT_EQ(TextOf(window.PictureWindow().Handle()), "[R-Test-1:200] Save");
+    EXPECT_NE(window.PictureModel().Scene(), nullptr) << window.PictureModel().Message();
+    EXPECT_TRUE(opened_.empty()) << "the browser, not the picture window";
+}
+
+// The picture follows the editor's text as typed (not the saved file), once typing pauses.
+TEST_F(PictureWindowTest, TypingInTheEditorRedrawsThePicture) {
+    TMainWindow window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    OpenPicture(window);
+    ASSERT_EQ(UprightLines(window.PictureWindow().Canvas()), 8);
+
+    // "Xn=7" becomes "Xn=3": the 7 selected and a 3 typed over it. The rich edit control
+    // counts a line break as one character, the edit control as two.
+    const std::string text = window.EditorText();
+    const std::size_t at = text.find("Xn=7") + 3;
+    std::size_t breaks = 0;
+    for (std::size_t k = text.find("\r\n"); k < at; k = text.find("\r\n", k + 2))
+        ++breaks;
+    const TDefinitionEditor* editor = TDefinitionEditor::Of(window.Editor);
+    ASSERT_NE(editor, nullptr);
+    const WPARAM place = at - (editor->CanMark() ? breaks : 0);
+    SetFocus(window.Editor);
+    SendMessageW(window.Editor, EM_SETSEL, place, place + 1);
+    SendMessageW(window.Editor, WM_CHAR, L'3', 1);
+    ASSERT_NE(window.EditorText().find("Xn=3\r\n"), std::string::npos);
+
+    EXPECT_TRUE(PumpUntil([&] { return UprightLines(window.PictureWindow().Canvas()) == 4; }, 5))
+        << UprightLines(window.PictureWindow().Canvas()) << " upright lines";
+}
+
+TEST_F(PictureWindowTest, WheelZoomsAtThePointerDragPansHomeFits) {
+    TMainWindow window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    OpenPicture(window);
+    TPictureModel& model = window.PictureModel();
+    ASSERT_NE(model.Scene(), nullptr) << model.Message();
+    HWND canvas = window.PictureWindow().Canvas();
+    const TViewTransform fitted = model.Transform();
+
+    const POINT pointer{150, 120};
+    SendMessageW(canvas, WM_MOUSEMOVE, 0, MAKELPARAM(pointer.x, pointer.y));
+    const std::optional<TPoint> before = FootPointer(window.PictureWindow());
+    ASSERT_TRUE(before) << TextOf(window.PictureWindow().FootBar());
+    // The wheel's message carries the pointer in screen coordinates; two notches in.
+    POINT screen = pointer;
+    ClientToScreen(canvas, &screen);
+    SendMessageW(canvas, WM_MOUSEWHEEL, MAKEWPARAM(0, 2 * WHEEL_DELTA),
+                 MAKELPARAM(screen.x, screen.y));
+    EXPECT_NEAR(model.Transform().scale, fitted.scale * 1.25 * 1.25, fitted.scale * 1e-9);
+    const std::optional<TPoint> after = FootPointer(window.PictureWindow());
+    ASSERT_TRUE(after) << TextOf(window.PictureWindow().FootBar());
+    // The drawing point under the pointer stays there, to the pixel the foot bar shows.
+    const double pixel = 1 / fitted.scale;
+    EXPECT_NEAR(after->x, before->x, pixel);
+    EXPECT_NEAR(after->y, before->y, pixel);
+
+    // Dragged 30 right and 10 up with the left button: the picture follows the pointer.
+    const TViewTransform zoomed = model.Transform();
+    SendMessageW(canvas, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+    SendMessageW(canvas, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(115, 95));
+    SendMessageW(canvas, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(130, 90));
+    SendMessageW(canvas, WM_LBUTTONUP, 0, MAKELPARAM(130, 90));
+    EXPECT_DOUBLE_EQ(model.Transform().dx, zoomed.dx + 30);
+    EXPECT_DOUBLE_EQ(model.Transform().dy, zoomed.dy - 10);
+    // Moving without the button pans nothing.
+    SendMessageW(canvas, WM_MOUSEMOVE, 0, MAKELPARAM(200, 200));
+    EXPECT_DOUBLE_EQ(model.Transform().dx, zoomed.dx + 30);
+
+    SendMessageW(canvas, WM_KEYDOWN, VK_HOME, 1);
+    EXPECT_DOUBLE_EQ(model.Transform().scale, fitted.scale);
+    EXPECT_DOUBLE_EQ(model.Transform().dx, fitted.dx);
+    EXPECT_DOUBLE_EQ(model.Transform().dy, fitted.dy);
+}
+
+// Closing hides the window; F5 brings it back. Its place and size outlive the program.
+TEST_F(PictureWindowTest, ClosingHidesItAndItsPlaceIsKept) {
+    TWindowPlace kept;
+    {
+        TMainWindow window(Config());
+        ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+        OpenPicture(window);
+        TPictureWindow& picture = window.PictureWindow();
+        picture.SetPlace(TWindowPlace{30, 40, 420, 330});
+        Pump();
+        kept = picture.Place();
+        EXPECT_EQ(kept.width, 420);
+        EXPECT_EQ(kept.height, 330);
+        SendMessageW(picture.Handle(), WM_CLOSE, 0, 0);
+        EXPECT_FALSE(IsWindowVisible(picture.Handle()));
+        ASSERT_TRUE(IsWindow(picture.Handle()));
+        window.Model().PictureRequested();
+        EXPECT_TRUE(IsWindowVisible(picture.Handle()));
+        EXPECT_EQ(picture.Place(), kept);
+        SendMessageW(window.Handle(), WM_CLOSE, 0, 0);
+    }
+    TMainWindow again(Config());
+    ASSERT_NE(again.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    OpenPicture(again);
+    EXPECT_EQ(again.PictureWindow().Place(), kept);
+}
+
+} // namespace
