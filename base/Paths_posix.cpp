@@ -74,11 +74,8 @@ std::string TemporaryFolder() {
 }
 
 std::string ProcessTemporaryFile(std::string_view stem, std::string_view extension) {
-    std::error_code error;
-    std::string folder = std::filesystem::temp_directory_path(error).string();
-    if (error || folder.empty()) folder = "/tmp";
-    if (folder.back() != '/') folder += '/';
-    return folder + std::string(stem) + "-" + std::to_string(getpid()) + std::string(extension);
+    return TemporaryFolder() + std::string(stem) + "-" + std::to_string(getpid()) +
+           std::string(extension);
 }
 
 std::string NativePath(std::string_view cp1252Path) {

@@ -51,12 +51,9 @@ std::string TemporaryFolder() {
 }
 
 std::string ProcessTemporaryFile(std::string_view stem, std::string_view extension) {
-    // The ANSI form, as every native path here; without a temporary folder, the working
-    // folder.
-    char folder[MAX_PATH + 1];
-    const DWORD length = GetTempPathA(MAX_PATH + 1, folder);
-    const std::string base =
-        length == 0 || length > MAX_PATH ? std::string(".\\") : std::string(folder, length);
+    // Without a temporary folder, the working folder.
+    std::string base = TemporaryFolder();
+    if (base.empty()) base = ".\\";
     return base + std::string(stem) + "-" + std::to_string(GetCurrentProcessId()) +
            std::string(extension);
 }

@@ -1,9 +1,11 @@
 # What the packages hold and how CPack makes them (tools/package.sh runs it):
 #   Linux:   a Debian package. The program and its help page live together in
-#            /usr/lib/morvelin/, where the window finds the help page beside the program;
-#            /usr/bin/morvelin is a link to it. Beside them: the manual page, the desktop
+#            /usr/lib/morvelin/, where the window finds the help page beside the program:
+#            the page and its pictures are in /usr/share/morvelin/, with links to each
+#            beside the program, so that the page's own relative addresses find them;
+#            /usr/bin/morvelin is a link to the program. Beside them: the manual page, the desktop
 #            entry with its icon, and the copyright and changelog files.
-#   Windows: a zip of one folder: morvelin.exe, help.html and README.txt.
+#   Windows: a zip of one folder: morvelin.exe, the help page with its pictures, README.txt.
 # Texts come from the program's facts (app/ProgramFacts.cmake).
 
 set(package_dir ${PROJECT_BINARY_DIR}/package)
@@ -12,7 +14,7 @@ set(MORVELIN_PACKAGE_MAINTAINER "${MORVELIN_COMPANY_NAME} <${MORVELIN_PACKAGE_CO
 
 if(WIN32)
   install(TARGETS morvelin RUNTIME DESTINATION .)
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/help.html DESTINATION .)
+  install(FILES ${MORVELIN_HELP_FILES} DESTINATION .)
   # Windows line ends throughout, also in the notices pasted in.
   configure_file(${PROJECT_SOURCE_DIR}/packaging/README-windows.txt.in ${package_dir}/README.lf @ONLY)
   file(READ ${package_dir}/README.lf readme)
@@ -29,13 +31,16 @@ else()
   set(data_dir ${CMAKE_INSTALL_DATADIR}/${MORVELIN_PACKAGE_NAME})
   set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${MORVELIN_PACKAGE_NAME})
   install(TARGETS morvelin RUNTIME DESTINATION ${program_dir})
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/help.html DESTINATION ${data_dir})
+  install(FILES ${MORVELIN_HELP_FILES} DESTINATION ${data_dir})
   # Relative links, made here and installed as links.
   file(MAKE_DIRECTORY ${package_dir}/bin ${package_dir}/lib)
   file(CREATE_LINK ../${program_dir}/morvelin ${package_dir}/bin/${MORVELIN_PACKAGE_NAME} SYMBOLIC)
-  file(CREATE_LINK ../../${data_dir}/help.html ${package_dir}/lib/help.html SYMBOLIC)
   install(FILES ${package_dir}/bin/${MORVELIN_PACKAGE_NAME} DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${package_dir}/lib/help.html DESTINATION ${program_dir})
+  foreach(file ${MORVELIN_HELP_FILES})
+    get_filename_component(name ${file} NAME)
+    file(CREATE_LINK ../../${data_dir}/${name} ${package_dir}/lib/${name} SYMBOLIC)
+    install(FILES ${package_dir}/lib/${name} DESTINATION ${program_dir})
+  endforeach()
 
   string(TOUPPER "${MORVELIN_PACKAGE_NAME}" MORVELIN_PACKAGE_NAME_UPPER)
   configure_file(${PROJECT_SOURCE_DIR}/docs/morvelin.1.in ${package_dir}/morvelin.1 @ONLY)

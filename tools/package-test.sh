@@ -40,6 +40,23 @@ cp "$linux_prog" "$work/linux/morvelin"
 expected_version=$("$work/linux/morvelin" --version)
 (cd "$work/linux" && ./morvelin grid --section "$section" --at $at --stdout) >"$work/grid.linux" 2>/dev/null
 
+# Every local picture or page that the help page in FOLDER shows or links (src= and href=,
+# relative to the page, as a browser resolves them) is there, the same as in docs/.
+check_help_references() {
+  local folder=$1 reference
+  [ -f "$folder/help.html" ] || { fail "no help page in $folder"; return 0; }
+  while read -r reference; do
+    reference=${reference%%#*}
+    [ -n "$reference" ] || continue
+    if [ ! -f "$folder/$reference" ]; then
+      fail "$folder/help.html shows or links $reference, which is not installed beside it"
+    elif ! cmp -s "$folder/$reference" "$top/docs/$reference"; then
+      fail "$folder/$reference is not docs/$reference"
+    fi
+  done < <(grep -oE '(src|href)="[^"]*"' "$folder/help.html" | sed -E 's/^[a-z]+="//; s/"$//' |
+    grep -vE '^([a-zA-Z][a-zA-Z0-9+.-]*:|#|$)' | sort -u)
+}
+
 # "installed", "config-files", ... or "not-installed" (also for a package dpkg never saw).
 package_state() {
   local state
@@ -110,6 +127,9 @@ test_deb() {
 
   # The help page beside the program, where the window opens it.
   cmp -s /usr/lib/morvelin/help.html "$top/docs/help.html" || fail "no help page beside /usr/lib/morvelin/morvelin"
+  # Its pictures, found from where the window opens it and from where it is stored.
+  check_help_references /usr/lib/morvelin
+  check_help_references /usr/share/morvelin
   # The manual page.
   [ "$(man -w morvelin 2>/dev/null)" = /usr/share/man/man1/morvelin.1.gz ] || fail "man -w morvelin: $(man -w morvelin 2>&1)"
   MANWIDTH=80 man morvelin 2>/dev/null | grep -q 'morvelin - AutoCAD script producer' || fail "man morvelin shows no page"
@@ -150,12 +170,15 @@ test_zip() {
   unpacked="$work/un packed"
   mkdir -p "$unpacked"
   (cd "$unpacked" && cmake -E tar xf "$zip") || { fail "unpacking $zip"; return 0; }
-  # One folder, named like the zip, holding the three files.
+  # One folder, named like the zip, holding the program, its help page with the page's
+  # pictures, and the README.
   app=$unpacked/$(basename "$zip" .zip)
   [ "$(ls -A "$unpacked")" = "$(basename "$app")" ] || fail "the zip holds more than its folder: $(ls -A "$unpacked")"
-  [ "$(cd "$app" && ls -A | tr '\n' ' ')" = "README.txt help.html morvelin.exe " ] ||
+  [ "$(cd "$app" && ls -A | tr '\n' ' ')" = "README.txt help.html index-dxf.png morvelin.exe \
+picture-window.png preview-grid.svg preview-save.svg " ] ||
     fail "the zip's folder holds: $(ls -A "$app" | tr '\n' ' ')"
   cmp -s "$app/help.html" "$top/docs/help.html" || fail "help.html is not the help page"
+  check_help_references "$app"
   [ "$(grep -c $'\r$' "$app/README.txt")" -eq "$(wc -l <"$app/README.txt")" ] ||
     fail "README.txt: not every line ends with CR LF"
 

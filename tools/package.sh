@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the packages a user installs, into dist/:
 #   dist/morvelin_<version>_amd64.deb         the Debian package, checked with lintian
-#   dist/morvelin-<version>-windows-x64.zip   one folder: morvelin.exe, help.html, README.txt
+#   dist/morvelin-<version>-windows-x64.zip   one folder: morvelin.exe, the help page with
+#                                             its pictures, README.txt
 # Builds first what is not up to date: build (Linux) and build-win (the mingw-w64 cross
 # build). What the packages hold: cmake/Packaging.cmake. Their test: tools/package-test.sh.
 #   tools/package.sh [deb] [zip]     (default: both)

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "base/ProgramIdentity.h"
+#include "base/Utf16.h"
 #include "gui/win32/DefinitionEditor.h"
 #include "gui/win32/RestoredPlace.h"
 #include "gui/win32/RoutedWindowProc.h"
@@ -653,10 +656,12 @@ std::optional<TIndexFormat> TMainWindow::ChooseIndexFormat() {
 
 bool TMainWindow::OpenFile(std::string_view nativePath) {
     if (openFile_) return openFile_(nativePath);
-    // Native paths are ANSI. Above 32: the program for the file's kind was started.
-    const std::string path(nativePath);
-    return reinterpret_cast<INT_PTR>(
-               ShellExecuteA(handle_, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+    // Native paths are UTF-8: the wide call reaches a folder of any name. Text that is not
+    // UTF-8 names no file. Above 32: the program for the file's kind was started.
+    const std::optional<std::wstring> path = Utf8ToWide(nativePath);
+    if (!path) return false;
+    return reinterpret_cast<INT_PTR>(ShellExecuteW(handle_, L"open", path->c_str(), nullptr,
+                                                   nullptr, SW_SHOWNORMAL)) > 32;
 }
 
 bool TMainWindow::RegisterWindowClass() {

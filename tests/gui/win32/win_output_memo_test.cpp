@@ -907,4 +907,23 @@ TEST_F(WindowMemoTest, EachBoxFollowsItsLabel) {
     }
 }
 
+// Without a handler of its own the window hands a file to the system's program for its
+// kind, whatever the folder's name: a batch file in a Cyrillic folder, which the system
+// runs, leaves its mark. Bytes that are not UTF-8 name no file and open nothing.
+TEST_F(WindowMemoTest, OpensAFileInAFolderOfAnyName) {
+    TWin32WindowConfig config = Config();
+    config.openFile = nullptr;
+    TMainWindow window(std::move(config));
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    const std::filesystem::path folder = dir_ / L"\u0434\u0438\u0440";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const std::filesystem::path mark = dir_ / "opened.txt";
+    std::ofstream(folder / "open.bat", std::ios::binary)
+        << "@echo opened>\"" << NativePathOf(mark) << "\"\r\n";
+    EXPECT_TRUE(window.OpenFile(NativePathOf(folder / "open.bat")));
+    EXPECT_TRUE(PumpUntil([&] { return std::filesystem::exists(mark); }, 30))
+        << "the batch file was not run";
+    EXPECT_FALSE(window.OpenFile(NativePathOf(dir_) + "\\raw\xFF.bat"));
+}
+
 } // namespace

@@ -158,7 +158,7 @@ TEST(WinPlatform, ProgramFileAndPathExpansion) {
     EXPECT_EQ(PathSeparator(), '\\');
 
     const std::string folder = program.substr(0, program.find_last_of('\\') + 1);
-    SetCurrentDirectoryA(folder.c_str());
+    SetCurrentDirectoryW(FileSystemPath(folder).c_str());
     EXPECT_EQ(ExpandPath(".\\"), folder);
     EXPECT_EQ(ExpandPath(folder + "sub\\..\\"), folder);
     EXPECT_EQ(NativePath("C:\\V\xE4g\\"), "C:\\V\xC3\xA4g\\");
@@ -198,6 +198,31 @@ TEST_F(WinTempFolder, FoldersOfAnyNameAreReachedExactly) {
             listed.push_back(NativePathOf(entry.path().filename()));
         EXPECT_EQ(listed, std::vector<std::string>{std::string(name) + ".scr2"});
     }
+}
+
+// The process's temporary file lies in the system's temporary folder whatever its name,
+// as for a user whose name the ANSI code page cannot hold.
+TEST_F(WinTempFolder, ProcessTemporaryFileInAFolderOfAnyName) {
+    const std::string folder = Path("\xD0\xB4\xD0\xB8\xD1\x80"); // Cyrillic
+    ASSERT_TRUE(std::filesystem::create_directory(FileSystemPath(folder)));
+    // TMP decides first, then TEMP; both set, both put back.
+    const wchar_t* const names[] = {L"TMP", L"TEMP"};
+    std::vector<std::optional<std::wstring>> saved;
+    for (const wchar_t* name : names) {
+        wchar_t value[32768];
+        const DWORD length = GetEnvironmentVariableW(name, value, 32768);
+        saved.push_back(length > 0 && length < 32768 ? std::optional(std::wstring(value, length))
+                                                     : std::nullopt);
+        SetEnvironmentVariableW(name, FileSystemPath(folder).c_str());
+    }
+    const std::string file = ProcessTemporaryFile("morvelin-preview", ".svg");
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        SetEnvironmentVariableW(names[i], saved[i] ? saved[i]->c_str() : nullptr);
+
+    EXPECT_EQ(file,
+              folder + "\\morvelin-preview-" + std::to_string(GetCurrentProcessId()) + ".svg");
+    Put(file, "<svg/>");
+    EXPECT_EQ(Get(file), "<svg/>");
 }
 
 // Bytes that are not UTF-8 name nothing: refused as an invalid name, nothing written.
