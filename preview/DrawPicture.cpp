@@ -131,26 +131,6 @@ TPoint Along(double degrees) {
     return {std::cos(radians), -std::sin(radians)};
 }
 
-// Where a text's content runs, seen along its baseline: 0 left-aligned, 0.5 centred,
-// 1 right-aligned.
-double AlongShare(TJustification j) {
-    switch (j) {
-    case TJustification::TC:
-    case TJustification::MC:
-    case TJustification::BC:
-    case TJustification::C:
-    case TJustification::M:
-        return 0.5;
-    case TJustification::TR:
-    case TJustification::MR:
-    case TJustification::BR:
-    case TJustification::R:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 class TDrawing {
 public:
     TDrawing(const TPictureScene& scene, const TViewTransform& transform,
@@ -245,7 +225,7 @@ private:
         if (content.empty() || !Finite(at) || !(height <= LargestTextPixels * px_)) return;
         if (lod_ && height < SmallestTextPixels * px_)
             TextMark(at, {1, 0}, CharWidthPerHeight * height * static_cast<double>(content.size()),
-                     AlongShare(justification), colour);
+                     TextPlacement(justification).runShare, colour);
         else
             painter_.Text(at, height, 0, justification, content, colour);
     }
@@ -400,7 +380,7 @@ private:
         const double height = text.height * t_.scale;
         if (text.content.empty() || !Finite(at) || !(height <= LargestTextPixels * px_)) return;
         const double width = CharWidthPerHeight * height * static_cast<double>(text.content.size());
-        const double share = AlongShare(text.justification);
+        const double share = TextPlacement(text.justification).runShare;
         const TPoint along = Along(text.rotation);
         const TColour colour = layerPaint_[text.layer];
         if (lod_ && height < SmallestTextPixels * px_) {

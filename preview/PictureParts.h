@@ -13,6 +13,7 @@
 
 #include "preview/PreviewSvg.h"
 #include "preview/ScriptModel.h"
+#include "preview/TextPlacement.h"
 
 // A box in drawing units (y up); empty until something is added.
 struct TBox {
@@ -97,10 +98,6 @@ inline constexpr std::uint64_t MaxMarkedCells = 20'000'000;
 // Left-out cells are labelled only up to this many.
 inline constexpr std::uint64_t MaxLabelledCells = 10'000;
 TCellCoverage CellCoverage(const TScriptModel& model, const std::optional<TPreviewGrid>& grid);
-
-// Capital height of the preview's monospaced faces, in em: a text of height h is set in
-// a font of size h / CapHeightEm.
-inline constexpr double CapHeightEm = 0.73;
 
 // The colour of a layer (#rrggbb): the layer current at the start dark grey, the others
 // from a palette in the order the script makes them.

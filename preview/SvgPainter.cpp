@@ -4,30 +4,34 @@
 
 #include "preview/PictureParts.h"
 #include "preview/SvgText.h"
+#include "preview/TextPlacement.h"
 
 namespace {
 
-struct TJustificationStyle {
-    std::string_view cssClass;
-    std::string_view dy; // baseline offset, capital height = CapHeightEm
-};
-// In the order of TJustification. Top: the capitals hang from the point; middle: they
-// are centred on it; bottom: the descenders (about 0.3 of the height) stand on it.
-constexpr std::array<TJustificationStyle, 13> kJustificationStyles = {{
-    {"jTL", ".73em"},
-    {"jTC", ".73em"},
-    {"jTR", ".73em"},
-    {"jML", ".365em"},
-    {"jMC", ".365em"},
-    {"jMR", ".365em"},
-    {"jBL", "-.22em"},
-    {"jBC", "-.22em"},
-    {"jBR", "-.22em"},
-    {"jL", ""},
-    {"jC", ""},
-    {"jR", ""},
-    {"jM", ".365em"},
-}};
+// The style class of each justification's texts, in the order of TJustification; the
+// picture's rules give each its text-anchor.
+constexpr std::array<std::string_view, 13> kJustificationClasses = {
+    "jTL", "jTC", "jTR", "jML", "jMC", "jMR", "jBL", "jBC", "jBR", "jL", "jC", "jR", "jM"};
+
+// The baseline's offset of each justification as its texts' `dy` in em ("" for none),
+// the leading zero left out as CSS allows (".73em").
+const std::array<std::string, 13>& JustificationDy() {
+    static const std::array<std::string, 13> dy = [] {
+        std::array<std::string, 13> all;
+        for (std::size_t j = 0; j < all.size(); ++j) {
+            const double em =
+                TextPlacement(static_cast<TJustification>(j)).baselineDrop * CapHeightEm;
+            if (em == 0) continue;
+            std::string text;
+            AppendPlainNumber(text, em);
+            const std::size_t digits = text[0] == '-' ? 1 : 0;
+            if (text.compare(digits, 2, "0.") == 0) text.erase(digits, 1);
+            all[j] = text + "em";
+        }
+        return all;
+    }();
+    return dy;
+}
 
 void AppendHex(std::string& out, TColour c) {
     static constexpr std::string_view kDigits = "0123456789abcdef";
@@ -106,18 +110,17 @@ void TSvgPainter::Disc(TPoint centre, double radius, TColour outline, TColour fi
 void TSvgPainter::Text(TPoint at, double height, double angle, TJustification justification,
                        std::string_view text, TColour colour) {
     Colour(colour);
-    const TJustificationStyle& style =
-        kJustificationStyles[static_cast<std::size_t>(justification)];
+    const auto j = static_cast<std::size_t>(justification);
     out_ += "<text class=\"";
-    out_ += style.cssClass;
+    out_ += kJustificationClasses[j];
     out_ += " h";
     AppendCount(out_, heights_.try_emplace(height, heights_.size()).first->second);
     out_ += '"';
     AppendNumberAttribute(out_, "x", at.x);
     AppendNumberAttribute(out_, "y", at.y);
-    if (!style.dy.empty()) {
+    if (const std::string& dy = JustificationDy()[j]; !dy.empty()) {
         out_ += " dy=\"";
-        out_ += style.dy;
+        out_ += dy;
         out_ += '"';
     }
     if (angle != 0) {

@@ -6,8 +6,9 @@
 #include <string_view>
 
 #include "scripts/OutputKinds.h"
+#include "window/OutputMemoMenu.h"
 
-enum class TPictureCommand { ShowKind, OpenSvgInBrowser, Home };
+enum class TPictureCommand { ShowKind, OpenSvgInBrowser, ExportSheetIndex, Home };
 
 struct TPictureMenuItem {
     std::string_view menu;                  // the menu bar's caption it sits under
@@ -17,7 +18,7 @@ struct TPictureMenuItem {
 };
 
 // In order; items of one menu stay together.
-inline constexpr std::array<TPictureMenuItem, 8> PictureMenu = {{
+inline constexpr std::array<TPictureMenuItem, 9> PictureMenu = {{
     {"&Visa / View", TPictureCommand::ShowKind, "&Rutn\xE4t / Grid", TOutputKindId::Grid},
     {"&Visa / View", TPictureCommand::ShowKind, "&Kryss / Crosses", TOutputKindId::Cross},
     {"&Visa / View", TPictureCommand::ShowKind, "&Save", TOutputKindId::Save},
@@ -27,4 +28,5 @@ inline constexpr std::array<TPictureMenuItem, 8> PictureMenu = {{
     {"&Visa / View", std::nullopt, "", std::nullopt},
     {"&Visa / View", TPictureCommand::OpenSvgInBrowser, "&Open as SVG in the browser",
      std::nullopt},
+    {"&Visa / View", TPictureCommand::ExportSheetIndex, ExportSheetIndexCaption, std::nullopt},
 }};

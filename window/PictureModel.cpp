@@ -149,6 +149,9 @@ void TPictureModel::MenuCommand(const TPictureMenuItem& item) {
     case TPictureCommand::OpenSvgInBrowser:
         OpenSvgInBrowser();
         return;
+    case TPictureCommand::ExportSheetIndex:
+        host_.ExportSheetIndexRequested();
+        return;
     }
 }
 

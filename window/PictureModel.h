@@ -37,6 +37,9 @@ public:
     virtual void ReportInMemo(std::string_view text) = 0;
     // An error box under the application title.
     virtual void ReportError(std::string_view message) = 0;
+    // "Export sheet index..." of the picture window's menu: the main window's own export
+    // of the section box's section, as its output memo's menu runs it.
+    virtual void ExportSheetIndexRequested() = 0;
 };
 
 struct TPictureEnvironment {

@@ -246,8 +246,13 @@ void TWindowModel::RunRequest(TOutputKindId kind) {
 }
 
 void TWindowModel::ExportSheetIndexRequested() {
-    if (const std::optional<TIndexFormat> format = view_.ChooseIndexFormat())
-        ExportSheetIndex(*format);
+    const std::optional<TIndexFormat> format = view_.ChooseIndexFormat();
+    if (!format) return;
+    // The index is made from the file. From the picture window the editor may still have
+    // the focus, its edits (which the picture shows) unsaved: they are saved as leaving
+    // it would save them.
+    if (focused_ == TControl::Editor && !SaveEditorText()) return;
+    ExportSheetIndex(*format);
 }
 
 void TWindowModel::ExportSheetIndex(TIndexFormat format) {

@@ -104,10 +104,12 @@ public:
     // Runs one of the five requests as its button does.
     void RunRequest(TOutputKindId kind);
 
-    // "Export sheet index..." of the output memo's menu: the user picks a format, then the
-    // index of the section box's section goes into the folder box's folder and shows in
-    // the output memo, as a button's output does. Choosing no format does nothing.
-    void ExportSheetIndexRequested();
+    // "Export sheet index..." of the output memo's menu and of the picture window's: the
+    // user picks a format, then the index of the section box's section goes into the
+    // folder box's folder and shows in the output memo, as a button's output does.
+    // Choosing no format does nothing. While the editor has the focus (the picture
+    // window's item) its text is saved first, as leaving the editor saves it.
+    void ExportSheetIndexRequested() override;
     void ExportSheetIndex(TIndexFormat format);
 
     // The section last resolved by a request; it keeps its values between requests.

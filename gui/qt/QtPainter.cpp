@@ -5,7 +5,7 @@
 #include <QPolygonF>
 
 #include "gui/qt/EditorText.h"
-#include "preview/PictureParts.h"
+#include "preview/TextPlacement.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,49 +24,6 @@ QPolygonF PolygonOf(std::span<const TPoint> points) {
     for (const TPoint& p : points)
         polygon << QPointF(p.x, p.y);
     return polygon;
-}
-
-// Where the text runs from its point along the baseline: 0 from it, 0.5 centred on it,
-// 1 ending at it.
-double RunShare(TJustification justification) {
-    switch (justification) {
-    case TJustification::TC:
-    case TJustification::MC:
-    case TJustification::BC:
-    case TJustification::C:
-    case TJustification::M:
-        return 0.5;
-    case TJustification::TR:
-    case TJustification::MR:
-    case TJustification::BR:
-    case TJustification::R:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-// The baseline below the point, in capital heights: top justified capitals hang from it,
-// middle ones are centred on it, bottom ones stand on it with their descenders (the SVG
-// picture's offsets, so that both show texts in the same place).
-double BaselineDrop(TJustification justification) {
-    switch (justification) {
-    case TJustification::TL:
-    case TJustification::TC:
-    case TJustification::TR:
-        return 1;
-    case TJustification::ML:
-    case TJustification::MC:
-    case TJustification::MR:
-    case TJustification::M:
-        return 0.5;
-    case TJustification::BL:
-    case TJustification::BC:
-    case TJustification::BR:
-        return -0.22 / CapHeightEm;
-    default:
-        return 0;
-    }
 }
 
 } // namespace
@@ -123,7 +80,8 @@ void TQtPainter::Text(TPoint at, double height, double angle, TJustification jus
     painter_.setFont(font_);
     painter_.setPen(ColourOf(colour));
     const double capital = CapHeightEm * FontPixels;
-    painter_.drawText(
-        QPointF(-width * RunShare(justification), capital * BaselineDrop(justification)), shown);
+    const TTextPlacement placement = TextPlacement(justification);
+    painter_.drawText(QPointF(-width * placement.runShare, capital * placement.baselineDrop),
+                      shown);
     painter_.restore();
 }

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "gui/win32/WideText.h"
-#include "preview/PictureParts.h"
+#include "preview/TextPlacement.h"
 
 namespace {
 
@@ -14,9 +14,6 @@ constexpr double kCutMargin = 64;
 // Fonts above this many pixels are slow to make and show no more than a few letters of
 // any view; a text that large is set at this size.
 constexpr int kLargestFont = 8192;
-// The bottom justifications stand the descenders on the point: about 0.3 of the capital
-// height below the baseline, as the SVG writer sets them (.22em).
-constexpr double kDescender = 0.22 / CapHeightEm;
 
 COLORREF Ref(TColour colour) {
     return RGB(colour.r, colour.g, colour.b);
@@ -119,42 +116,11 @@ double CapitalsPerEm(HDC dc) {
     return got == GDI_ERROR || measured < 0.3 || measured > 1 ? CapHeightEm : measured;
 }
 
-// How far the baseline lies below the text's point, in capital heights, and where along
-// the line the point stands: as the CAD program places each justification.
-struct TPlacement {
-    double baselineBelow;
-    UINT align;
-};
-
-TPlacement PlacementOf(TJustification justification) {
-    switch (justification) {
-    case TJustification::TL:
-        return {1, TA_LEFT};
-    case TJustification::TC:
-        return {1, TA_CENTER};
-    case TJustification::TR:
-        return {1, TA_RIGHT};
-    case TJustification::ML:
-        return {0.5, TA_LEFT};
-    case TJustification::MC:
-    case TJustification::M:
-        return {0.5, TA_CENTER};
-    case TJustification::MR:
-        return {0.5, TA_RIGHT};
-    case TJustification::BL:
-        return {-kDescender, TA_LEFT};
-    case TJustification::BC:
-        return {-kDescender, TA_CENTER};
-    case TJustification::BR:
-        return {-kDescender, TA_RIGHT};
-    case TJustification::L:
-        return {0, TA_LEFT};
-    case TJustification::C:
-        return {0, TA_CENTER};
-    case TJustification::R:
-        return {0, TA_RIGHT};
-    }
-    return {0, TA_LEFT};
+// GDI aligns a text at its point itself, from the start, the middle or the end: the
+// three shares of the run a justification puts before the point.
+UINT AlignOf(const TTextPlacement& placement) {
+    if (placement.runShare == 0) return TA_LEFT;
+    return placement.runShare == 1 ? TA_RIGHT : TA_CENTER;
 }
 
 } // namespace
@@ -266,13 +232,13 @@ void TGdiPainter::Text(TPoint at, double height, double angle, TJustification ju
     if (font == nullptr) font = MakeFont(pixels, escapement);
     SelectObject(dc_, font);
 
-    const TPlacement placement = PlacementOf(justification);
+    const TTextPlacement placement = TextPlacement(justification);
     // The baseline's point: the text's own "down", turned with the text.
     const double radians = escapement / 10.0 * std::numbers::pi / 180;
-    const double below = placement.baselineBelow * pixels * capitalsPerEm;
+    const double below = placement.baselineDrop * pixels * capitalsPerEm;
     const TPoint base{at.x + below * std::sin(radians), at.y + below * std::cos(radians)};
     if (std::abs(base.x) > 1e9 || std::abs(base.y) > 1e9) return;
-    SetTextAlign(dc_, TA_BASELINE | placement.align | TA_NOUPDATECP);
+    SetTextAlign(dc_, TA_BASELINE | AlignOf(placement) | TA_NOUPDATECP);
     SetTextColor(dc_, Ref(colour));
     const std::wstring wide = Cp1252ToWide(text);
     ExtTextOutW(dc_, static_cast<int>(std::lround(base.x)), static_cast<int>(std::lround(base.y)),

@@ -647,8 +647,11 @@ std::optional<TIndexFormat> TMainWindow::ChooseIndexFormat() {
         AppendMenuW(menu, MF_STRING, i + 1, (L"&" + Cp1252ToWide(formats[i].title)).c_str());
     POINT at{};
     GetCursorPos(&at);
-    const UINT chosen = static_cast<UINT>(
-        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, handle_, nullptr));
+    // Owned by the window the user asked in (the picture window's menu asks too): a menu
+    // whose owner is not in front stays open when the user clicks elsewhere.
+    HWND active = GetActiveWindow();
+    const UINT chosen = static_cast<UINT>(TrackPopupMenu(
+        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, active ? active : handle_, nullptr));
     DestroyMenu(menu);
     if (chosen == 0 || chosen > formats.size()) return std::nullopt;
     return formats[chosen - 1].id;

@@ -92,4 +92,6 @@ public:
     TPictureSource PictureSource() const override { return source; }
     void ReportInMemo(std::string_view text) override { memo = text; }
     void ReportError(std::string_view text) override { errors.emplace_back(text); }
+    int indexExports = 0;
+    void ExportSheetIndexRequested() override { ++indexExports; }
 };

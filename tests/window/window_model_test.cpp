@@ -738,4 +738,39 @@ TEST_F(WindowModelTest, PictureWindow) {
     model_.reset();
 }
 
+// The picture window's "Export sheet index..." is the memo's: the format asked, the index
+// of the section box's section into the folder box's folder, shown in the memo. Edits
+// made while the editor keeps the focus (the picture shows them) are saved and indexed;
+// declining the format saves and writes nothing.
+TEST_F(WindowModelTest, ExportSheetIndexFromThePictureWindow) {
+    WriteDefinitions(ExampleDefinitions());
+    TWindowModel& model = Create();
+    TRecordingPictureView pictureView;
+    TPictureModel picture(pictureView, model, TPictureEnvironment{});
+    model.AttachPicture(&picture);
+    view_.editor += "[B]\r\nXn=3\r\nYn=2\r\nXd=10\r\nYd=10\r\n";
+    model.EditorChanged();
+    view_.section = "B";
+    view_.folder = OutFolder();
+    const auto item = std::find_if(PictureMenu.begin(), PictureMenu.end(), [](const auto& i) {
+        return i.command == TPictureCommand::ExportSheetIndex;
+    });
+    ASSERT_NE(item, PictureMenu.end());
+    EXPECT_EQ(item->caption, ExportSheetIndexCaption);
+
+    picture.MenuCommand(*item);
+    EXPECT_EQ(view_.indexFormatAsked, 1);
+    EXPECT_TRUE(OutFiles().empty());
+    EXPECT_EQ(ReadBytes(DefinitionPath()), ExampleDefinitions()) << "declined: nothing saved";
+
+    view_.indexFormat = TIndexFormat::Csv;
+    picture.MenuCommand(*item);
+    EXPECT_TRUE(view_.messages.empty()) << view_.messages[0].second;
+    EXPECT_EQ(ReadBytes(DefinitionPath()), view_.editor);
+    ASSERT_EQ(OutFiles(), std::vector<std::string>{"B_Index_080314090507.csv"});
+    const std::string bytes = ReadBytes(dir_ / "out" / "B_Index_080314090507.csv");
+    EXPECT_EQ(view_.output, bytes);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 1 + 3 * 2) << bytes;
+}
+
 } // namespace

@@ -1127,6 +1127,36 @@ private slots:
         QVERIFY2(reports_.empty(), qPrintable(ReportTexts().join(u'\n')));
     }
 
+    // "Export sheet index..." in the picture window's menu is the memo's export, of the
+    // editor's text as the picture shows it: saved first, as the editor keeps the focus.
+    void pictureMenuExportsTheSheetIndex() {
+        auto window = OpenWindow();
+        TMainWindow& w = *window;
+        w.SectionBox->setEditText(u"A"_s);
+        w.FolderBox->setText(OutFolder());
+        ReplaceEditorText(w, u"[A]\nXd=1000\nYd=500\nXn=3\nYn=2\n"_s);
+        QTest::keyClick(w.Editor, Qt::Key_F5);
+        TPictureWindow& picture = *w.PictureWindow;
+        QVERIFY(QTest::qWaitForWindowActive(&picture));
+        QTRY_VERIFY(picture.Model().Scene() != nullptr);
+        const auto item = std::find_if(PictureMenu.begin(), PictureMenu.end(), [](auto& i) {
+            return i.command == TPictureCommand::ExportSheetIndex;
+        });
+        QAction* action = picture.MenuActions[static_cast<std::size_t>(item - PictureMenu.begin())];
+        QCOMPARE(action->text(), u"Export sheet &index\u2026"_s);
+        action->trigger();
+        QCOMPARE(offeredItems_.size(), 3);
+        QVERIFY(QDir(OutFolder()).isEmpty());
+        chosenItem_ = 2;
+        action->trigger();
+        QVERIFY2(reports_.empty(), qPrintable(ReportTexts().join(u'\n')));
+        QVERIFY2(ReadBytes(DefinitionPath()).contains("Xn=3\r\nYn=2\r\n"),
+                 ReadBytes(DefinitionPath()).constData());
+        const QString file = OutFolder() + u"A_Index_080314090507.csv"_s;
+        QCOMPARE(FileLines(ReadBytes(file)).size(), 1 + 3 * 2);
+        QVERIFY(w.OutputMemo->PlainText().startsWith(u"column,row,label,drawing,selected"_s));
+    }
+
     // Shift+F10 opens the memo's menu with its first item active, so Return previews; its
     // items have access keys.
     void memoMenuFromTheKeyboard() {

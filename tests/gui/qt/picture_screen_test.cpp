@@ -28,6 +28,7 @@ public:
     TPictureSource PictureSource() const override { return source; }
     void ReportInMemo(std::string_view) override {}
     void ReportError(std::string_view) override {}
+    void ExportSheetIndexRequested() override {}
 };
 
 // The SVG painter's picture of `scene` in a view of `width` x `height` pixels, as a

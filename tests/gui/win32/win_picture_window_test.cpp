@@ -1,15 +1,20 @@
 // The Win32 picture window beside the main window, driven as a user drives it: F5 opens
 // it on the section box's section, typing in the editor redraws it once typing pauses,
-// the wheel zooms at the pointer, dragging pans, Home fits, closing hides it and its
-// place is kept with the settings. Real windows on the display of the wine prefix.
+// the wheel zooms at the pointer, dragging pans, Home fits, its menu exports the sheet
+// index, closing hides it and its place is kept with the settings. Real windows on the display of
+// the wine prefix.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -215,6 +220,60 @@ TEST_F(PictureWindowTest, WheelZoomsAtThePointerDragPansHomeFits) {
     EXPECT_DOUBLE_EQ(model.Transform().scale, fitted.scale);
     EXPECT_DOUBLE_EQ(model.Transform().dx, fitted.dx);
     EXPECT_DOUBLE_EQ(model.Transform().dy, fitted.dy);
+}
+
+// Keys for a menu that runs its own message loop, posted from a timer while it is open.
+HWND gMenuKeysTo = nullptr;
+void CALLBACK PostC(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    PostMessageW(gMenuKeysTo, WM_CHAR, L'c', 1);
+}
+void CALLBACK PostEscape(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id); // a menu still open is closed, not waited on
+    PostMessageW(gMenuKeysTo, WM_KEYDOWN, VK_ESCAPE, 1);
+}
+
+// "Export sheet index..." in its menu is the output memo's: the formats offered, the one
+// picked written into the folder box's folder and shown in the memo, from the editor's
+// text as the picture shows it (saved first: the editor kept the focus). Escape declines.
+TEST_F(PictureWindowTest, ItsMenuExportsTheSheetIndex) {
+    TMainWindow window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    const std::filesystem::path out = ReadyForRequests(window);
+    OpenPicture(window);
+    std::string text = window.EditorText();
+    text.replace(text.find("Xn=7"), 4, "Xn=3");
+    window.SetEditorText(text);
+
+    const TPictureMenuItem* item = nullptr;
+    for (const TPictureMenuItem& i : PictureMenu)
+        if (i.command == TPictureCommand::ExportSheetIndex) item = &i;
+    ASSERT_NE(item, nullptr);
+    HWND picture = window.PictureWindow().Handle();
+    const UINT command = static_cast<UINT>(TPictureWindow::CommandId(*item));
+    wchar_t caption[64] = {};
+    GetMenuStringW(GetMenu(picture), command, caption, 64, MF_BYCOMMAND);
+    EXPECT_EQ(WideToCp1252(caption), ExportSheetIndexCaption);
+
+    gMenuKeysTo = picture;
+    SetTimer(nullptr, 0, 300, PostEscape);
+    SendMessageW(picture, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(out)) << "declined";
+
+    SetTimer(nullptr, 0, 300, PostC);
+    const UINT_PTR escape = SetTimer(nullptr, 0, 3000, PostEscape);
+    SendMessageW(picture, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    KillTimer(nullptr, escape);
+    ASSERT_TRUE(reports_.empty()) << reports_[0].second;
+    std::ifstream in(out / "R-Test-1200_Index_080314090507.csv", std::ios::binary);
+    const std::string csv((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 3 * 9) << "three columns of nine";
+    EXPECT_EQ(window.OutputMemoControl()->Lines().Text(), csv);
+    std::ifstream saved(dir_ / "morvelin.ini", std::ios::binary);
+    const std::string definitions((std::istreambuf_iterator<char>(saved)),
+                                  std::istreambuf_iterator<char>());
+    EXPECT_EQ(definitions, window.EditorText());
+    EXPECT_NE(definitions.find("Xn=3\r\n"), std::string::npos);
 }
 
 // Closing hides the window; F5 brings it back. Its place and size outlive the program.
