@@ -7,12 +7,15 @@ prog=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 python=/usr/bin/python3 # Debian's, which has ezdxf
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+# ezdxf brings in matplotlib, which writes its configuration and font cache into the
+# home folder; the test keeps them in its own.
+export MPLCONFIGDIR="$dir/matplotlib" XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache"
 for tool in ogrinfo "$python"; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool missing (tools/install-deps.sh installs it)"; exit 1; }
 done
 "$python" -c 'import ezdxf' 2>/dev/null || { echo "FAIL: python3-ezdxf missing (tools/install-deps.sh installs it)"; exit 1; }
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
 at=2008-03-14T09:05:07
 
 # The example definitions (as the window shows them without a file), with a
