@@ -94,9 +94,11 @@ TEST_F(CrossScriptTest, WorkedExample) {
 }
 
 TEST_F(CrossScriptTest, SampleSectionCrossesPerCell) {
-    const std::vector<std::string> lines = Lines(Make(ExampleDefinitions(), "R-Test-1:200")->text);
+    const std::optional<TScriptOutput> output = Make(ExampleDefinitions(), "R-Test-1:200");
+    ASSERT_TRUE(output);
+    const std::vector<std::string> lines = Lines(output->text);
     // 63 cells of 6 x 5 crosses: 18 on the border with two inserts, 12 inner with one.
-    EXPECT_EQ(lines.size(), 5u + 63u * (18 * 10 + 12 * 5));
+    ASSERT_EQ(lines.size(), 5u + 63u * (18 * 10 + 12 * 5));
     EXPECT_EQ(lines[4], "-layer M AFR11");
     EXPECT_EQ(lines[7], "1660,2560 1 1 0 Y=2560");
     EXPECT_EQ(lines[8], "X=1660");
@@ -165,8 +167,10 @@ TEST_F(CrossScriptTest, SpacingZeroProducesNothing) {
 }
 
 TEST_F(CrossScriptTest, ColumnOneHundredStartsAt10020) {
-    const std::string text =
-        Make("[T]\nXo=0\nYo=0\nXd=100\nYd=20\nXs=10\nYs=10\nXn=101\nYn=1\n")->text;
+    const std::optional<TScriptOutput> output =
+        Make("[T]\nXo=0\nYo=0\nXd=100\nYd=20\nXs=10\nYs=10\nXn=101\nYn=1\n");
+    ASSERT_TRUE(output);
+    const std::string& text = output->text;
     EXPECT_NE(text.find("\r\n1010,10 1 1 0 Y=10\r\n"), std::string::npos);
     EXPECT_NE(text.find("\r\n10020,10 1 1 0 Y=10\r\n"), std::string::npos);
     EXPECT_EQ(text.find("\r\n10010,10 1 1 0"), std::string::npos);

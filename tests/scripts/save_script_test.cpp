@@ -89,6 +89,7 @@ TEST_F(SaveScriptTest, CellLinesWithAndWithoutCoordinateSystems) {
     EXPECT_EQ(Lines(Make(both, true).text).size(), 10u + 21 + 1);
     EXPECT_EQ(Lines(Make(both, false).text).size(), 10u + 15 + 1);
     const std::vector<std::string> paperOnly = Lines(Make(cell("UCS-PS=KP\nXn=1\n")).text);
+    ASSERT_EQ(paperOnly.size(), 10u + 14 + 1);
     EXPECT_EQ(paperOnly[13], "MSPACE");
     EXPECT_EQ(paperOnly[14].substr(0, 5), "-PAN ");
     EXPECT_EQ(paperOnly[15], "PSPACE");

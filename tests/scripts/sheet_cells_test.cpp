@@ -43,7 +43,9 @@ TEST_F(SheetCellsTest, AgreeWithTheSaveScript) {
         if (line.rfind("SAVEAS  ", 0) == 0) names.push_back(line.substr(8));
     }
     const std::vector<TSheetCell> cells = Cells();
-    ASSERT_EQ(cells.size(), labels.size());
+    ASSERT_EQ(cells.size(), 12u);
+    ASSERT_EQ(labels.size(), cells.size());
+    ASSERT_EQ(names.size(), cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
         EXPECT_EQ(cells[i].label, labels[i]);
         EXPECT_EQ(cells[i].drawingName, names[i]);
