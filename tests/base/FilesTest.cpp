@@ -8,7 +8,11 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -160,6 +164,53 @@ TEST_F(Files, ReplacedFileKeepsItsMode) {
     struct stat info {};
     ASSERT_EQ(stat(Path("out.scr").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// A write that fails midway (here at the file-size limit, as it would on a full disk)
+// leaves the old file whole: the new bytes go to a temporary file, never into the target.
+// The limit is set in a child process so that it stays there.
+TEST_F(Files, AWriteFailingMidwayKeepsTheOldFile) {
+    const std::string old = "the old definitions\r\n";
+    std::string reason;
+    ASSERT_TRUE(WriteFileAtomic(Path("defs.ini"), old, reason)) << reason;
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN); // EFBIG instead of the end of the process
+        const rlimit limit{64, 64};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+        std::string why;
+        const bool written = WriteFileAtomic(Path("defs.ini"), std::string(256, 'n'), why);
+        _exit(written ? 1 : why == "File too large" ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: written past the limit, 2: another reason";
+    EXPECT_EQ(Contents(Path("defs.ini")), old);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"defs.ini"});
+}
+
+// The replacement is a new file put in place, not the old one rewritten: a reader that
+// opened the old file before still reads the old bytes to the end.
+TEST_F(Files, AReplacedFileIsANewFile) {
+    std::string reason;
+    ASSERT_TRUE(WriteFileAtomic(Path("out.scr"), "old bytes\r\n", reason)) << reason;
+    struct stat before {};
+    ASSERT_EQ(stat(Path("out.scr").c_str(), &before), 0);
+    const int reader = open(Path("out.scr").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const bool written = WriteFileAtomic(Path("out.scr"), "new\r\n", reason);
+    char buffer[64];
+    const ssize_t got = read(reader, buffer, sizeof buffer);
+    close(reader);
+    ASSERT_TRUE(written) << reason;
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0))),
+              "old bytes\r\n");
+    struct stat after {};
+    ASSERT_EQ(stat(Path("out.scr").c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(Contents(Path("out.scr")), "new\r\n");
 }
 
 TEST_F(Files, NewFileFollowsTheUmask) {
