@@ -5,6 +5,9 @@
 #                                          ./test runs it (the tests of build-fuzz)
 #   tools/fuzz.sh TARGET [SECONDS] [JOBS]  a long run of one target (default 600 s, 1 job):
 #                                          definitions, format, numbers, cell_label or picture
+#   tools/fuzz.sh all [SECONDS] [JOBS]     every target in turn, sharing the time (default
+#                                          3600 s): `tools/fuzz.sh all 3600 2` is an hour
+#                                          on two cores
 # A long run keeps the inputs it finds in build-fuzz/fuzz/long/TARGET. An input that fails
 # is saved in fuzz/regressions/TARGET/ (crash-..., timeout-..., oom-...): keep it there,
 # reduced if it is large (fuzz_TARGET -minimize_crash=1 -runs=10000 FILE), and fix the
@@ -16,6 +19,14 @@ cmake -S "$top" -B "$top/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 cmake --build "$top/build-fuzz" --target fuzz_targets -j "$(nproc)"
 if [ $# -eq 0 ]; then
   exec ctest --test-dir "$top/build-fuzz" --output-on-failure
+fi
+if [ "$1" = all ]; then
+  programs=("$top"/build-fuzz/fuzz/fuzz_*)
+  share=$(( ${2:-3600} / ${#programs[@]} )) failed=0
+  for program in "${programs[@]}"; do
+    "$0" "${program##*/fuzz_}" "$share" "${3:-1}" || failed=1
+  done
+  exit $failed
 fi
 target=$1 seconds=${2:-600} jobs=${3:-1}
 program=$top/build-fuzz/fuzz/fuzz_$target
