@@ -174,6 +174,49 @@ TEST(DefinitionCheck, Table) {
          "[T]\nXn=4\nXl=A B\nNrPrefix=Blad nr\nPrefixK=\x01KL \x02\n",
          "T",
          {{3, "Xl holds fewer labels than Xn=4"}}},
+        {"a layer name holding the place-holder of the message's line",
+         "[T]\nLayL={} {}\n",
+         "T",
+         {{2, "LayL={} {}: in the line \"-layer M {} {}\" of the grid script"}}},
+        {"a drawing name padded in front by its format",
+         "[T]\nXn=2\nDwgFormat=%5s\n",
+         "T",
+         {{3, "DwgFormat=%5s pads the label T11 with blanks to \"  T11\": in the line "
+              "\"SAVEAS    T11\" of the save scripts (SAVE, SAVE/PLOT) a blank ends the drawing "
+              "name, so the CAD program reads an empty answer as the drawing name and \"T11\" "
+              "as further input"}}},
+        {"a drawing name padded behind, with a prefix and a suffix",
+         "[T]\nDwgPrefix=A-\nDwgSuffix=(A3)\nDwgFormat=%-6.2s\n",
+         "T",
+         {{4, "DwgFormat=%-6.2s pads the label T11 with blanks to \"T1    \": in the line "
+              "\"SAVEAS  A-T1    (A3)\" of the save scripts (SAVE, SAVE/PLOT) a blank ends the "
+              "drawing name, so the CAD program reads \"A-T1\" as the drawing name and \"(A3)\" "
+              "as further input"}}},
+        // The shortest label decides, wherever it stands.
+        {"padding only the shortest label gets",
+         "[T]\nXn=2\nXl=22,1\nDwgFormat=%4s\n",
+         "T",
+         {{4, "DwgFormat=%4s pads the label T11 with blanks to \" T11\""}}},
+        // The stamp's attribute takes the rest of its line, blanks included (as NrPrefix=Blad
+        // nr does), and labels as long as the width get no padding.
+        {"widths that pad nothing in a drawing name",
+         "[T]\nXn=2\nDwgFormat=%3s%%\nNrFormat=%-12s\n",
+         "T",
+         {}},
+        {"texts where the scripts write numbers",
+         "[T]\nTextC=abc\nRot=nan\nSkalaS=1,5\nBlockStampX=12a\nTextB=2.5e1\nTextH=-.5\n",
+         "T",
+         {{2, "TextC=abc is not a number: in the line \"text J MC x,y abc rotation label\" of "
+              "the grid script (RUTN\xC4T) the CAD program expects the text height there"},
+          {3, "Rot=nan is not a number: in the line \"text J MC x,y height nan label\""},
+          {4, "SkalaS=1,5 is not a number: in the line \"x,y 1,5 1,5 0 attribute\" of the "
+              "cross script (KRYSS) the CAD program expects the scale there"},
+          {5, "BlockStampX=12a is not a number: in the line \"12a,y 1 1 0 number\" of the save "
+              "scripts"}}},
+        {"a number the fallback section gives, reported once",
+         "[T]\n[Default]\nSkalaS=x\n",
+         "T",
+         {{3, "SkalaS=x is not a number"}}},
         {"a value cut through its last list entry",
          "[T]\nXn=2\nYn=2\nNrUrval=" + Repeated("T11,", 511) + "P1ab\n",
          "T",
