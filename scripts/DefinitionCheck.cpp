@@ -19,6 +19,7 @@
 #include "definitions/NearestName.h"
 #include "definitions/SheetDefinition.h"
 #include "scripts/FormatPattern.h"
+#include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
 #include "scripts/ScriptValues.h"
 #include "scripts/SheetCells.h"
@@ -544,10 +545,7 @@ private:
         CheckLabelText("Yl", yl, "Yn", def.Yn, "rows", lineOf("Yl"), section);
 
         const std::uint64_t cells = CellCount(def.Xn, def.Yn);
-        if (cells > MaxOutputLines)
-            Add(lineOf("Xn"), section,
-                "the grid has " + Number(cells) +
-                    " cells: the scripts would be refused as too large");
+        CheckOutputSizes(look);
         if (def.Xs == 0 || def.Ys == 0)
             Add(lineOf(def.Xs == 0 ? "Xs" : "Ys"), section,
                 std::string(def.Xs == 0 ? "Xs" : "Ys") +
@@ -621,6 +619,50 @@ private:
             text += unknown.size() == 1 ? ", which is no cell of the grid"
                                         : ", which are no cells of the grid";
             Add(lineOf("NrUrval"), section, text);
+        }
+    }
+
+    // Every output that its generator's size guard would refuse, with the guard's own
+    // message; the outputs refused with the same message are named together.
+    void CheckOutputSizes(const TLook& look) {
+        TSheetDefinition def;
+        LoadSheetDefinition(def, look.name, ini_, request_.decimalSeparator);
+        const auto refusal = [](const auto& guard) {
+            try {
+                guard();
+            } catch (const TScriptError& error) {
+                return std::string(error.what());
+            }
+            return std::string();
+        };
+        std::vector<std::pair<std::string, std::vector<std::string>>> refused;
+        const auto add = [&](std::string output, const std::string& message) {
+            if (message.empty()) return;
+            for (auto& [text, outputs] : refused)
+                if (text == message) {
+                    outputs.push_back(std::move(output));
+                    return;
+                }
+            refused.push_back({message, {std::move(output)}});
+        };
+        add("the grid script (RUTN\xC4T)", refusal([&] { CheckGridScriptSize(def); }));
+        if (def.Xs != 0 && def.Ys != 0)
+            add("the cross script (KRYSS)", refusal([&] { CheckCrossScriptSize(def); }));
+        // The plot script is the save script with more lines a cell: when it fits, so
+        // does the save script.
+        const std::string plot = refusal([&] { CheckSaveScriptSize(def, true); });
+        if (!plot.empty())
+            add("the save script (SAVE)", refusal([&] { CheckSaveScriptSize(def, false); }));
+        add("the plot script (SAVE/PLOT)", plot);
+        add("the cell list (NrUrval)", refusal([&] { CheckNrUrvalTextSize(def); }));
+        for (const TIndexFormatInfo& format : IndexFormats())
+            add("the sheet index as " + std::string(format.extension.substr(1)),
+                refusal([&] { CheckSheetIndexSize(def, format.id); }));
+        for (const auto& [message, outputs] : refused) {
+            std::string text;
+            for (std::size_t i = 0; i < outputs.size(); ++i)
+                text += (i == 0 ? "" : i + 1 == outputs.size() ? " and " : ", ") + outputs[i];
+            Add(look.LineOf("Xn"), look.name, text + " would be refused: " + message);
         }
     }
 
