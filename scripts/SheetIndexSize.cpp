@@ -5,6 +5,8 @@
 // column and row parts of one size. Only the DXF index, whose text heights depend on each
 // cell, walks its cells, and only when the rest of it fits.
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "base/Cp1252.h"
 #include "definitions/CellLabel.h"
+#include "definitions/IniLexer.h"
 #include "scripts/FormatPattern.h"
 #include "scripts/SheetIndexWriters.h"
 
@@ -54,15 +57,29 @@ struct TTextSize {
     }
 };
 
+// The UTF-8 bytes of each Windows-1252 byte.
+const std::array<std::uint8_t, 256>& Utf8Widths() {
+    static const std::array<std::uint8_t, 256> widths = [] {
+        std::array<std::uint8_t, 256> table{};
+        std::string utf8;
+        for (int byte = 0; byte < 256; ++byte) {
+            utf8.clear();
+            AppendCp1252AsUtf8(utf8, static_cast<unsigned char>(byte));
+            table[static_cast<std::size_t>(byte)] = static_cast<std::uint8_t>(utf8.size());
+        }
+        return table;
+    }();
+    return widths;
+}
+
 TTextSize SizeOf(std::string_view text) {
+    const auto& widths = Utf8Widths();
     TTextSize size;
-    std::string utf8;
+    size.bytes = text.size();
     for (const char c : text) {
-        utf8.clear();
-        AppendCp1252AsUtf8(utf8, static_cast<unsigned char>(c));
-        size.bytes += 1;
-        size.utf8 += utf8.size();
-        size.widest = std::max<std::uint64_t>(size.widest, utf8.size());
+        const std::uint64_t width = widths[static_cast<unsigned char>(c)];
+        size.utf8 += width;
+        size.widest = std::max(size.widest, width);
         size.quotes += c == '"';
         size.backslashes += c == '\\';
         size.special = size.special || c == ',' || c == '"' || c == ' ';
@@ -148,19 +165,43 @@ private:
 };
 
 // The parts of one axis for the indices 0..count-1, grouped by size, with how many parts
-// have each; `bytes` (when given) gets each part's byte count.
+// have each; `bytes` (when given) gets each part's byte count. A label text holds at most
+// MaxIniValueLength characters, or is the default sequence, whose item k is the number k:
+// from index MaxIniValueLength + 1 on, every part is the number index + 1, counted by its
+// digits.
 std::map<TTextSize, std::uint64_t> PartGroups(TAxisLabels parts, std::int64_t count,
                                               std::vector<std::uint32_t>* bytes) {
     std::map<TTextSize, std::uint64_t> groups;
-    for (std::int64_t i = 0; i < count; ++i) {
+    const std::int64_t walked = std::min(count, static_cast<std::int64_t>(MaxIniValueLength) + 1);
+    for (std::int64_t i = 0; i < walked; ++i) {
         const std::string_view part = parts.Next();
         ++groups[SizeOf(part)];
         if (bytes) bytes->push_back(static_cast<std::uint32_t>(part.size()));
+    }
+    // Numbers walked + 1 .. count, by their digits.
+    for (std::int64_t low = walked + 1, width = 1, high = 10; low <= count; ++width, high *= 10) {
+        if (high <= low) continue;
+        const std::int64_t last = std::min(count, high - 1);
+        TTextSize number;
+        number.bytes = number.utf8 = static_cast<std::uint64_t>(width);
+        groups[number] += static_cast<std::uint64_t>(last - low + 1);
+        if (bytes)
+            bytes->insert(bytes->end(), static_cast<std::size_t>(last - low + 1),
+                          static_cast<std::uint32_t>(width));
+        low = last + 1;
     }
     return groups;
 }
 
 std::uint64_t NumberWidth(double value) {
+    // Whole numbers of ordinary size, the usual corners, by their digits.
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        std::int64_t whole = static_cast<std::int64_t>(value);
+        std::uint64_t width = whole < 0 ? 2 : 1;
+        for (whole = whole < 0 ? -whole : whole; whole >= 10; whole /= 10)
+            ++width;
+        return width;
+    }
     thread_local std::string text;
     text.clear();
     AppendExactNumber(text, value);
@@ -187,12 +228,18 @@ struct TAxisNumbers {
 // The widths of an axis's corners, each cell's low one `lowTimes` and its high one
 // `highTimes`; `keep` (when given) gets what the DXF texts need.
 std::uint64_t AxisNumberBytes(double origin, std::int32_t size, std::int64_t count,
-                              std::uint64_t lowTimes, std::uint64_t highTimes,
-                              TAxisNumbers* keep) {
+                              std::uint64_t lowTimes, std::uint64_t highTimes, TAxisNumbers* keep) {
     std::uint64_t bytes = 0;
+    // A cell's far edge is the next cell's near one, worked out alike: each once.
+    std::uint64_t nearWidth = count > 0 ? NumberWidth(CellSpan(origin, size, 0).low) : 0;
+    if (size < 0 && count > 0) nearWidth = NumberWidth(CellSpan(origin, size, 0).high);
     for (std::int64_t k = 0; k < count; ++k) {
         const TCellSpan span = CellSpan(origin, size, k);
-        bytes += lowTimes * NumberWidth(span.low) + highTimes * NumberWidth(span.high);
+        const std::uint64_t farWidth = NumberWidth(size < 0 ? span.low : span.high);
+        const std::uint64_t lowWidth = size < 0 ? farWidth : nearWidth;
+        const std::uint64_t highWidth = size < 0 ? nearWidth : farWidth;
+        bytes += lowTimes * lowWidth + highTimes * highWidth;
+        nearWidth = farWidth;
         if (!keep) continue;
         const double middle = (span.low + span.high) / 2;
         keep->spans.push_back(span);
@@ -219,11 +266,10 @@ std::uint64_t SheetIndexBytes(const TSheetDefinition& def, TIndexFormat format) 
     const auto [outlineLayer, labelLayer] = DxfIndexLayers(def);
 
     // The fixed bytes alone may be too many, before anything else is worked out.
-    const std::uint64_t fixed = format == TIndexFormat::Csv       ? kCsvFixed
-                                : format == TIndexFormat::GeoJson ? kGeoJsonFixed
-                                                                  : kDxfOutline +
-                                                                        kDxfOutlineLayers *
-                                                                            outlineLayer.size();
+    const std::uint64_t fixed = format == TIndexFormat::Csv ? kCsvFixed
+                                : format == TIndexFormat::GeoJson
+                                    ? kGeoJsonFixed
+                                    : kDxfOutline + kDxfOutlineLayers * outlineLayer.size();
     std::uint64_t bytes = AddCounts(kHeadBytes, MulCounts(cells, fixed));
     Refuse(bytes);
 
