@@ -14,6 +14,9 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 std::string ToTerminalText(std::string_view cp1252);
 // An argument (CommandLineArguments: UTF-8 on both systems) as Windows-1252 text.
 std::string FromTerminalText(std::string_view terminalText);
+// Whether FromTerminalText keeps every character of the argument: false when it holds a
+// character that Windows-1252 has not (or bytes that are not UTF-8), which would read as "?".
+bool FitsWindows1252(std::string_view terminalText);
 // An argument, a message about one, or a native path, with its control characters made
 // visible ("\x1b"), in the terminal's encoding for showing it there.
 std::string VisibleTerminalText(std::string_view terminalText);

@@ -19,6 +19,10 @@ std::string FromTerminalText(std::string_view terminalText) {
     return Utf8ToCp1252(terminalText);
 }
 
+bool FitsWindows1252(std::string_view terminalText) {
+    return Cp1252ToUtf8(Utf8ToCp1252(terminalText)) == terminalText;
+}
+
 std::string VisibleTerminalText(std::string_view terminalText) {
     return VisibleControlsUtf8(terminalText);
 }

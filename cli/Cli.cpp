@@ -137,6 +137,20 @@ CLI::Validator NoControlCharacter(const char* what, std::string_view harm = Scri
         "");
 }
 
+// Refuses, as bad usage, a section name with a character that Windows-1252 has not: the
+// definitions are Windows-1252 text, so such a name would read as "?" and find a section
+// named so, or another one.
+CLI::Validator SectionNameFits() {
+    return CLI::Validator(
+        [](const std::string& text) -> std::string {
+            if (FitsWindows1252(text)) return {};
+            return "the section name \"" + text +
+                   "\" holds characters that Windows-1252 cannot hold; the definitions are "
+                   "Windows-1252 text, so no section can be named so";
+        },
+        "");
+}
+
 struct TGenerateOptions {
     std::string section;
     std::string definitions;
@@ -193,7 +207,8 @@ void AddFileOptions(CLI::App* command, TGenerateOptions& options, const std::str
                     bool outOrStdout) {
     command->add_option("--section", options.section, "Section name")
         ->required()
-        ->check(NoControlCharacter("The section name"));
+        ->check(NoControlCharacter("The section name"))
+        ->check(SectionNameFits());
     command->add_option("--definitions", options.definitions,
                         "Definition file (default: beside the program)");
     CLI::Option* outOption = command->add_option("--out", options.out, outHelp)->check(outCheck);
@@ -348,7 +363,7 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
 
     std::string section, definitions;
     auto* resolve = app.add_subcommand("resolve", "Print the resolved parameters of a section");
-    resolve->add_option("--section", section, "Section name")->required();
+    resolve->add_option("--section", section, "Section name")->required()->check(SectionNameFits());
     resolve->add_option("--definitions", definitions,
                         "Definition file (default: beside the program)");
     bool explain = false;
@@ -359,7 +374,8 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         "check", "Report what the definitions would silently fall back on (status 1 if anything)");
     check->add_option("--definitions", definitions,
                       "Definition file (default: beside the program)");
-    check->add_option("--section", checkedSection, "Section to check (default: every section)");
+    check->add_option("--section", checkedSection, "Section to check (default: every section)")
+        ->check(SectionNameFits());
 
     auto* sections = app.add_subcommand("sections", "List the section names of the definitions");
     sections->add_option("--definitions", definitions,

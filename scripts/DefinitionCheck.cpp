@@ -7,6 +7,7 @@
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
+#include <variant>
 
 #include "base/Conversions.h"
 #include "definitions/CellLabel.h"
@@ -18,8 +19,10 @@
 #include "definitions/NearestName.h"
 #include "definitions/SheetDefinition.h"
 #include "scripts/FormatPattern.h"
+#include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
 #include "scripts/ScriptValues.h"
+#include "scripts/SheetCells.h"
 #include "scripts/SheetIndex.h"
 
 namespace {
@@ -386,7 +389,8 @@ private:
     }
 
     // Values that the scripts write into their lines and that would put words of their own
-    // there: a control character anywhere, a blank where it ends an answer.
+    // there: a control character anywhere, a blank where it ends an answer (also one that
+    // a format's padding makes), a text where the CAD program expects a number.
     void CheckScriptValues(const TLook& look, const TSheetDefinition& def) {
         std::vector<std::size_t> reported; // lines: a value that serves several keys once
         for (const TScriptValue& value : ScriptValues()) {
@@ -412,19 +416,90 @@ private:
                         Outputs(value.writtenBy) + " refuse it");
                 continue;
             }
-            const std::size_t blank = text.find(' ');
-            if (value.answerIn == 0 || blank == std::string_view::npos) continue;
-            reported.push_back(entry->line);
-            std::string line(value.line);
-            for (std::size_t at; (at = line.find("{}")) != std::string::npos;)
-                line.replace(at, 2, text);
-            Add(entry->line, look.name,
-                shown + ": in the line \"" + line + "\" of " + Outputs(value.answerIn) +
-                    " a blank ends the " + std::string(value.meaning) +
-                    ", so the CAD program reads \"" + std::string(text.substr(0, blank)) +
-                    "\" as the " + std::string(value.meaning) + " and \"" +
-                    std::string(TrimIniBlanks(text.substr(blank))) + "\" as further input");
+            if (value.answerIn != 0 && text.find(' ') != std::string_view::npos) {
+                reported.push_back(entry->line);
+                Add(entry->line, look.name, shown + ": " + EndedByBlank(value, text));
+                continue;
+            }
+            if (value.answerIn != 0 && value.key == "DwgFormat") {
+                if (std::optional<std::string> padded = PaddedDrawingName(def)) {
+                    reported.push_back(entry->line);
+                    Add(entry->line, look.name, shown + " " + *padded);
+                    continue;
+                }
+            }
+            if (value.number) {
+                const TDefinitionKey* key = FindDefinitionKey(value.key);
+                const std::string& written =
+                    def.*std::get<std::string TSheetDefinition::*>(key->field);
+                if (ParseDecimalNumber(written, {}) || written.empty()) continue;
+                reported.push_back(entry->line);
+                Add(entry->line, look.name,
+                    shown + " is not a number: in the line \"" + FilledLine(value, written) +
+                        "\" of " + Outputs(value.writtenBy) + " the CAD program expects the " +
+                        std::string(value.meaning) + " there");
+            }
         }
+    }
+
+    // "in the line ... a blank ends the drawing name, so ...": what the CAD program makes of
+    // `text` written where `value` stands, `text` holding a blank.
+    static std::string EndedByBlank(const TScriptValue& value, std::string_view text) {
+        const std::size_t blank = text.find(' ');
+        const std::string_view rest = TrimIniBlanks(text.substr(blank));
+        return "in the line \"" + FilledLine(value, text) + "\" of " + Outputs(value.answerIn) +
+               " a blank ends the " + std::string(value.meaning) + ", so the CAD program reads " +
+               (blank == 0 ? std::string("an empty answer")
+                           : "\"" + std::string(text.substr(0, blank)) + "\"") +
+               " as the " + std::string(value.meaning) +
+               (rest.empty() ? " and each blank after it as an Enter"
+                             : " and \"" + std::string(rest) + "\" as further input");
+    }
+
+    // The script line of `value` with `text` where the value stands.
+    static std::string FilledLine(const TScriptValue& value, std::string_view text) {
+        std::string line(value.line);
+        // Past the text put in, which may hold "{}" itself.
+        for (std::size_t at = 0; (at = line.find("{}", at)) != std::string::npos; at += text.size())
+            line.replace(at, 2, text);
+        return line;
+    }
+
+    // The blanks that DwgFormat's padding ("%5s", "%-12s") puts into the drawing name of the
+    // shortest label, which gets the most padding; nothing when it gets none (or the
+    // format fails, which is reported on its own).
+    static std::optional<std::string> PaddedDrawingName(const TSheetDefinition& def) {
+        if (CellCount(def.Xn, def.Yn) == 0) return std::nullopt;
+        const std::string label =
+            CellLabel(def, def.PrefixC, ShortestPart(TAxisLabels::Columns(def), def.Xn),
+                      ShortestPart(TAxisLabels::Rows(def), def.Yn));
+        if (label.find(' ') != std::string::npos) return std::nullopt; // reported as a label
+        std::string formatted;
+        try {
+            formatted = FormatWithText(def.DwgFormat, label);
+        } catch (const TScriptError&) {
+            return std::nullopt;
+        }
+        if (formatted.find(' ') == std::string::npos) return std::nullopt;
+        static const TScriptValue kSaveAs = {"DwgFormat", kSaveScript, kSaveScript, "SAVEAS  {}",
+                                             "drawing name"};
+        return "pads the label " + label + " with blanks to \"" + formatted +
+               "\": " + EndedByBlank(kSaveAs, DrawingName(def, label));
+    }
+
+    // The index of the shortest of the first `count` parts. A label list holds at most
+    // MaxIniValueLength characters, and the parts after it are numbers that grow with
+    // their index, so the shortest part is among the first MaxIniValueLength + 1.
+    static std::int64_t ShortestPart(TAxisLabels parts, std::int64_t count) {
+        std::int64_t shortest = 0;
+        std::size_t length = SIZE_MAX;
+        for (std::int64_t i = 0;
+             i < std::min(count, static_cast<std::int64_t>(MaxIniValueLength) + 1); ++i)
+            if (const std::size_t size = parts.Next().size(); size < length) {
+                length = size;
+                shortest = i;
+            }
+        return shortest;
     }
 
     // "the grid script and the save scripts", for TWrittenBy bits.
@@ -448,9 +523,11 @@ private:
 
     void CheckResolved(const TLook& look) {
         // The keys whose resolved values the checks below read.
-        static constexpr std::string_view kRead[] = {"Xn",        "Yn",       "Xl",      "Yl",
-                                                     "Xs",        "Ys",       "Labels",  "PrefixC",
-                                                     "DwgFormat", "NrFormat", "NrUrval", "Crs"};
+        static constexpr std::string_view kRead[] = {
+            "Xd",     "Xn",      "Yn",        "Xl",          "Yl",         "Xs",       "Ys",
+            "Labels", "PrefixC", "DwgPrefix", "DwgSuffix",   "DwgFormat",  "NrFormat", "NrUrval",
+            "Crs",    "TextC",   "Rot",       "RotC",        "TextB",      "TextK",    "TextH",
+            "TextR",  "SkalaS",  "SkalaT",    "BlockStampX", "BlockStampY"};
         static const TKeySelection read = SelectKeys(kRead);
         TSheetDefinition def;
         LoadSheetKeys(def, look.name, ini_, request_.decimalSeparator, read);
@@ -468,10 +545,7 @@ private:
         CheckLabelText("Yl", yl, "Yn", def.Yn, "rows", lineOf("Yl"), section);
 
         const std::uint64_t cells = CellCount(def.Xn, def.Yn);
-        if (cells > MaxOutputLines)
-            Add(lineOf("Xn"), section,
-                "the grid has " + Number(cells) +
-                    " cells: the scripts would be refused as too large");
+        CheckOutputSizes(look);
         if (def.Xs == 0 || def.Ys == 0)
             Add(lineOf(def.Xs == 0 ? "Xs" : "Ys"), section,
                 std::string(def.Xs == 0 ? "Xs" : "Ys") +
@@ -545,6 +619,50 @@ private:
             text += unknown.size() == 1 ? ", which is no cell of the grid"
                                         : ", which are no cells of the grid";
             Add(lineOf("NrUrval"), section, text);
+        }
+    }
+
+    // Every output that its generator's size guard would refuse, with the guard's own
+    // message; the outputs refused with the same message are named together.
+    void CheckOutputSizes(const TLook& look) {
+        TSheetDefinition def;
+        LoadSheetDefinition(def, look.name, ini_, request_.decimalSeparator);
+        const auto refusal = [](const auto& guard) {
+            try {
+                guard();
+            } catch (const TScriptError& error) {
+                return std::string(error.what());
+            }
+            return std::string();
+        };
+        std::vector<std::pair<std::string, std::vector<std::string>>> refused;
+        const auto add = [&](std::string output, const std::string& message) {
+            if (message.empty()) return;
+            for (auto& [text, outputs] : refused)
+                if (text == message) {
+                    outputs.push_back(std::move(output));
+                    return;
+                }
+            refused.push_back({message, {std::move(output)}});
+        };
+        add("the grid script (RUTN\xC4T)", refusal([&] { CheckGridScriptSize(def); }));
+        if (def.Xs != 0 && def.Ys != 0)
+            add("the cross script (KRYSS)", refusal([&] { CheckCrossScriptSize(def); }));
+        // The plot script is the save script with more lines a cell: when it fits, so
+        // does the save script.
+        const std::string plot = refusal([&] { CheckSaveScriptSize(def, true); });
+        if (!plot.empty())
+            add("the save script (SAVE)", refusal([&] { CheckSaveScriptSize(def, false); }));
+        add("the plot script (SAVE/PLOT)", plot);
+        add("the cell list (NrUrval)", refusal([&] { CheckNrUrvalTextSize(def); }));
+        for (const TIndexFormatInfo& format : IndexFormats())
+            add("the sheet index as " + std::string(format.extension.substr(1)),
+                refusal([&] { CheckSheetIndexSize(def, format.id); }));
+        for (const auto& [message, outputs] : refused) {
+            std::string text;
+            for (std::size_t i = 0; i < outputs.size(); ++i)
+                text += (i == 0 ? "" : i + 1 == outputs.size() ? " and " : ", ") + outputs[i];
+            Add(look.LineOf("Xn"), look.name, text + " would be refused: " + message);
         }
     }
 

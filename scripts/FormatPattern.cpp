@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "scripts/OutputFrame.h"
 
@@ -76,23 +77,22 @@ bool IsNumberFormatLetter(char upper) {
     }
 }
 
-} // namespace
-
-std::string FormatWithText(std::string_view pattern, std::string_view arg) {
-    std::string result;
-    result.reserve(pattern.size() + arg.size());
+// Reads `pattern` directive by directive: literal(text) for the pattern's own characters,
+// directive(d) for each directive, in order. Throws TScriptError at the first bad one.
+template <class TLiteral, class TDirective>
+void VisitFormat(std::string_view pattern, TLiteral&& literal, TDirective&& directive) {
     std::uint64_t next = 0; // index of the argument the next directive takes; only 0 exists
     std::size_t p = 0;
     while (p < pattern.size()) {
         const std::size_t percent = pattern.find('%', p);
         if (percent == std::string_view::npos) {
-            result.append(pattern.substr(p));
+            literal(pattern.substr(p));
             break;
         }
-        result.append(pattern.substr(p, percent - p));
+        literal(pattern.substr(p, percent - p));
         p = percent + 1;
         if (p < pattern.size() && pattern[p] == '%') {
-            result += '%';
+            literal(std::string_view("%"));
             ++p;
             continue;
         }
@@ -121,29 +121,48 @@ std::string FormatWithText(std::string_view pattern, std::string_view arg) {
         }
         if (p >= pattern.size()) ThrowInvalid(pattern.substr(percent));
         const char letter = pattern[p++];
-        const std::string_view directive = pattern.substr(percent, p - percent);
+        const std::string_view text = pattern.substr(percent, p - percent);
 
         // Arguments are taken in the order the directive names them.
         if (index.present) next = index.value;
         auto takeArgument = [&] {
-            if (next != 0) ThrowNoArgument(directive);
+            if (next != 0) ThrowNoArgument(text);
             next = 1;
         };
         if (width.star) takeArgument();
         if (precision.star) takeArgument();
         const char upper =
             (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 32) : letter;
-        if (upper != 'S' && !IsNumberFormatLetter(upper)) ThrowInvalid(directive);
+        if (upper != 'S' && !IsNumberFormatLetter(upper)) ThrowInvalid(text);
         takeArgument();
-        if (upper != 'S') ThrowInvalid(directive);
-        if (width.value > MaxFormatWidth) ThrowInvalid(directive);
-
-        std::string_view text = arg;
-        if (hasPrecision && precision.value < text.size()) text = text.substr(0, precision.value);
-        const std::size_t padding = width.value > text.size() ? width.value - text.size() : 0;
-        if (!leftAlign) result.append(padding, ' ');
-        result.append(text);
-        if (leftAlign) result.append(padding, ' ');
+        if (upper != 'S') ThrowInvalid(text);
+        if (width.value > MaxFormatWidth) ThrowInvalid(text);
+        directive(
+            TFormatDirective{width.value, hasPrecision ? precision.value : UINT32_MAX, leftAlign});
     }
+}
+
+} // namespace
+
+std::string FormatWithText(std::string_view pattern, std::string_view arg) {
+    std::string result;
+    result.reserve(pattern.size() + arg.size());
+    VisitFormat(
+        pattern, [&](std::string_view text) { result.append(text); },
+        [&](const TFormatDirective& d) {
+            const std::string_view text = arg.substr(0, d.KeptOf(arg.size()));
+            const std::size_t padding = d.PaddingOf(arg.size());
+            if (!d.leftAlign) result.append(padding, ' ');
+            result.append(text);
+            if (d.leftAlign) result.append(padding, ' ');
+        });
     return result;
+}
+
+TFormatParts FormatParts(std::string_view pattern) {
+    TFormatParts parts;
+    VisitFormat(
+        pattern, [&](std::string_view text) { parts.literal.append(text); },
+        [&](const TFormatDirective& d) { parts.directives.push_back(d); });
+    return parts;
 }

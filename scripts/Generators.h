@@ -16,6 +16,18 @@ std::optional<TScriptOutput> MakeCrossScript(const TRequest& request, TSheetDefi
 TScriptOutput MakeSaveScript(const TRequest& request, TSheetDefinition& def);
 TScriptOutput MakeNrUrvalText(const TRequest& request, TSheetDefinition& def);
 
+// The generators' size guards, each on a resolved definition: throws TScriptError with
+// the message its generator refuses `def` with when the output would be too large, before
+// any of it is built. The definition check calls them, so that it reports what the
+// generators refuse, with the same numbers.
+void CheckGridScriptSize(const TSheetDefinition& def);
+// For a cross spacing other than 0 (with 0 the cross script produces nothing).
+void CheckCrossScriptSize(const TSheetDefinition& def);
+// The save script's, or with `plotAfterSave` the plot script's. With a selection that may
+// choose few enough cells of a large grid, the chosen cells are counted.
+void CheckSaveScriptSize(const TSheetDefinition& def, bool plotAfterSave);
+void CheckNrUrvalTextSize(const TSheetDefinition& def);
+
 // The cross arithmetic, in 80-bit extended precision, exposed for tests.
 // Index of the last cross of a cell along one axis, for a grid starting at `origin`
 // with cells of `size` and crosses every `spacing` (not 0); negative means no cross.

@@ -417,18 +417,12 @@ private:
     const TTexts* rows_ = nullptr;
 };
 
-} // namespace
+using TBlocks = std::vector<std::unique_ptr<TBlock>>;
 
-TScriptOutput MakeGridScript(const TRequest& request, TSheetDefinition& def) {
-    TScriptOutput output;
-    output.path = OutputFileName(request, TOutputKindId::Grid);
-    LoadSheetDefinition(def, request.section, RequestDefinitions(request),
-                        request.decimalSeparator);
-    RefuseControlCharacters(def, kGridScript);
-
-    // The blocks in script order, each drawn unless its layer is exactly "-".
-    TGrid grid(def);
-    std::vector<std::unique_ptr<TBlock>> blocks;
+// The blocks in script order, each drawn unless its layer is exactly "-".
+TBlocks DrawnBlocks(TGrid& grid) {
+    const TSheetDefinition& def = grid.def;
+    TBlocks blocks;
     if (def.LayL != "-") blocks.push_back(std::make_unique<TGridLines>(grid));
     if (def.LayC != "-")
         blocks.push_back(std::make_unique<TCentreLabels>(grid, "; Beteckningar rutn\xE4t centrum",
@@ -439,12 +433,34 @@ TScriptOutput MakeGridScript(const TRequest& request, TSheetDefinition& def) {
     if (def.LayK != "-") blocks.push_back(std::make_unique<TMarks>(grid));
     if (def.LayH != "-") blocks.push_back(std::make_unique<TCornerLabels>(grid));
     if (def.LayR != "-") blocks.push_back(std::make_unique<THeadings>(grid));
+    return blocks;
+}
 
-    // The four header lines, "-osnap off" and the closing line, then the blocks.
+// The four header lines, "-osnap off" and the closing line, then the blocks.
+void CheckLines(const TBlocks& blocks) {
     std::uint64_t lines = 6;
     for (const auto& block : blocks)
         lines = AddCounts(lines, block->Lines());
     CheckLineCount(lines);
+}
+
+} // namespace
+
+void CheckGridScriptSize(const TSheetDefinition& def) {
+    TGrid grid(def);
+    CheckLines(DrawnBlocks(grid));
+}
+
+TScriptOutput MakeGridScript(const TRequest& request, TSheetDefinition& def) {
+    TScriptOutput output;
+    output.path = OutputFileName(request, TOutputKindId::Grid);
+    LoadSheetDefinition(def, request.section, RequestDefinitions(request),
+                        request.decimalSeparator);
+    RefuseControlCharacters(def, kGridScript);
+
+    TGrid grid(def);
+    const TBlocks blocks = DrawnBlocks(grid);
+    CheckLines(blocks);
 
     // Pages reserved but never written cost no memory.
     std::uint64_t bytes = 512 + request.fileDescription.size() + request.fileVersion.size() +

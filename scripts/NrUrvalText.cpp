@@ -20,15 +20,8 @@ std::uint64_t PartBytes(TAxisLabels parts, std::int64_t count) {
     return bytes;
 }
 
-} // namespace
-
-TScriptOutput MakeNrUrvalText(const TRequest& request, TSheetDefinition& def) {
-    TScriptOutput output;
-    output.path = OutputFileName(request, TOutputKindId::NrUrval);
-    LoadSheetDefinition(def, request.section, RequestDefinitions(request),
-                        request.decimalSeparator);
-    RefuseControlCharacters(def, kCellList);
-
+// The bytes of the line of labels; throws TScriptError when the list would be too large.
+std::uint64_t NrUrvalLabelBytes(const TSheetDefinition& def) {
     const std::int64_t xn = def.Xn, yn = def.Yn;
     const std::uint64_t cells = CellCount(xn, yn);
     // The file has five lines whatever the grid, but its last line holds a label per cell.
@@ -44,6 +37,23 @@ TScriptOutput MakeNrUrvalText(const TRequest& request, TSheetDefinition& def) {
                           MulCounts(static_cast<std::uint64_t>(xn), rowBytes));
     }
     if (bytes > MaxOutputBytes) throw TScriptError(OutputTooLargeBytesMessage());
+    return bytes;
+}
+
+} // namespace
+
+void CheckNrUrvalTextSize(const TSheetDefinition& def) {
+    NrUrvalLabelBytes(def);
+}
+
+TScriptOutput MakeNrUrvalText(const TRequest& request, TSheetDefinition& def) {
+    TScriptOutput output;
+    output.path = OutputFileName(request, TOutputKindId::NrUrval);
+    LoadSheetDefinition(def, request.section, RequestDefinitions(request),
+                        request.decimalSeparator);
+    RefuseControlCharacters(def, kCellList);
+
+    const std::uint64_t bytes = NrUrvalLabelBytes(def);
 
     TLineList list;
     list.Reserve(AddCounts(bytes, 4096 + request.section.size() + 2 * output.path.size()));
@@ -51,7 +61,7 @@ TScriptOutput MakeNrUrvalText(const TRequest& request, TSheetDefinition& def) {
     list.AddJoined("; NrUrval from [", request.section, "]");
     AddPathLine(list, output, "; Textfile saved: ");
     // Labels are made one at a time, straight into the text.
-    ForEachCellLabel(def, def.PrefixC, xn, yn,
+    ForEachCellLabel(def, def.PrefixC, def.Xn, def.Yn,
                      [&](std::int64_t, std::int64_t, std::string_view label) {
                          list.AddPiece(label);
                          list.AddPiece(",");

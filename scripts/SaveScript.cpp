@@ -36,7 +36,42 @@ std::size_t LongestPart(TAxisLabels parts, std::int64_t count) {
     return longest;
 }
 
+// The lines of each chosen cell, and how many cells are chosen; throws TScriptError when
+// the script would be too large. Every cell is visited to test its label, so the cell
+// count is bounded as well as the line count; the labels are worked out only after that.
+struct TSaveSize {
+    std::uint64_t perCell, chosen;
+    bool allChosenFit;
+};
+TSaveSize SaveScriptSize(const TSheetDefinition& def, bool plotAfterSave) {
+    const std::uint64_t cells = CellCount(def.Xn, def.Yn);
+    TSaveSize size{13 + (def.UCS.empty() ? 0u : 1u) + (def.UCS_PS.empty() ? 0u : 1u) +
+                       (plotAfterSave ? 6u : 0u),
+                   cells, false};
+    if (!def.NrUrval.empty() && cells > MaxOutputLines)
+        throw TScriptError(TooManyCellsMessage(cells));
+    size.allChosenFit = AddCounts(11, MulCounts(cells, size.perCell)) <= MaxOutputLines;
+    if (def.NrUrval.empty()) CheckLineCount(AddCounts(11, MulCounts(cells, size.perCell)));
+    if (!size.allChosenFit) {
+        // A selection may still pick few enough cells of a large grid: count them. Labels
+        // are made one cell at a time and looked up in an index of the selection, so the
+        // work is the cells plus the selection and the memory that of the output.
+        const TCellSelection selection(def.NrUrval);
+        size.chosen = 0;
+        ForEachCellLabel(def, def.PrefixC, def.Xn, def.Yn,
+                         [&](std::int64_t, std::int64_t, std::string_view label) {
+                             if (selection.Chosen(label)) ++size.chosen;
+                         });
+        CheckLineCount(AddCounts(11, MulCounts(size.chosen, size.perCell)));
+    }
+    return size;
+}
+
 } // namespace
+
+void CheckSaveScriptSize(const TSheetDefinition& def, bool plotAfterSave) {
+    SaveScriptSize(def, plotAfterSave);
+}
 
 TScriptOutput MakeSaveScript(const TRequest& request, TSheetDefinition& def) {
     TScriptOutput output;
@@ -47,28 +82,10 @@ TScriptOutput MakeSaveScript(const TRequest& request, TSheetDefinition& def) {
 
     const std::int64_t xn = def.Xn, yn = def.Yn;
     const std::uint64_t cells = CellCount(xn, yn);
-    const std::uint64_t perCell = 13 + (def.UCS.empty() ? 0 : 1) + (def.UCS_PS.empty() ? 0 : 1) +
-                                  (request.plotAfterSave ? 6 : 0);
-    // Every cell is visited to test its label, so the cell count is bounded as well as
-    // the line count; the labels are worked out only after that.
-    if (!def.NrUrval.empty() && cells > MaxOutputLines)
-        throw TScriptError(TooManyCellsMessage(cells));
-    const bool allChosenFit = AddCounts(11, MulCounts(cells, perCell)) <= MaxOutputLines;
-    if (def.NrUrval.empty()) CheckLineCount(AddCounts(11, MulCounts(cells, perCell)));
-
-    // Labels are made one cell at a time and looked up in an index of the selection, so
-    // the work is the cells plus the selection and the memory that of the output.
+    const TSaveSize size = SaveScriptSize(def, request.plotAfterSave);
+    const bool allChosenFit = size.allChosenFit;
+    const std::uint64_t chosen = size.chosen;
     const TCellSelection selection(def.NrUrval);
-    std::uint64_t chosen = cells;
-    if (!allChosenFit) {
-        // A selection may still pick few enough cells of a large grid: count them.
-        chosen = 0;
-        ForEachCellLabel(def, def.PrefixC, xn, yn,
-                         [&](std::int64_t, std::int64_t, std::string_view label) {
-                             if (selection.Chosen(label)) ++chosen;
-                         });
-        CheckLineCount(AddCounts(11, MulCounts(chosen, perCell)));
-    }
 
     TLineList list;
     {

@@ -24,6 +24,9 @@ struct TScriptValue {
     std::uint8_t answerIn;    // the outputs in which a blank ends it (TWrittenBy bits)
     std::string_view line;    // where a blank ends it: the script line, "{}" the value
     std::string_view meaning; // what the CAD program reads there ("layer name")
+    // Written where the CAD program expects a number (a height, a rotation, a scale, a
+    // coordinate), so that a text there is taken as a wrong answer.
+    bool number = false;
     // Written without the characters of code 0 to 32 at its ends: only a control
     // character inside it counts.
     bool trimmed = false;

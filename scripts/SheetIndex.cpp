@@ -16,18 +16,6 @@ const std::array<TIndexFormatInfo, 3> kFormats = {{
     {TIndexFormat::Csv, "csv", ".csv", "CSV table (.csv)"},
 }};
 
-std::uint64_t FixedBytesPerCell(TIndexFormat format) {
-    switch (format) {
-    case TIndexFormat::GeoJson:
-        return GeoJsonBytesPerCell;
-    case TIndexFormat::Dxf:
-        return DxfBytesPerCell;
-    case TIndexFormat::Csv:
-        return CsvBytesPerCell;
-    }
-    return 0;
-}
-
 // The definition values that reach the index: a control character in them would break
 // a line of the DXF file or a row of the table.
 constexpr std::string_view kIndexValues[] = {"PrefixC",   "Xl",        "Yl",   "DwgPrefix",
@@ -42,20 +30,6 @@ void RefuseIndexControlCharacters(const TSheetDefinition& def) {
                                     "would break a line of the sheet index");
         if (!message.empty()) throw TScriptError(message);
     }
-}
-
-// The longest part of `parts` for the indices 0..count-1, and their total length.
-struct TPartSizes {
-    std::uint64_t longest = 0, total = 0;
-};
-TPartSizes PartSizes(TAxisLabels parts, std::int64_t count) {
-    TPartSizes sizes;
-    for (std::int64_t i = 0; i < count; ++i) {
-        const std::uint64_t size = parts.Next().size();
-        sizes.longest = std::max(sizes.longest, size);
-        sizes.total += size;
-    }
-    return sizes;
 }
 
 } // namespace
@@ -119,6 +93,10 @@ void AssignUtf8(std::string& out, std::string_view text) {
         AppendCp1252AsUtf8(out, static_cast<unsigned char>(c));
 }
 
+void CheckSheetIndexSize(const TSheetDefinition& def, TIndexFormat format) {
+    SheetIndexBytes(def, format);
+}
+
 TScriptOutput MakeSheetIndex(const TRequest& request, TSheetDefinition& def, TIndexFormat format) {
     TScriptOutput output;
     output.path = IndexFileName(request, format);
@@ -127,31 +105,10 @@ TScriptOutput MakeSheetIndex(const TRequest& request, TSheetDefinition& def, TIn
     RefuseIndexControlCharacters(def);
     if (!def.Crs.empty() && !IsEpsgCode(def.Crs)) throw TScriptError(BadCrsMessage(def.Crs));
 
-    const std::int64_t xn = def.Xn, yn = def.Yn;
-    const std::uint64_t cells = CellCount(xn, yn);
-    // One row or feature per cell, as the cell list has a label per cell.
-    if (cells > MaxOutputLines) throw TScriptError(TooManyCellsMessage(cells));
-    std::uint64_t bytes = 0;
-    if (cells > 0) {
-        // Labels stand in each cell twice at least (label and drawing name), and the
-        // drawing name's parts once; numbers are counted at their shortest.
-        const TPartSizes columns = PartSizes(TAxisLabels::Columns(def), xn);
-        const TPartSizes rows = PartSizes(TAxisLabels::Rows(def), yn);
-        const std::uint64_t labelBytes =
-            AddCounts(AddCounts(MulCounts(cells, def.PrefixC.size()),
-                                MulCounts(static_cast<std::uint64_t>(yn), columns.total)),
-                      MulCounts(static_cast<std::uint64_t>(xn), rows.total));
-        bytes = AddCounts(MulCounts(cells, FixedBytesPerCell(format) + def.DwgPrefix.size() +
-                                               def.DwgSuffix.size()),
-                          MulCounts(labelBytes, 2));
-    }
-    if (bytes > MaxOutputBytes) throw TScriptError(OutputTooLargeBytesMessage());
+    const std::uint64_t bytes = SheetIndexBytes(def, format);
 
     TLineList list;
-    // Numbers and UTF-8 letters make the text longer than the bound above: a quarter more
-    // is a fair guess for the usual grids.
-    list.Reserve(
-        AddCounts(bytes + bytes / 4, 4096 + 2 * output.path.size() + 2 * request.section.size()));
+    list.Reserve(AddCounts(bytes, 4096 + 2 * output.path.size() + 2 * request.section.size()));
     const TIndexContext context{request, def, output};
     switch (format) {
     case TIndexFormat::GeoJson:

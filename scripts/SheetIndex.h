@@ -42,3 +42,7 @@ std::string IndexFileName(const TRequest& request, TIndexFormat format);
 // Windows-1252; every line ends in CR LF. Throws TScriptError with the user's message
 // (a grid too large, a faulty DwgFormat, a bad Crs, a control character in a value).
 TScriptOutput MakeSheetIndex(const TRequest& request, TSheetDefinition& def, TIndexFormat format);
+// The index's size guard on a resolved definition: throws TScriptError with the message
+// MakeSheetIndex refuses `def` with when the index would be too large, before any of it
+// is written.
+void CheckSheetIndexSize(const TSheetDefinition& def, TIndexFormat format);

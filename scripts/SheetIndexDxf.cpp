@@ -73,23 +73,33 @@ private:
 // labels (TextB, when it reads as a positive number; else 0.4 of the cell width) but
 // never higher than a third of the cell, nor wider than it (a character taken as wide as
 // it is high); the drawing name below is at most half as high and as wide as the cell.
-struct TTextSizes {
-    double label, name;
-};
-TTextSizes TextSizes(const TSheetDefinition& def, const TSheetCell& cell) {
-    const double width = cell.xmax - cell.xmin, height = cell.ymax - cell.ymin;
+TDxfTextSizes TextSizes(const TSheetDefinition& def, const TSheetCell& cell) {
+    return DxfTextSizes(def, cell.xmax - cell.xmin, cell.ymax - cell.ymin, cell.label.size(),
+                        cell.drawingName.size());
+}
+
+} // namespace
+
+TDxfTextSizes DxfTextSizes(const TSheetDefinition& def, double width, double height,
+                           std::size_t labelChars, std::size_t nameChars) {
     double label = StrToFloatDot(def.TextB, 0);
     if (!std::isfinite(label) || label <= 0) label = 0.4 * width;
-    const auto chars = [](const std::string& text) {
-        return static_cast<double>(std::max<std::size_t>(text.size(), 1));
+    const auto chars = [](std::size_t size) {
+        return static_cast<double>(std::max<std::size_t>(size, 1));
     };
-    label = std::min({label, height / 3, width / chars(cell.label)});
-    const double name = std::min(label / 2, width / chars(cell.drawingName));
+    label = std::min({label, height / 3, width / chars(labelChars)});
+    const double name = std::min(label / 2, width / chars(nameChars));
     // A cell without width or height still gets texts a reader can take.
     return {label > 0 ? label : 1, name > 0 ? name : 1};
 }
 
-} // namespace
+std::pair<std::string, std::string> DxfIndexLayers(const TSheetDefinition& def) {
+    const std::string outlineLayer = IndexLayer(def.LayL, kOutlineLayer);
+    std::string labelLayer = IndexLayer(def.LayC, kLabelLayer);
+    if (labelLayer == outlineLayer)
+        labelLayer = kLabelLayer == outlineLayer ? kOutlineLayer : kLabelLayer;
+    return {outlineLayer, labelLayer};
+}
 
 void WriteDxfIndex(TLineList& list, const TIndexContext& context) {
     const TSheetDefinition& def = context.def;
@@ -127,10 +137,7 @@ void WriteDxfIndex(TLineList& list, const TIndexContext& context) {
     dxf.Point(10, xs.high, ys.high);
     dxf.Text(0, "ENDSEC");
 
-    const std::string outlineLayer = IndexLayer(def.LayL, kOutlineLayer);
-    std::string labelLayer = IndexLayer(def.LayC, kLabelLayer);
-    if (labelLayer == outlineLayer)
-        labelLayer = kLabelLayer == outlineLayer ? kOutlineLayer : kLabelLayer;
+    const auto [outlineLayer, labelLayer] = DxfIndexLayers(def);
     dxf.Begin("SECTION", "TABLES");
     dxf.Begin("TABLE", "LTYPE", "1");
     dxf.Begin("LTYPE", "CONTINUOUS", "0");
@@ -189,7 +196,7 @@ void WriteDxfIndex(TLineList& list, const TIndexContext& context) {
             dxf.Point(11, x, at);
             dxf.Text(73, "2"); // on its middle
         };
-        const TTextSizes sizes = TextSizes(def, cell);
+        const TDxfTextSizes sizes = TextSizes(def, cell);
         text(cell.label, y, sizes.label);
         text(cell.drawingName, y - sizes.label / 2 - sizes.name, sizes.name);
     });

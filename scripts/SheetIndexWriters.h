@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "definitions/SheetDefinition.h"
 #include "scripts/OutputFrame.h"
 #include "scripts/SheetCells.h"
+#include "scripts/SheetIndex.h"
 
 // What a writer needs besides the cells.
 struct TIndexContext {
@@ -21,11 +23,21 @@ void WriteGeoJsonIndex(TLineList& list, const TIndexContext& context);
 void WriteDxfIndex(TLineList& list, const TIndexContext& context);
 void WriteCsvIndex(TLineList& list, const TIndexContext& context);
 
-// Bytes of one cell in each format besides its label, drawing name and numbers, and
-// the most bytes a number takes; used to refuse early and to reserve.
-inline constexpr std::uint64_t GeoJsonBytesPerCell = 230;
-inline constexpr std::uint64_t DxfBytesPerCell = 520;
-inline constexpr std::uint64_t CsvBytesPerCell = 40;
+// The bytes of the index's cells in `format`, counted from the widths that the writers
+// write (numbers, labels, drawing names through DwgFormat, the layers' names), at most a
+// few bytes a cell above them, before anything is written; throws TScriptError when the
+// index would be too large. The writers' fixed texts are counted in SheetIndexSize.cpp.
+std::uint64_t SheetIndexBytes(const TSheetDefinition& def, TIndexFormat format);
+
+// The DXF index's layers: the outlines' and the labels'.
+std::pair<std::string, std::string> DxfIndexLayers(const TSheetDefinition& def);
+// The heights of a cell's label and drawing name in the DXF index, for a cell of that
+// width and height and texts of that many characters.
+struct TDxfTextSizes {
+    double label, name;
+};
+TDxfTextSizes DxfTextSizes(const TSheetDefinition& def, double width, double height,
+                           std::size_t labelChars, std::size_t nameChars);
 
 // The shortest text that reads back as exactly `value`, without exponent, so that any
 // reader takes it as the number the scripts use ("1650", "62.5", "-0.1"); zero has no

@@ -134,6 +134,13 @@ winexe grid --section "$section" --out "$winfolder\\missing\\" --at $at >/dev/nu
 grep -q 'Cannot create file' "$work/err" || fail "missing folder: $(cat "$work/err")"
 [ ! -e "$work/files/missing" ] || fail "missing folder was created"
 
+# A section name that Windows-1252 cannot hold (Cyrillic) reaches the program whole
+# through the wide command line and is refused as bad usage, as on Linux.
+status=0
+winexe grid --section "$cyrillic" --stdout >/dev/null 2>"$work/err" || status=$?
+[ $status -eq 2 ] || fail "Cyrillic section: status $status: $(cat "$work/err")"
+grep -q 'the definitions are Windows-1252 text' "$work/err" || fail "Cyrillic section: $(cat "$work/err")"
+
 # Ctrl+C while a large file is being written: the temporary file goes with the program.
 # wine turns SIGINT into the console's Ctrl+C. The program is caught mid-write: stopped
 # once its temporary file shows, then interrupted.

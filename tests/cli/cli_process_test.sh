@@ -18,6 +18,13 @@ file="$dir/Demo_Blad_080314090507.scr"
 [ "$(wc -l <"$file")" = 46 ] || { echo "FAIL: $file has $(wc -l <"$file") lines"; fails=$((fails + 1)); }
 [ "$(grep -c $'\r$' "$file")" = 46 ] || { echo "FAIL: not every line ends in CR LF"; fails=$((fails + 1)); }
 
+# A section name that Windows-1252 cannot hold is bad usage, not the section "[?]".
+printf '[?]\r\nXn=1\r\n' >"$dir/question.ini"
+"$prog" grid --section $'\xd0\xae' --definitions "$dir/question.ini" --stdout >"$dir/out.txt" 2>"$dir/err.txt"
+check "grid of a Cyrillic section name" 2 $?
+grep -q 'the definitions are Windows-1252 text' "$dir/err.txt" || fail "Cyrillic section: $(cat "$dir/err.txt")"
+[ ! -s "$dir/out.txt" ] || fail "Cyrillic section: something was written"
+
 # Binary garbage, an empty file and a folder in place of the file must not crash it.
 head -c 20000 /dev/urandom >"$dir/garbage.ini"
 "$prog" resolve --section Demo --definitions "$dir/garbage.ini" >/dev/null 2>&1

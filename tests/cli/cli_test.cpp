@@ -299,6 +299,40 @@ TEST_F(CliTest, ControlCharactersInSectionOrFolderAreBadUsage) {
     EXPECT_TRUE(fs::is_empty(dir_));
 }
 
+// A section name that Windows-1252 cannot hold would read as "?" and pick a section
+// named so (or, among several such names, the wrong one): it is refused as bad usage,
+// by every command that takes a section. Letters Windows-1252 has still pass.
+TEST_F(CliTest, SectionNamesWindows1252CannotHoldAreBadUsage) {
+    const std::string defs =
+        WriteDefinitions("[?]\r\nXn=1\r\n[\xC4rende]\r\nXn=2\r\n[A?B]\r\nXn=3\r\n");
+    const std::string cyrillic = "\xD0\xAE"; // U+042E
+    const std::string shown = "\"" + cyrillic + "\" holds characters that Windows-1252 cannot hold";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"grid", "--section", cyrillic, "--stdout"},
+          {"index", "--format", "csv", "--section", cyrillic, "--stdout"},
+          {"preview", "grid", "--section", cyrillic, "--stdout"},
+          {"resolve", "--section", cyrillic},
+          {"check", "--section", cyrillic},
+          {"nrurval", "--section",
+           "A\xE2\x82\xAC\xE2\x88\x9A"
+           "B",
+           "--stdout"},                                 // A€√B
+          {"save", "--section", "\xFF", "--stdout"}}) { // not UTF-8
+        std::vector<std::string> withDefs = args;
+        withDefs.insert(withDefs.end(), {"--definitions", defs});
+        const TRun run = Run(withDefs);
+        EXPECT_EQ(run.status, 2) << withDefs[0] << " " << run.err;
+        EXPECT_EQ(run.out, "") << withDefs[0];
+        EXPECT_NE(run.err.find("the definitions are Windows-1252 text"), std::string::npos)
+            << run.err;
+    }
+    EXPECT_NE(Run({"check", "--section", cyrillic, "--definitions", defs}).err.find(shown),
+              std::string::npos);
+    // An A-umlaut and the euro sign are Windows-1252 letters.
+    EXPECT_EQ(Run({"resolve", "--section", "\xC3\x84rende", "--definitions", defs}).status, 0);
+    EXPECT_EQ(Run({"check", "--section", "A\xE2\x82\xAC", "--definitions", defs}).status, 1);
+}
+
 // Standard output that cannot take what is printed (a full disk, a closed pipe) is a
 // failure, not a success.
 TEST_F(CliTest, UnwritableStandardOutputFails) {

@@ -2,12 +2,20 @@
 // must give (line and the start of the text); the example definitions give none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "definitions/ExampleDefinitions.h"
+#include "definitions/IniFile.h"
 #include "scripts/DefinitionCheck.h"
+#include "scripts/OutputKinds.h"
+#include "scripts/SheetIndex.h"
+#include "tests/support/ExampleRequest.h"
 
 namespace {
 
@@ -45,7 +53,8 @@ std::string Numbers(int count) {
 }
 
 TEST(DefinitionCheck, Table) {
-    const std::string job = "[Kv-Norr-1:500]\nXo=100000\nYo=6500000\nXd=500\nYd=400\nXn=12\nYn=8\n";
+    // Cells small enough for crosses at the default spacing of 1.
+    const std::string job = "[Kv-Norr-1:500]\nXo=100000\nYo=6500000\nXd=50\nYd=40\nXn=12\nYn=8\n";
     const struct {
         const char* name;
         std::string text;
@@ -140,7 +149,14 @@ TEST(DefinitionCheck, Table) {
         {"too many cells",
          "[T]\nXn=100000\nYn=100000\n",
          "T",
-         {{2, "the grid has 10000000000 cells: the scripts would be refused as too large"}}},
+         {{2, "the grid script (RUTN\xC4T) would be refused: Output too large: 80001000028 "
+              "lines; the limit is 20000000 lines."},
+          {2, "the save script (SAVE) would be refused: Output too large: 130000000011 lines"},
+          {2, "the plot script (SAVE/PLOT) would be refused: Output too large: 190000000011 "
+              "lines"},
+          {2, "the cell list (NrUrval), the sheet index as geojson, the sheet index as dxf and "
+              "the sheet index as csv would be refused: Output too large: 10000000000 cells; "
+              "the limit is 20000000 cells."}}},
         {"UTF-8 with a character beyond Windows-1252",
          "\xEF\xBB\xBF[T]\nLayL=L\xC5\x81?\n",
          "T",
@@ -174,6 +190,49 @@ TEST(DefinitionCheck, Table) {
          "[T]\nXn=4\nXl=A B\nNrPrefix=Blad nr\nPrefixK=\x01KL \x02\n",
          "T",
          {{3, "Xl holds fewer labels than Xn=4"}}},
+        {"a layer name holding the place-holder of the message's line",
+         "[T]\nLayL={} {}\n",
+         "T",
+         {{2, "LayL={} {}: in the line \"-layer M {} {}\" of the grid script"}}},
+        {"a drawing name padded in front by its format",
+         "[T]\nXn=2\nDwgFormat=%5s\n",
+         "T",
+         {{3, "DwgFormat=%5s pads the label T11 with blanks to \"  T11\": in the line "
+              "\"SAVEAS    T11\" of the save scripts (SAVE, SAVE/PLOT) a blank ends the drawing "
+              "name, so the CAD program reads an empty answer as the drawing name and \"T11\" "
+              "as further input"}}},
+        {"a drawing name padded behind, with a prefix and a suffix",
+         "[T]\nDwgPrefix=A-\nDwgSuffix=(A3)\nDwgFormat=%-6.2s\n",
+         "T",
+         {{4, "DwgFormat=%-6.2s pads the label T11 with blanks to \"T1    \": in the line "
+              "\"SAVEAS  A-T1    (A3)\" of the save scripts (SAVE, SAVE/PLOT) a blank ends the "
+              "drawing name, so the CAD program reads \"A-T1\" as the drawing name and \"(A3)\" "
+              "as further input"}}},
+        // The shortest label decides, wherever it stands.
+        {"padding only the shortest label gets",
+         "[T]\nXn=2\nXl=22,1\nDwgFormat=%4s\n",
+         "T",
+         {{4, "DwgFormat=%4s pads the label T11 with blanks to \" T11\""}}},
+        // The stamp's attribute takes the rest of its line, blanks included (as NrPrefix=Blad
+        // nr does), and labels as long as the width get no padding.
+        {"widths that pad nothing in a drawing name",
+         "[T]\nXn=2\nDwgFormat=%3s%%\nNrFormat=%-12s\n",
+         "T",
+         {}},
+        {"texts where the scripts write numbers",
+         "[T]\nTextC=abc\nRot=nan\nSkalaS=1,5\nBlockStampX=12a\nTextB=2.5e1\nTextH=-.5\n",
+         "T",
+         {{2, "TextC=abc is not a number: in the line \"text J MC x,y abc rotation label\" of "
+              "the grid script (RUTN\xC4T) the CAD program expects the text height there"},
+          {3, "Rot=nan is not a number: in the line \"text J MC x,y height nan label\""},
+          {4, "SkalaS=1,5 is not a number: in the line \"x,y 1,5 1,5 0 attribute\" of the "
+              "cross script (KRYSS) the CAD program expects the scale there"},
+          {5, "BlockStampX=12a is not a number: in the line \"12a,y 1 1 0 number\" of the save "
+              "scripts"}}},
+        {"a number the fallback section gives, reported once",
+         "[T]\n[Default]\nSkalaS=x\n",
+         "T",
+         {{3, "SkalaS=x is not a number"}}},
         {"a value cut through its last list entry",
          "[T]\nXn=2\nYn=2\nNrUrval=" + Repeated("T11,", 511) + "P1ab\n",
          "T",
@@ -215,6 +274,84 @@ TEST(DefinitionCheck, Table) {
         for (std::size_t i = 0; i < findings.size(); ++i) {
             EXPECT_EQ(findings[i].line, c.findings[i].line) << Describe(findings);
             EXPECT_EQ(findings[i].text.rfind(c.findings[i].start, 0), 0u) << Describe(findings);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The check names every output that its generator refuses as too large, with the
+// generator's own message, and no other. Only refused outputs are made here: each is
+// refused before any of it is built.
+TEST(DefinitionCheck, SizeFindingsAreTheGeneratorsRefusals) {
+    struct TOutput {
+        std::string name; // as the finding names it
+        std::function<void(const TRequest&)> make;
+    };
+    TSheetDefinition scratch;
+    std::vector<TOutput> outputs;
+    for (const TOutputKind& kind : OutputKinds()) {
+        static const std::map<TOutputKindId, std::string> kNames = {
+            {TOutputKindId::Grid, "the grid script (RUTN\xC4T)"},
+            {TOutputKindId::Cross, "the cross script (KRYSS)"},
+            {TOutputKindId::Save, "the save script (SAVE)"},
+            {TOutputKindId::Plot, "the plot script (SAVE/PLOT)"},
+            {TOutputKindId::NrUrval, "the cell list (NrUrval)"}};
+        outputs.push_back({kNames.at(kind.id), [&kind, &scratch](const TRequest& request) {
+                               TRequest r = request;
+                               r.plotAfterSave = kind.plots;
+                               kind.generate(r, scratch);
+                           }});
+    }
+    for (const TIndexFormatInfo& format : IndexFormats())
+        outputs.push_back({"the sheet index as " + std::string(format.extension.substr(1)),
+                           [&format, &scratch](const TRequest& request) {
+                               MakeSheetIndex(request, scratch, format.id);
+                           }});
+    const struct {
+        const char* text;
+        std::vector<std::string> refused; // names of the outputs refused
+    } cases[] = {
+        // 2,000 x 2,000 cells: 32 million lines of grid script, 56 of plot script.
+        {"[T]\nXd=10\nYd=10\nXs=10\nYs=10\nXn=2000\nYn=2000\n",
+         {"the grid script (RUTN\xC4T)", "the save script (SAVE)", "the plot script (SAVE/PLOT)",
+          "the sheet index as geojson", "the sheet index as dxf"}},
+        // 1,200 x 1,200 cells: the save script fits, the plot script does not; the DXF
+        // index fits (940 MB).
+        {"[T]\nLayC=-\nLayB=-\nLayK=-\nLayH=-\nXd=10\nYd=10\nXs=10\nYs=10\nXn=1200\nYn=1200\n",
+         {"the plot script (SAVE/PLOT)"}},
+        // A selection that chooses one cell of 1,300 x 1,300: both save scripts fit, the
+        // DXF index does not.
+        {"[T]\nLayC=-\nLayB=-\nLayK=-\nLayH=-\nXd=10\nYd=10\nXs=10\nYs=10\nXn=1300\nYn=1300\n"
+         "NrUrval=T11\n",
+         {"the sheet index as dxf"}},
+        // Crosses every unit in cells of 100 x 100.
+        {"[T]\nXd=100\nYd=100\nXs=1\nYs=1\nXn=20\nYn=20\n", {"the cross script (KRYSS)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto ini = std::make_shared<const TIniFile>(TIniFile::FromText(c.text));
+        const std::vector<TFinding> findings = CheckDefinitions(*ini, {"T", '.'});
+        for (const TOutput& output : outputs) {
+            const bool refused = std::count(c.refused.begin(), c.refused.end(), output.name) > 0;
+            const auto named =
+                std::find_if(findings.begin(), findings.end(), [&](const TFinding& f) {
+                    return f.text.find(output.name) != std::string::npos;
+                });
+            ASSERT_EQ(named != findings.end(), refused) << output.name << "\n"
+                                                        << Describe(findings);
+            if (!refused) continue;
+            try {
+                output.make(ExampleRequest("T", ini));
+                ADD_FAILURE() << output.name << " was made";
+            } catch (const TScriptError& error) {
+                EXPECT_NE(named->text.find(std::string(" would be refused: ") + error.what()),
+                          std::string::npos)
+                    << named->text << "\n"
+                    << error.what();
+            }
         }
     }
 }

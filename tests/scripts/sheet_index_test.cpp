@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "definitions/IniFile.h"
 #include "definitions/SheetDefinition.h"
 #include "script_test_support.h"
 #include "scripts/DefinitionCheck.h"
 #include "scripts/SheetIndex.h"
+#include "scripts/SheetIndexWriters.h"
 
 using namespace script_test;
 
@@ -132,6 +134,59 @@ TEST_F(SheetIndexTest, Refusals) {
     };
     for (const TCase& c : cases)
         EXPECT_EQ(Error(c.ini), c.message) << c.ini;
+}
+
+// The size counted before writing is the written size, give or take a few bytes a cell
+// (a "true" counted as "false", a CSV field quoted that need not be, a drawing name cut
+// through a letter of several UTF-8 bytes), and never below it: so a refusal comes before
+// the work, and an index that fits is not refused.
+TEST_F(SheetIndexTest, SizeCountedBeforeWritingIsTheWrittenSize) {
+    const std::string grid = "Xo=1650.125\nYo=-2550.5\nXd=120\nYd=-100\nXn=12\nYn=11\n";
+    const std::vector<std::string> cases = {
+        "[R]\n" + grid,
+        "[R]\n" + grid + "NrUrval=R11,R12\nDwgPrefix=P-\nDwgSuffix=(A3)\n",
+        // Letters of two and three UTF-8 bytes, quotes, backslashes, commas and blanks.
+        "[\xC5s]\n" + grid + "Xl=\xC4,\xC5\"x,\x80\\,a b,,c,d,e,f,g,h,i\nPrefixC=\xD6 \n",
+        "[R]\n" + grid + "DwgFormat=%-7s %%\nDwgPrefix=\"\xE9\n",
+        "[\xC5s]\n" + grid + "DwgFormat=x%5.1s\nPrefixC=\x80\n",
+        "[R]\n" + grid + "Labels=YX\nYl=ABCDEFGHIJK\nDwgFormat=%.2s\n",
+        // Numbers of hundreds of digits, and long decimals.
+        "[R]\nXo=1e300\nYo=0.1234567890123\nXd=7\nYd=3\nXn=3\nYn=4\n",
+        "[R]\nXo=1e-300\nYo=-1e-200\nXd=1\nYd=1\nXn=3\nYn=2\nTextB=1e-300\n",
+        "[R]\n" + grid + "LayL=Outline\nLayC=TEXT-LAYER\nTextB=0.3\n",
+    };
+    for (const std::string& ini : cases)
+        for (const TIndexFormatInfo& format : IndexFormats()) {
+            const TScriptOutput output = Make(ini, format.id);
+            // The head, counted as 4096 bytes, holds the path and the section name too.
+            const std::uint64_t named = 2 * output.path.size() + 2 * ini.find(']');
+            const std::uint64_t counted = SheetIndexBytes(def, format.id) + named;
+            const std::uint64_t cells = 12 * 11;
+            EXPECT_GE(counted, output.text.size()) << format.name << "\n" << ini;
+            EXPECT_LE(counted, output.text.size() + named + 4096 + 4 * cells) << format.name << "\n"
+                                                                              << ini;
+        }
+}
+
+// Indexes that were refused only after seconds of work and a gigabyte of memory are
+// refused by the count before it, with the same message.
+TEST_F(SheetIndexTest, LargeTextsAreRefusedBeforeTheyAreWritten) {
+    const std::string tooLarge = OutputTooLargeBytesMessage();
+    const struct {
+        TIndexFormat format;
+        std::string ini;
+    } cases[] = {
+        {TIndexFormat::Csv, "[R]\nXo=1" + std::string(299, '0') + "\nYo=1" + std::string(299, '0') +
+                                "\nXd=1\nYd=1\nXn=1000\nYn=1000\n"},
+        {TIndexFormat::GeoJson, "[R]\nXo=0.1234567890123\nYo=0.98765432101234\nXd=1\nYd=1\n"
+                                "Xn=5000\nYn=3000\n"},
+        {TIndexFormat::Csv, "[R]\nXn=1000\nYn=1000\nDwgFormat=" + std::string(2040, 'x') + "%s\n"},
+        {TIndexFormat::Dxf, "[R]\nXn=2000\nYn=2000\nXd=10\nYd=10\n"},
+    };
+    for (const auto& c : cases) {
+        LoadSheetDefinition(def, "R", TIniFile::FromText(c.ini), '.');
+        EXPECT_EQ(ScriptErrorOf([&] { CheckSheetIndexSize(def, c.format); }, c.ini), tooLarge);
+    }
 }
 
 TEST(SheetIndexCrs, EpsgCodeForm) {
