@@ -1143,7 +1143,7 @@ private slots:
             return i.command == TPictureCommand::ExportSheetIndex;
         });
         QAction* action = picture.MenuActions[static_cast<std::size_t>(item - PictureMenu.begin())];
-        QCOMPARE(action->text(), u"Export sheet &index\u2026"_s);
+        QCOMPARE(action->text(), u"Export sheet &index / exportera bladindex\u2026"_s);
         action->trigger();
         QCOMPARE(offeredItems_.size(), 3);
         QVERIFY(QDir(OutFolder()).isEmpty());
@@ -1168,9 +1168,9 @@ private slots:
         MoveFocus(w.OutputMemo);
         const TMenuSeen menu = ShiftF10ThenReturn(w.OutputMemo);
         QVERIFY(menu.opened);
-        QCOMPARE(menu.items,
-                 (QStringList{u"&F\u00F6rhandsgranska / Preview"_s, u"Export sheet &index\u2026"_s,
-                              u"&Copy"_s, u"Select &All"_s}));
+        QCOMPARE(menu.items, (QStringList{u"&F\u00F6rhandsgranska / Preview"_s,
+                                          u"Export sheet &index / exportera bladindex\u2026"_s,
+                                          u"&Copy / kopiera"_s, u"Select &All / markera allt"_s}));
         QCOMPARE(menu.active, menu.items[0]);
         QVERIFY(w.PictureWindow->isVisible());
         QCOMPARE(w.PictureWindow->Model().Kind(), TOutputKindId::Grid);
