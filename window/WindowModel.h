@@ -128,6 +128,9 @@ private:
     // The memo `memo` of the file `written` (native path), whose header could name it only
     // with "?" for characters Windows-1252 lacks, shown again with a line that says so.
     void ShowInexactPathLine(const std::string& memo, const std::string& written);
+    // The memo `memo` shown again under `line` (ended by CR LF); false when there is no
+    // memory for the second copy of a large output.
+    bool ShowUnderLine(const std::string& memo, const std::string& line);
     void LoadDefinitionFile();
     // Why the section box's section is not in the definition file; none when it is, or
     // the box is empty.

@@ -526,7 +526,12 @@ TEST_F(WindowModelTest, RequestFailures) {
     EXPECT_EQ(view_.messages[0].second.rfind("Cannot create file \"" + path + "\". ", 0), 0u)
         << view_.messages[0].second;
     EXPECT_EQ(view_.messages[0].second.back(), '.');
-    EXPECT_NE(view_.output.find("; Textfile saved: " + path + "\r\n"), std::string::npos);
+    // The memo behind the box says first that nothing was saved, and why, on one line;
+    // the text that was not saved follows.
+    const std::string notSaved = "error: nothing was saved: " + view_.messages[0].second + "\r\n";
+    EXPECT_EQ(view_.output.substr(0, notSaved.size()), notSaved);
+    EXPECT_EQ(view_.output.find_first_of("\r\n"), notSaved.size() - 2);
+    EXPECT_NE(view_.output.find("\r\n; Textfile saved: " + path + "\r\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 

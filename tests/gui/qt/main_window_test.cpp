@@ -707,7 +707,10 @@ private slots:
         QVERIFY2(reports_[0].text.startsWith(u"Cannot create file \""_s + path + u"\". "_s),
                  qPrintable(reports_[0].text));
         QVERIFY(reports_[0].text.endsWith(u'.'));
-        QCOMPARE(MemoLines(*w.OutputMemo).value(3), u"; Textfile saved: "_s + path);
+        // The memo behind the box says first, on one line, that nothing was saved and why.
+        QCOMPARE(MemoLines(*w.OutputMemo).value(0),
+                 u"error: nothing was saved: "_s + reports_[0].text);
+        QCOMPARE(MemoLines(*w.OutputMemo).value(4), u"; Textfile saved: "_s + path);
         QVERIFY(!QFileInfo::exists(Path(u"missing"_s)));
     }
 

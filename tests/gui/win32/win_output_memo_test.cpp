@@ -595,10 +595,13 @@ TEST_F(WindowMemoTest, TheMemoIsEnteredAndShowsAnOutputThatCouldNotBeWritten) {
     EXPECT_EQ(reports_[0].first, TMessageKind::Error);
     EXPECT_NE(reports_[0].second.find("Cannot create file"), std::string::npos)
         << reports_[0].second;
+    // The memo behind the box says first, on one line, that nothing was saved and why;
+    // the script's lines follow.
     const TOutputLines& lines = window.OutputMemoControl()->Lines();
-    EXPECT_EQ(lines.LineCount(), 612u);
-    EXPECT_EQ(lines.Line(3), "; Script saved: " + missing + "R-Test-1200_Blad_080314090507.scr");
-    EXPECT_EQ(lines.Line(4), "-osnap off");
+    EXPECT_EQ(lines.LineCount(), 1u + 612u);
+    EXPECT_EQ(lines.Line(0), "error: nothing was saved: " + reports_[0].second);
+    EXPECT_EQ(lines.Line(4), "; Script saved: " + missing + "R-Test-1200_Blad_080314090507.scr");
+    EXPECT_EQ(lines.Line(5), "-osnap off");
 }
 
 // Shift+F10 on the memo opens its menu with the preview highlighted: Return opens the
