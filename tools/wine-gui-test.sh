@@ -403,7 +403,11 @@ awk -v a="$before" -v b="$after" 'BEGIN {
   fail "the foot bar's coordinates under the pointer moved with the wheel: \"$before\", then \"$after\""
 close_picture_window
 import -window root "$builddir/morvelin-picture-closed.png" 2>/dev/null || true
+# The keys go back to the editor, which had them, without a click: "1" typed after "Xn=3".
+typed "1"
 close_window
+grep -qa $'^Xn=31\r$' "$app/morvelin.ini" ||
+  fail "a key typed after the picture window closed did not reach the editor"
 for value in PictureLeft PictureTop PictureWidth PictureHeight; do
   [[ $(registry_value $value) == REG_DWORD* ]] || fail "no registry value $value"
 done

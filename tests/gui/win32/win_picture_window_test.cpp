@@ -303,4 +303,38 @@ TEST_F(PictureWindowTest, ClosingHidesItAndItsPlaceIsKept) {
     EXPECT_EQ(again.PictureWindow().Place(), kept);
 }
 
+// Closing the picture window hands the keys back to the main window: the control that had
+// the focus has it again and takes what is typed, without a click.
+TEST_F(PictureWindowTest, ClosingGivesTheFocusBackToTheControlThatHadIt) {
+    TMainWindow window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    Show(window);
+    window.SetFolderText("");
+    SetFocus(window.FolderBox);
+    Pump();
+    const MSG f5{window.FolderBox, WM_KEYDOWN, VK_F5, 1, 0, {}};
+    EXPECT_TRUE(window.PreTranslateMessage(f5));
+    EXPECT_TRUE(PumpUntil([&] { return !window.PictureModel().Building(); }));
+    TPictureWindow& picture = window.PictureWindow();
+    ASSERT_EQ(GetActiveWindow(), picture.Handle());
+
+    SendMessageW(picture.Handle(), WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_FALSE(IsWindowVisible(picture.Handle()));
+    EXPECT_EQ(GetActiveWindow(), window.Handle());
+    EXPECT_EQ(GetFocus(), window.FolderBox);
+    EXPECT_EQ(window.Model().FocusedControl(), TControl::FolderBox);
+
+    // A key typed now reaches the folder box.
+    INPUT keys[2] = {};
+    for (INPUT& key : keys) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = 'Q';
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ASSERT_EQ(SendInput(2, keys, sizeof keys[0]), 2u);
+    EXPECT_TRUE(PumpUntil([&] { return TextOf(window.FolderBox) == "q"; }, 5))
+        << TextOf(window.FolderBox);
+}
+
 } // namespace
