@@ -83,6 +83,13 @@ void TWindowModel::WindowClosed() {
     SaveSettings();
 }
 
+void TWindowModel::SessionEnding() {
+    // Closing's rule, without its refusal: the session ends whatever happens here. Text
+    // closing has already saved, or refused to save once, is not written again.
+    (void)CloseRequested();
+    SaveSettings();
+}
+
 void TWindowModel::HelpKeyPressed() {
     OpenHelpPage();
 }

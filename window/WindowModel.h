@@ -58,6 +58,12 @@ public:
     bool CloseRequested();
     // The window is going away: the settings are stored.
     void WindowClosed();
+    // The session ends (the user logs off, the system shuts down) or the program is told to
+    // quit while the window is open: nothing can be asked, and the program may be ended at
+    // any moment after. Edits of the editor not yet saved are saved as closing saves them (a
+    // failure is reported, the end is not held up), then the settings are stored. Safe to
+    // run more than once.
+    void SessionEnding();
     // The help key (F1) or a click on the help label: the help page opens.
     void HelpKeyPressed();
     void HelpLabelClicked();

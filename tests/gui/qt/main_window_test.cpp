@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -523,6 +524,32 @@ private slots:
         QCOMPARE(ReadBytes(DefinitionPath()), QByteArray("[Old]\r\nXn=2\r\n"));
         QVERIFY(window->close());
         QCOMPARE(reports_.size(), std::size_t(1));
+    }
+
+    // The session ends (the session manager's commit request) or the program is made to
+    // quit while the user is still typing in the editor: the typed text is in the
+    // definition file and the settings are stored.
+    void sessionEndKeepsTheTypedText() {
+        WriteBytes(DefinitionPath(), "[Old]\r\n");
+        auto window = OpenWindow();
+        window->SectionBox->setEditText(u"Old"_s);
+        MoveFocus(window->Editor);
+        window->Editor->moveCursor(QTextCursor::End);
+        Type(window->Editor, u"Xn=2\n"_s);
+        auto* manager = qApp->findChild<QSessionManager*>();
+        QVERIFY2(manager != nullptr, "the application has no session manager");
+        emit qApp->commitDataRequest(*manager);
+        QCOMPARE(ReadBytes(DefinitionPath()), QByteArray("[Old]\r\nXn=2\r\n"));
+        QCOMPARE(Settings()->value(u"Use"_s).toString(), u"Old"_s);
+        QVERIFY(window->isVisible());
+
+        Type(window->Editor, u"Yn=3\n"_s);
+        window->SectionBox->setEditText(u"New"_s);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        QCOMPARE(ReadBytes(DefinitionPath()), QByteArray("[Old]\r\nXn=2\r\nYn=3\r\n"));
+        QCOMPARE(Settings()->value(u"Use"_s).toString(), u"New"_s);
+        QVERIFY(reports_.empty());
     }
 
     void firstRun() {
