@@ -405,6 +405,9 @@ awk -v a="$before" -v b="$after" 'BEGIN {
 close_picture_window
 import -window root "$builddir/morvelin-picture-closed.png" 2>/dev/null || true
 # The keys go back to the editor, which had them, without a click: "1" typed after "Xn=3".
+# (Without a window manager X gives the keys to the window under the pointer: it rests
+# on the main window, away from the editor.)
+xdotool mousemove --window "$window" 600 300 2>/dev/null
 typed "1"
 close_window
 grep -qa $'^Xn=31\r$' "$app/morvelin.ini" ||

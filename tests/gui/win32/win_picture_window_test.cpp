@@ -317,6 +317,15 @@ TEST_F(PictureWindowTest, ClosingGivesTheFocusBackToTheControlThatHadIt) {
     EXPECT_TRUE(PumpUntil([&] { return !window.PictureModel().Building(); }));
     TPictureWindow& picture = window.PictureWindow();
     ASSERT_EQ(GetActiveWindow(), picture.Handle());
+    // Another program's window between the two, as the user's other windows stand: the
+    // next window in line is not the main window.
+    HWND other =
+        CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                        200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    SetForegroundWindow(picture.Handle());
+    Pump();
+    ASSERT_EQ(GetActiveWindow(), picture.Handle());
 
     SendMessageW(picture.Handle(), WM_CLOSE, 0, 0);
     Pump();
@@ -335,6 +344,7 @@ TEST_F(PictureWindowTest, ClosingGivesTheFocusBackToTheControlThatHadIt) {
     ASSERT_EQ(SendInput(2, keys, sizeof keys[0]), 2u);
     EXPECT_TRUE(PumpUntil([&] { return TextOf(window.FolderBox) == "q"; }, 5))
         << TextOf(window.FolderBox);
+    DestroyWindow(other);
 }
 
 } // namespace
