@@ -8,7 +8,8 @@
 # keys, Tab, Enter on the five buttons, Shift+F10 and Return on the output memo for the
 # picture window, the reason for a missing section read in the memo), the sheet index from
 # the memo's menu, and the picture window beside it (F5, drawn again as the editor is typed
-# in, zoomed by the wheel at the pointer, closed and its place kept).
+# in, zoomed by the wheel at the pointer, closed and its place kept, the keys back in the
+# editor), and the end of the session while the user types in the editor.
 # Keeps screenshots in the Windows build folder.
 #   tools/wine-gui-test.sh [WINDOWS_BUILD_DIR] [LINUX_PROGRAM]
 #   (defaults: build-win, build/app/morvelin)
@@ -403,11 +404,41 @@ awk -v a="$before" -v b="$after" 'BEGIN {
   fail "the foot bar's coordinates under the pointer moved with the wheel: \"$before\", then \"$after\""
 close_picture_window
 import -window root "$builddir/morvelin-picture-closed.png" 2>/dev/null || true
+# The keys go back to the editor, which had them, without a click: "1" typed after "Xn=3".
+# (Without a window manager X gives the keys to the window under the pointer: it rests
+# on the main window, away from the editor.)
+xdotool mousemove --window "$window" 600 300 2>/dev/null
+typed "1"
 close_window
+grep -qa $'^Xn=31\r$' "$app/morvelin.ini" ||
+  fail "a key typed after the picture window closed did not reach the editor"
 for value in PictureLeft PictureTop PictureWidth PictureHeight; do
   [[ $(registry_value $value) == REG_DWORD* ]] || fail "no registry value $value"
 done
 echo "fourth run done ($((SECONDS - start)) s)" >&2
+
+# --- Fifth run: the session ends (wineboot --end-session: WM_QUERYENDSESSION, then
+# WM_ENDSESSION) while the user is typing in the editor: the program ends, the text typed
+# is in the definition file and the settings are stored.
+"$wine" reg delete 'HKCU\Software\Norvalde\morvelin' /v WinLeft /f >/dev/null 2>&1
+start_window
+click "${editor[@]}"
+keys ctrl+End
+typed "[Typed]"
+keys Return
+typed "Xn=4"
+sleep 0.5
+"$wine" wineboot --end-session >>"$work/window.log" 2>&1 || fail "wineboot --end-session failed"
+if wait_for 30 "morvelin.exe to end with the session" ended "$window_pid"; then
+  status=0
+  wait "$window_pid" || status=$?
+  window_pid=""
+  [ $status -eq 0 ] || fail "morvelin.exe ended with status $status at the session's end"
+fi
+[ "$(tail -n 2 "$app/morvelin.ini")" = $'[Typed]\r\nXn=4' ] ||
+  fail "the text typed before the session ended is not in the definition file: $(tail -n 2 "$app/morvelin.ini" | cat -A)"
+check_registry WinLeft "REG_DWORD 0x24a"
+echo "fifth run done ($((SECONDS - start)) s)" >&2
 
 if [ $fails -ne 0 ]; then
   for log in window linux; do

@@ -7,8 +7,10 @@
 
 enum class TMemoCommand { Preview, ExportIndex, Copy, SelectAll };
 
-// The item that writes the sheet index; the picture window's menu offers it too.
-inline constexpr std::string_view ExportSheetIndexCaption = "Export sheet &index\x85";
+// The item that writes the sheet index; the picture window's menu offers it too. Items are
+// in both languages, as the window's captions: "English / svenska".
+inline constexpr std::string_view ExportSheetIndexCaption =
+    "Export sheet &index / exportera bladindex\x85";
 
 struct TMemoMenuItem {
     std::optional<TMemoCommand> command; // none: a separator
@@ -22,6 +24,6 @@ inline constexpr std::array<TMemoMenuItem, 5> OutputMemoMenu = {{
     {TMemoCommand::Preview, "&F\xF6rhandsgranska / Preview", false},
     {TMemoCommand::ExportIndex, ExportSheetIndexCaption, false},
     {std::nullopt, "", false},
-    {TMemoCommand::Copy, "&Copy", true},
-    {TMemoCommand::SelectAll, "Select &All", false},
+    {TMemoCommand::Copy, "&Copy / kopiera", true},
+    {TMemoCommand::SelectAll, "Select &All / markera allt", false},
 }};

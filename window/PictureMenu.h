@@ -26,7 +26,7 @@ inline constexpr std::array<TPictureMenuItem, 9> PictureMenu = {{
     {"&Visa / View", std::nullopt, "", std::nullopt},
     {"&Visa / View", TPictureCommand::Home, "&Hela / Fit all\tHome", std::nullopt},
     {"&Visa / View", std::nullopt, "", std::nullopt},
-    {"&Visa / View", TPictureCommand::OpenSvgInBrowser, "&Open as SVG in the browser",
-     std::nullopt},
+    {"&Visa / View", TPictureCommand::OpenSvgInBrowser,
+     "&Open as SVG in the browser / \xF6ppna som SVG i webbl\xE4saren", std::nullopt},
     {"&Visa / View", TPictureCommand::ExportSheetIndex, ExportSheetIndexCaption, std::nullopt},
 }};

@@ -1,5 +1,6 @@
 #include "window/WindowModel.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -79,6 +80,13 @@ void TWindowModel::WindowOpened() {
 }
 
 void TWindowModel::WindowClosed() {
+    SaveSettings();
+}
+
+void TWindowModel::SessionEnding() {
+    // Closing's rule, without its refusal: the session ends whatever happens here. Text
+    // closing has already saved, or refused to save once, is not written again.
+    (void)CloseRequested();
     SaveSettings();
 }
 
@@ -272,6 +280,21 @@ void TWindowModel::Produce(bool plots, const TMake& make, bool utf8, const TShow
         explicit TBusy(TWindowView& v) : view(v) { view.SetBusy(true); }
         ~TBusy() { view.SetBusy(false); }
     } busy(view_);
+    // The text the memo shows once the file's text is made.
+    std::shared_ptr<const std::string> memo;
+    // The memo shows the text before the file is written: when the writing fails it says
+    // so first, so that its header's "saved" line is not taken for the truth.
+    const auto failed = [&](std::string_view message) {
+        if (memo) {
+            // One line, whatever line breaks the system's reason holds.
+            std::string line = "error: nothing was saved: " + WithFullStop(message);
+            std::replace_if(
+                line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+            line += "\r\n";
+            if (!ShowUnderLine(*memo, line)) view_.SetOutputText(line);
+        }
+        ReportError(message);
+    };
     try {
         const TRequest request =
             BuildRequest(environment_.requestContext, view_.SectionText(), view_.FolderText(),
@@ -281,7 +304,6 @@ void TWindowModel::Produce(bool plots, const TMake& make, bool utf8, const TShow
         // The memo shares the file's bytes: outputs run to hundreds of megabytes.
         const auto made = std::make_shared<const TScriptOutput>(std::move(*output));
         const std::shared_ptr<const std::string> text(made, &made->text);
-        std::shared_ptr<const std::string> memo;
         const std::string written = WriteOutput(*made, [&](const std::string& shownText) {
             // Another text only when a taken name made the header name another file; the
             // memo shows Windows-1252, so a UTF-8 file is shown in its letters.
@@ -296,9 +318,9 @@ void TWindowModel::Produce(bool plots, const TMake& make, bool utf8, const TShow
         // The file is where the user asked; the header could only name it approximately.
         if (!made->pathLineExact && memo) ShowInexactPathLine(*memo, written);
     } catch (const std::bad_alloc&) {
-        ReportError("Out of memory");
+        failed("Out of memory");
     } catch (const std::exception& e) {
-        ReportError(e.what());
+        failed(e.what());
     }
 }
 
@@ -306,15 +328,21 @@ void TWindowModel::ShowInexactPathLine(const std::string& memo, const std::strin
     // The memo's first line, as the command line's warning: seen with the header it
     // speaks of. The file's text itself (and so its preview) stays as written.
     const std::string line = "warning: " + InexactPathLineMessage(Cp1252Path(written)) + "\r\n";
+    // No room for a second copy of a large output: the file was written all the same.
+    if (!ShowUnderLine(memo, line))
+        view_.ShowMessage(TMessageKind::Information, line.substr(0, line.size() - 2));
+}
+
+bool TWindowModel::ShowUnderLine(const std::string& memo, const std::string& line) {
     try {
         auto shown = std::make_shared<std::string>();
         shown->reserve(line.size() + memo.size());
         *shown += line;
         *shown += memo;
         view_.SetOutput(std::move(shown));
+        return true;
     } catch (const std::bad_alloc&) {
-        // No room for a second copy of a large output: the file was written all the same.
-        view_.ShowMessage(TMessageKind::Information, line.substr(0, line.size() - 2));
+        return false;
     }
 }
 

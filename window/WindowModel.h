@@ -58,6 +58,12 @@ public:
     bool CloseRequested();
     // The window is going away: the settings are stored.
     void WindowClosed();
+    // The session ends (the user logs off, the system shuts down) or the program is told to
+    // quit while the window is open: nothing can be asked, and the program may be ended at
+    // any moment after. Edits of the editor not yet saved are saved as closing saves them (a
+    // failure is reported, the end is not held up), then the settings are stored. Safe to
+    // run more than once.
+    void SessionEnding();
     // The help key (F1) or a click on the help label: the help page opens.
     void HelpKeyPressed();
     void HelpLabelClicked();
@@ -128,6 +134,9 @@ private:
     // The memo `memo` of the file `written` (native path), whose header could name it only
     // with "?" for characters Windows-1252 lacks, shown again with a line that says so.
     void ShowInexactPathLine(const std::string& memo, const std::string& written);
+    // The memo `memo` shown again under `line` (ended by CR LF); false when there is no
+    // memory for the second copy of a large output.
+    bool ShowUnderLine(const std::string& memo, const std::string& line);
     void LoadDefinitionFile();
     // Why the section box's section is not in the definition file; none when it is, or
     // the box is empty.

@@ -74,6 +74,10 @@ void TMainWindow::ConnectHandlers() {
     auto* picture = new QShortcut(QKeySequence(Qt::Key_F5), this);
     picture->setContext(Qt::WindowShortcut);
     connect(picture, &QShortcut::activated, this, [this] { model_.PictureRequested(); });
+    // The session manager asks before the session ends, and a quit may come without the
+    // window being closed: either way the window's edits and settings are kept now.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { model_.SessionEnding(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { model_.SessionEnding(); });
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {

@@ -367,9 +367,19 @@ LRESULT TMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         DestroyWindow(handle_);
         return 0;
 
+    case WM_QUERYENDSESSION:
+        // The session ends without closing the window, and the program may be ended as soon
+        // as it has answered: the editor's edits and the settings are kept now.
+        if (built_) model_.SessionEnding();
+        return TRUE;
+
     case WM_ENDSESSION:
-        // The session ends without closing the window: destroy it, so the settings are kept.
-        if (wParam) DestroyWindow(handle_);
+        // Kept again, should anything have changed since the query (saved edits are not
+        // written twice); then the window goes.
+        if (wParam) {
+            if (built_) model_.SessionEnding();
+            DestroyWindow(handle_);
+        }
         return 0;
 
     case WM_DESTROY:

@@ -147,7 +147,11 @@ LRESULT TPictureWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
         return 0;
 
     case WM_CLOSE:
-        // Hidden, not destroyed: F5 shows it again as it was.
+        // Hidden, not destroyed: F5 shows it again as it was. The keys go back to the main
+        // window, whose activation gives the focus to the control that had it; a hidden
+        // window hands its activation to no window of the program by itself.
+        if (GetActiveWindow() == handle_ && neighbour_ != nullptr && IsWindowVisible(neighbour_))
+            SetForegroundWindow(neighbour_);
         ShowWindow(handle_, SW_HIDE);
         return 0;
 

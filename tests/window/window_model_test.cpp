@@ -526,7 +526,12 @@ TEST_F(WindowModelTest, RequestFailures) {
     EXPECT_EQ(view_.messages[0].second.rfind("Cannot create file \"" + path + "\". ", 0), 0u)
         << view_.messages[0].second;
     EXPECT_EQ(view_.messages[0].second.back(), '.');
-    EXPECT_NE(view_.output.find("; Textfile saved: " + path + "\r\n"), std::string::npos);
+    // The memo behind the box says first that nothing was saved, and why, on one line;
+    // the text that was not saved follows.
+    const std::string notSaved = "error: nothing was saved: " + view_.messages[0].second + "\r\n";
+    EXPECT_EQ(view_.output.substr(0, notSaved.size()), notSaved);
+    EXPECT_EQ(view_.output.find_first_of("\r\n"), notSaved.size() - 2);
+    EXPECT_NE(view_.output.find("\r\n; Textfile saved: " + path + "\r\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 
@@ -653,6 +658,39 @@ TEST_F(WindowModelTest, ClosingSavesEditsNotYetSaved) {
     EXPECT_TRUE(model.CloseRequested());
     EXPECT_EQ(ReadBytes(DefinitionPath()), "[Old]\r\nXn=2\r\n");
     EXPECT_TRUE(view_.messages.empty());
+}
+
+// The session ends with the window open (log off, shut down, quit): the edits are saved as
+// closing saves them, then the settings; nothing is refused, and running it again (the
+// query, then the end itself) writes nothing twice and asks nothing again.
+TEST_F(WindowModelTest, SessionEndKeepsTheEditsAndTheSettings) {
+    WriteDefinitions("[Old]\r\n");
+    TWindowModel& model = Create();
+    view_.editor += "Xn=7\r\n";
+    view_.section = "Old";
+    store_.values.clear();
+    model.SessionEnding();
+    EXPECT_EQ(ReadBytes(DefinitionPath()), "[Old]\r\nXn=7\r\n");
+    EXPECT_EQ(store_.ReadText("Use"), "Old");
+    EXPECT_TRUE(view_.messages.empty());
+    fs::remove(DefinitionPath());
+    model.SessionEnding();
+    EXPECT_FALSE(fs::exists(DefinitionPath())) << "saved text is not written again";
+
+    // A file that cannot be written: the user is told once, the settings are kept.
+    TWindowEnvironment environment = Environment();
+    environment.definitionFile = (dir_ / "missing" / "morvelin.ini").string();
+    TWindowModel failing(view_, store_, environment);
+    view_.model = &failing;
+    failing.WindowOpened();
+    view_.editor += "[New]\r\n";
+    view_.section = "New";
+    store_.values.clear();
+    failing.SessionEnding();
+    failing.SessionEnding();
+    ASSERT_EQ(view_.messages.size(), 1u);
+    EXPECT_EQ(view_.messages[0].second.rfind("Cannot create file \"", 0), 0u);
+    EXPECT_EQ(store_.ReadText("Use"), "New");
 }
 
 TEST_F(WindowModelTest, ClosingWhenTheEditsCannotBeSaved) {

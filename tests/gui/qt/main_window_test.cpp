@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -525,6 +526,32 @@ private slots:
         QCOMPARE(reports_.size(), std::size_t(1));
     }
 
+    // The session ends (the session manager's commit request) or the program is made to
+    // quit while the user is still typing in the editor: the typed text is in the
+    // definition file and the settings are stored.
+    void sessionEndKeepsTheTypedText() {
+        WriteBytes(DefinitionPath(), "[Old]\r\n");
+        auto window = OpenWindow();
+        window->SectionBox->setEditText(u"Old"_s);
+        MoveFocus(window->Editor);
+        window->Editor->moveCursor(QTextCursor::End);
+        Type(window->Editor, u"Xn=2\n"_s);
+        auto* manager = qApp->findChild<QSessionManager*>();
+        QVERIFY2(manager != nullptr, "the application has no session manager");
+        emit qApp->commitDataRequest(*manager);
+        QCOMPARE(ReadBytes(DefinitionPath()), QByteArray("[Old]\r\nXn=2\r\n"));
+        QCOMPARE(Settings()->value(u"Use"_s).toString(), u"Old"_s);
+        QVERIFY(window->isVisible());
+
+        Type(window->Editor, u"Yn=3\n"_s);
+        window->SectionBox->setEditText(u"New"_s);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        QCOMPARE(ReadBytes(DefinitionPath()), QByteArray("[Old]\r\nXn=2\r\nYn=3\r\n"));
+        QCOMPARE(Settings()->value(u"Use"_s).toString(), u"New"_s);
+        QVERIFY(reports_.empty());
+    }
+
     void firstRun() {
         const QString settingsFile = Settings()->fileName();
         QVERIFY(!QFile::exists(settingsFile));
@@ -707,7 +734,10 @@ private slots:
         QVERIFY2(reports_[0].text.startsWith(u"Cannot create file \""_s + path + u"\". "_s),
                  qPrintable(reports_[0].text));
         QVERIFY(reports_[0].text.endsWith(u'.'));
-        QCOMPARE(MemoLines(*w.OutputMemo).value(3), u"; Textfile saved: "_s + path);
+        // The memo behind the box says first, on one line, that nothing was saved and why.
+        QCOMPARE(MemoLines(*w.OutputMemo).value(0),
+                 u"error: nothing was saved: "_s + reports_[0].text);
+        QCOMPARE(MemoLines(*w.OutputMemo).value(4), u"; Textfile saved: "_s + path);
         QVERIFY(!QFileInfo::exists(Path(u"missing"_s)));
     }
 
@@ -1143,7 +1173,7 @@ private slots:
             return i.command == TPictureCommand::ExportSheetIndex;
         });
         QAction* action = picture.MenuActions[static_cast<std::size_t>(item - PictureMenu.begin())];
-        QCOMPARE(action->text(), u"Export sheet &index\u2026"_s);
+        QCOMPARE(action->text(), u"Export sheet &index / exportera bladindex\u2026"_s);
         action->trigger();
         QCOMPARE(offeredItems_.size(), 3);
         QVERIFY(QDir(OutFolder()).isEmpty());
@@ -1168,9 +1198,9 @@ private slots:
         MoveFocus(w.OutputMemo);
         const TMenuSeen menu = ShiftF10ThenReturn(w.OutputMemo);
         QVERIFY(menu.opened);
-        QCOMPARE(menu.items,
-                 (QStringList{u"&F\u00F6rhandsgranska / Preview"_s, u"Export sheet &index\u2026"_s,
-                              u"&Copy"_s, u"Select &All"_s}));
+        QCOMPARE(menu.items, (QStringList{u"&F\u00F6rhandsgranska / Preview"_s,
+                                          u"Export sheet &index / exportera bladindex\u2026"_s,
+                                          u"&Copy / kopiera"_s, u"Select &All / markera allt"_s}));
         QCOMPARE(menu.active, menu.items[0]);
         QVERIFY(w.PictureWindow->isVisible());
         QCOMPARE(w.PictureWindow->Model().Kind(), TOutputKindId::Grid);

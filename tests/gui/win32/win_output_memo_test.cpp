@@ -595,10 +595,13 @@ TEST_F(WindowMemoTest, TheMemoIsEnteredAndShowsAnOutputThatCouldNotBeWritten) {
     EXPECT_EQ(reports_[0].first, TMessageKind::Error);
     EXPECT_NE(reports_[0].second.find("Cannot create file"), std::string::npos)
         << reports_[0].second;
+    // The memo behind the box says first, on one line, that nothing was saved and why;
+    // the script's lines follow.
     const TOutputLines& lines = window.OutputMemoControl()->Lines();
-    EXPECT_EQ(lines.LineCount(), 612u);
-    EXPECT_EQ(lines.Line(3), "; Script saved: " + missing + "R-Test-1200_Blad_080314090507.scr");
-    EXPECT_EQ(lines.Line(4), "-osnap off");
+    EXPECT_EQ(lines.LineCount(), 1u + 612u);
+    EXPECT_EQ(lines.Line(0), "error: nothing was saved: " + reports_[0].second);
+    EXPECT_EQ(lines.Line(4), "; Script saved: " + missing + "R-Test-1200_Blad_080314090507.scr");
+    EXPECT_EQ(lines.Line(5), "-osnap off");
 }
 
 // Shift+F10 on the memo opens its menu with the preview highlighted: Return opens the
@@ -722,6 +725,46 @@ TEST_F(WindowMemoTest, MissingSectionReasonOverTheWholeBoxAndInTheMemo) {
 // The editor gives back the text it was given, byte for byte: every Windows-1252
 // character, tabs, empty lines, a last line with or without its CR LF, and a text that
 // looks like RTF.
+// The session ends (log off, shut down) while the user is still typing in the editor: the
+// text typed is in the definition file and the settings are stored, as closing keeps them.
+TEST_F(WindowMemoTest, TheSessionsEndKeepsTheTypedTextAndTheSettings) {
+    TMainWindow window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    Show(window);
+    window.SetSectionText("R-Test-1:200");
+    SetFocus(window.Editor);
+    Pump();
+    INPUT keys[4] = {};
+    for (std::size_t i = 0; i < 4; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = i < 2 ? 'Z' : 'Q';
+        keys[i].ki.dwFlags = i % 2 == 0 ? 0 : KEYEVENTF_KEYUP;
+    }
+    ASSERT_EQ(SendInput(4, keys, sizeof keys[0]), 4u);
+    ASSERT_TRUE(PumpUntil([&] { return window.EditorText().find("zq") != std::string::npos; }, 5));
+    const std::string typed = window.EditorText();
+    const auto fileText = [&] {
+        std::ifstream in(dir_ / "morvelin.ini", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ASSERT_NE(fileText(), typed) << "the editor was not left";
+
+    EXPECT_TRUE(SendMessageW(window.Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF));
+    EXPECT_EQ(fileText(), typed) << "kept before the program may be ended";
+    SendMessageW(window.Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    Pump();
+    EXPECT_EQ(window.Handle(), nullptr) << "the window goes";
+    EXPECT_EQ(fileText(), typed);
+    EXPECT_TRUE(reports_.empty());
+
+    wchar_t section[64] = {};
+    DWORD size = sizeof section;
+    EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, Cp1252ToWide(settingsKey_).c_str(), L"Use",
+                           RRF_RT_REG_SZ, nullptr, section, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(WideToCp1252(section), "R-Test-1:200");
+}
+
 TEST_F(WindowMemoTest, EditorKeepsItsTextExactly) {
     TMainWindow window(Config());
     ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());

@@ -303,4 +303,48 @@ TEST_F(PictureWindowTest, ClosingHidesItAndItsPlaceIsKept) {
     EXPECT_EQ(again.PictureWindow().Place(), kept);
 }
 
+// Closing the picture window hands the keys back to the main window: the control that had
+// the focus has it again and takes what is typed, without a click.
+TEST_F(PictureWindowTest, ClosingGivesTheFocusBackToTheControlThatHadIt) {
+    TMainWindow window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    Show(window);
+    window.SetFolderText("");
+    SetFocus(window.FolderBox);
+    Pump();
+    const MSG f5{window.FolderBox, WM_KEYDOWN, VK_F5, 1, 0, {}};
+    EXPECT_TRUE(window.PreTranslateMessage(f5));
+    EXPECT_TRUE(PumpUntil([&] { return !window.PictureModel().Building(); }));
+    TPictureWindow& picture = window.PictureWindow();
+    ASSERT_EQ(GetActiveWindow(), picture.Handle());
+    // Another program's window between the two, as the user's other windows stand: the
+    // next window in line is not the main window.
+    HWND other =
+        CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                        200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    SetForegroundWindow(picture.Handle());
+    Pump();
+    ASSERT_EQ(GetActiveWindow(), picture.Handle());
+
+    SendMessageW(picture.Handle(), WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_FALSE(IsWindowVisible(picture.Handle()));
+    EXPECT_EQ(GetActiveWindow(), window.Handle());
+    EXPECT_EQ(GetFocus(), window.FolderBox);
+    EXPECT_EQ(window.Model().FocusedControl(), TControl::FolderBox);
+
+    // A key typed now reaches the folder box.
+    INPUT keys[2] = {};
+    for (INPUT& key : keys) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = 'Q';
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ASSERT_EQ(SendInput(2, keys, sizeof keys[0]), 2u);
+    EXPECT_TRUE(PumpUntil([&] { return TextOf(window.FolderBox) == "q"; }, 5))
+        << TextOf(window.FolderBox);
+    DestroyWindow(other);
+}
+
 } // namespace
