@@ -749,8 +749,8 @@ TEST_F(WindowMemoTest, EditorKeepsItsTextExactly) {
     }
 }
 
-// The lines with findings of the definition check are underlined, and the hint of the
-// line under the pointer tells its findings.
+// The lines with findings of the definition check are marked, and the hint of the line
+// under the pointer tells its findings.
 TEST_F(WindowMemoTest, EditorMarksTheLinesOfFindings) {
     const std::string text = "[R-Test-1:200]\r\nXq=1\r\nXn=2\r\nYd=4OO\r\n";
     std::ofstream(dir_ / "morvelin.ini", std::ios::binary | std::ios::trunc) << text;
@@ -764,23 +764,14 @@ TEST_F(WindowMemoTest, EditorMarksTheLinesOfFindings) {
     ASSERT_EQ(expected.count(2), 1u);
     ASSERT_EQ(expected.count(4), 1u);
 
+    const TDefinitionEditor* editor = TDefinitionEditor::Of(window.Editor);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->MarkedLinesInView(), (std::vector<std::size_t>{2, 4}));
     HWND tooltip = TooltipOf(window.Handle());
     ASSERT_NE(tooltip, nullptr);
     for (std::size_t line = 1; line <= 4; ++line) {
         SCOPED_TRACE("line " + std::to_string(line));
         const LRESULT start = SendMessageW(window.Editor, EM_LINEINDEX, line - 1, 0);
-        CHARRANGE first{static_cast<LONG>(start), static_cast<LONG>(start + 1)};
-        SendMessageW(window.Editor, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&first));
-        CHARFORMAT2W format{};
-        format.cbSize = sizeof format;
-        SendMessageW(window.Editor, EM_GETCHARFORMAT, SCF_SELECTION,
-                     reinterpret_cast<LPARAM>(&format));
-        const bool marked = (format.dwEffects & CFE_UNDERLINE) != 0;
-        EXPECT_EQ(marked, expected.count(line) == 1);
-        if (marked) {
-            EXPECT_EQ(format.bUnderlineType, CFU_UNDERLINEDOTTED);
-        }
-
         POINTL at{};
         SendMessageW(window.Editor, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), start + 1);
         SendMessageW(window.Editor, WM_MOUSEMOVE, 0, MAKELPARAM(at.x + 2, at.y + 2));
@@ -799,7 +790,7 @@ TEST_F(WindowMemoTest, EditorMarksTheLinesOfFindings) {
         std::replace(told.begin(), told.end(), '\n', ' ');
         EXPECT_EQ(shown, told);
     }
-    // The marks of the text as loaded are no step Ctrl+Z takes back.
+    // The marks are drawn, not formatting of the text: no step Ctrl+Z takes back.
     EXPECT_EQ(SendMessageW(window.Editor, EM_CANUNDO, 0, 0), 0);
     EXPECT_TRUE(reports_.empty());
 }
