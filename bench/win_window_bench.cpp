@@ -98,6 +98,19 @@ bool TimeEditor(TMainWindow& window, int times) {
     return same;
 }
 
+// The window on `definitionFile`; its error boxes are printed and set `status` to 1.
+TWin32WindowConfig Config(const std::string& definitionFile, int& status) {
+    TWin32WindowConfig config;
+    config.environment.definitionFile = definitionFile;
+    config.environment.requestContext.now = [] { return TDateTime{2008, 3, 14, 9, 5, 7}; };
+    config.settingsKey = kSettingsKey;
+    config.report = [&status](TMessageKind, std::string_view text) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+        status = 1;
+    };
+    return config;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -120,14 +133,7 @@ int main(int argc, char** argv) {
     if (kind == "open") {
         const std::string definitions = LegendSections(8 * 1024 * 1024);
         const std::string large = folder.Write("large.ini", definitions);
-        TWin32WindowConfig config;
-        config.environment.definitionFile = large;
-        config.environment.requestContext.now = [] { return TDateTime{2008, 3, 14, 9, 5, 7}; };
-        config.settingsKey = kSettingsKey;
-        config.report = [&status](TMessageKind, std::string_view text) {
-            std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-            status = 1;
-        };
+        const TWin32WindowConfig config = Config(large, status);
         LARGE_INTEGER start, end;
         const double cpuStart = CpuSeconds();
         QueryPerformanceCounter(&start);
@@ -153,14 +159,7 @@ int main(int argc, char** argv) {
         return status;
     }
     {
-        TWin32WindowConfig config;
-        config.environment.definitionFile = definitionFile;
-        config.environment.requestContext.now = [] { return TDateTime{2008, 3, 14, 9, 5, 7}; };
-        config.settingsKey = kSettingsKey;
-        config.report = [&status](TMessageKind, std::string_view text) {
-            std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-            status = 1;
-        };
+        const TWin32WindowConfig config = Config(definitionFile, status);
         TMainWindow window(config);
         if (window.Handle() == nullptr) {
             std::fprintf(stderr, "no window: is there a display?\n");

@@ -37,8 +37,8 @@ public:
     std::size_t Ordinal(std::size_t line) const;
 
 private:
-    std::vector<std::size_t> lines_;    // the marked lines, ascending
-    std::vector<std::uint32_t> starts_; // line i's texts are entries_[starts_[i], starts_[i+1])
+    std::vector<std::size_t> lines_;     // the marked lines, ascending
+    std::vector<std::uint32_t> starts_;  // line i's texts are entries_[starts_[i], starts_[i+1])
     std::vector<std::uint32_t> entries_; // indexes into texts_
     std::vector<std::string> texts_;     // each distinct text once
 };

@@ -13,9 +13,9 @@ namespace {
 // Findings as the check gives them: grouped by section, a finding of the whole text
 // (line 0) first, a line with two findings, lines out of order across sections.
 const std::vector<TFinding> Findings = {
-    {0, "", "whole text"},  {12, "B", "b on 12"}, {14, "B", "second on 14"},
-    {3, "A", "a on 3"},     {3, "A", "again 3"},  {7, "A", "a on 7"},
-    {14, "B", "b on 12"}, // a text of another line again
+    {0, "", "whole text"}, {12, "B", "b on 12"}, {14, "B", "second on 14"}, {3, "A", "a on 3"},
+    {3, "A", "again 3"},   {7, "A", "a on 7"},   {14, "B", "b on 12"}, // a text of another line
+                                                                       // again
 };
 
 TEST(EditorMarks, LinesAndTheirTexts) {
