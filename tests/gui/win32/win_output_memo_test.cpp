@@ -795,6 +795,45 @@ TEST_F(WindowMemoTest, EditorMarksTheLinesOfFindings) {
     EXPECT_TRUE(reports_.empty());
 }
 
+// F8 from any control puts the caret on the next marked line of the editor, round past the
+// last, and the memo tells why; the marks follow typing once it pauses.
+TEST_F(WindowMemoTest, MarkKeysAndTypingInTheEditor) {
+    const std::string text = "[R-Test-1:200]\r\nXq=1\r\nXn=2\r\nYd=4OO\r\n";
+    std::ofstream(dir_ / "morvelin.ini", std::ios::binary | std::ios::trunc) << text;
+    TMainWindow window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    Show(window);
+    const auto caretLine = [&] {
+        DWORD start = 0;
+        SendMessageW(window.Editor, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+        return SendMessageW(window.Editor, EM_LINEFROMCHAR, start, 0) + 1;
+    };
+    const struct {
+        HWND from;
+        LRESULT to;
+    } presses[] = {{window.FolderBox, 2}, {window.Editor, 4}, {window.Editor, 2}};
+    for (const auto& press : presses) {
+        const MSG f8{press.from, WM_KEYDOWN, VK_F8, 1, 0, {}};
+        EXPECT_TRUE(window.PreTranslateMessage(f8));
+        Pump();
+        EXPECT_EQ(GetFocus(), window.Editor);
+        EXPECT_EQ(caretLine(), press.to);
+        EXPECT_EQ(window.OutputMemoControl()->Lines().Line(0).rfind(
+                      "line " + std::to_string(press.to) + " (marked line ", 0),
+                  0u)
+            << window.OutputMemoControl()->Lines().Line(0);
+    }
+    // Line 2 corrected as typed: the mark goes after the pause, the editor not left.
+    const LRESULT start = SendMessageW(window.Editor, EM_LINEINDEX, 1, 0);
+    SendMessageW(window.Editor, EM_SETSEL, start, start + 2);
+    SendMessageW(window.Editor, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"Yn"));
+    const TDefinitionEditor* editor = TDefinitionEditor::Of(window.Editor);
+    EXPECT_TRUE(
+        PumpUntil([&] { return editor->MarkedLinesInView() == std::vector<std::size_t>{4}; }, 10));
+    EXPECT_EQ(editor->FindingsOn(2), "");
+    EXPECT_EQ(GetFocus(), window.Editor);
+}
+
 // A folder of any name, typed in the box: the file goes there, the memo's first line
 // says that the header could name it only with "?", and the name, kept as "Root", is in
 // the box again when the window opens next.
