@@ -2,11 +2,13 @@
 // written, the output memo filled and painted once, with the real window on a display.
 // Google Benchmark is built for the host only, so this program times itself the same
 // way: wall-clock and CPU time of the presses, and the process's peak working set.
-//   win_window_bench grid|cross|editor [PRESSES]
+//   win_window_bench grid|cross|editor|open [PRESSES]
 // grid: the grid script of 300 x 300 cells (3 presses unless told); cross: the cross
 // script of 300 x 300 cells of 100 with a cross every 20 (1 press); editor: a definition
-// text of 8 MB put into the editor and read back (3 times unless told). One kind per
-// process, so that the peak memory is that kind's alone.
+// text of 8 MB put into the editor and read back (3 times unless told); open: the window
+// opened on a definition file of 8 MB with a mark on nearly every line (the file read,
+// checked, put into the editor, marked and painted). One kind per process, so that the
+// peak memory is that kind's alone.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -22,6 +24,7 @@
 #include <string_view>
 
 #include "bench/BigSection.h"
+#include "bench/LegendSections.h"
 #include "gui/win32/MainWindow.h"
 #include "tests/support/TempFolder.h"
 
@@ -95,12 +98,25 @@ bool TimeEditor(TMainWindow& window, int times) {
     return same;
 }
 
+// The window on `definitionFile`; its error boxes are printed and set `status` to 1.
+TWin32WindowConfig Config(const std::string& definitionFile, int& status) {
+    TWin32WindowConfig config;
+    config.environment.definitionFile = definitionFile;
+    config.environment.requestContext.now = [] { return TDateTime{2008, 3, 14, 9, 5, 7}; };
+    config.settingsKey = kSettingsKey;
+    config.report = [&status](TMessageKind, std::string_view text) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+        status = 1;
+    };
+    return config;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string_view kind = argc > 1 ? argv[1] : "";
-    if (kind != "grid" && kind != "cross" && kind != "editor") {
-        std::fprintf(stderr, "usage: win_window_bench grid|cross|editor [PRESSES]\n");
+    if (kind != "grid" && kind != "cross" && kind != "editor" && kind != "open") {
+        std::fprintf(stderr, "usage: win_window_bench grid|cross|editor|open [PRESSES]\n");
         return 2;
     }
     const bool grid = kind == "grid";
@@ -114,15 +130,36 @@ int main(int argc, char** argv) {
 
     int status = 0;
     if (!TMainWindow::RegisterWindowClass()) return 1;
+    if (kind == "open") {
+        const std::string definitions = LegendSections(8 * 1024 * 1024);
+        const std::string large = folder.Write("large.ini", definitions);
+        const TWin32WindowConfig config = Config(large, status);
+        LARGE_INTEGER start, end;
+        const double cpuStart = CpuSeconds();
+        QueryPerformanceCounter(&start);
+        {
+            TMainWindow window(config);
+            if (window.Handle() == nullptr) {
+                std::fprintf(stderr, "no window: is there a display?\n");
+                return 1;
+            }
+            ShowWindow(window.Handle(), SW_SHOW);
+            UpdateWindow(window.Handle());
+            Pump();
+            GdiFlush();
+            QueryPerformanceCounter(&end);
+            std::printf("%-24s %9s %9s %10s %14s %10s\n", "open (Win32, wine)", "wall ms", "CPU ms",
+                        "file MB", "peak WS MB", "before MB");
+            std::printf("%-24s %9.0f %9.0f %10.1f %14.1f %10.1f\n", "definitions of 8 MB",
+                        Seconds(start, end) * 1000, (CpuSeconds() - cpuStart) * 1000,
+                        static_cast<double>(definitions.size()) / (1024.0 * 1024.0),
+                        PeakWorkingSetMegabytes(), before);
+        }
+        RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
+        return status;
+    }
     {
-        TWin32WindowConfig config;
-        config.environment.definitionFile = definitionFile;
-        config.environment.requestContext.now = [] { return TDateTime{2008, 3, 14, 9, 5, 7}; };
-        config.settingsKey = kSettingsKey;
-        config.report = [&status](TMessageKind, std::string_view text) {
-            std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-            status = 1;
-        };
+        const TWin32WindowConfig config = Config(definitionFile, status);
         TMainWindow window(config);
         if (window.Handle() == nullptr) {
             std::fprintf(stderr, "no window: is there a display?\n");

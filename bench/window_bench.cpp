@@ -1,10 +1,12 @@
 // A button press as the Qt window handles it: the request, the file written, the output
-// memo filled and painted once; offscreen, with real widgets. Run one benchmark per
-// process (--benchmark_filter) to read its own peak memory.
+// memo filled and painted once; and the window opened on a large definition file, its
+// lines marked and painted. Offscreen, with real widgets. Run one benchmark per process
+// (--benchmark_filter) to read its own peak memory.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,9 +16,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include "bench/BigSection.h"
+#include "bench/LegendSections.h"
+#include "definitions/ExampleDefinitions.h"
 #include "gui/qt/MainWindow.h"
 #include "gui/qt/OutputMemo.h"
 
@@ -28,8 +33,7 @@ double PeakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void Press(benchmark::State& state, const std::string& definitions, TControl button) {
-    QTemporaryDir dir;
+TWindowConfig Config(const QTemporaryDir& dir, const std::string& definitions) {
     const std::string definitionFile = dir.filePath("morvelin.ini").toStdString();
     std::ofstream(definitionFile, std::ios::binary) << definitions;
     TWindowConfig config;
@@ -38,6 +42,12 @@ void Press(benchmark::State& state, const std::string& definitions, TControl but
     config.environment.requestContext.now = [] { return TDateTime{2008, 3, 14, 9, 5, 7}; };
     config.settingsOrganization = "Norvalde";
     config.settingsApplication = "morvelin-bench";
+    return config;
+}
+
+void Press(benchmark::State& state, const std::string& definitions, TControl button) {
+    QTemporaryDir dir;
+    TWindowConfig config = Config(dir, definitions);
     config.report = [&state](QMessageBox::Icon, const QString& text) {
         state.SkipWithError(text.toStdString().c_str());
     };
@@ -72,6 +82,50 @@ void BM_CrossButton300x300(benchmark::State& state) {
     Press(state, BigSection(300, 100, 20), TControl::CrossButton);
 }
 BENCHMARK(BM_CrossButton300x300)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The window opened on a definition file of 8 MB (some 5,000 sections, nearly every line
+// marked by the check): the file read, checked, put into the editor, marked and painted,
+// as the user waits for it at start-up. Memory: the process's peak beside its peak with
+// the window on the examples, opened and closed first.
+void BM_OpenLargeDefinitions(benchmark::State& state) {
+    QTemporaryDir dir;
+    {
+        TMainWindow window(Config(dir, ExampleDefinitions()));
+        window.show();
+        QApplication::processEvents();
+    }
+    QApplication::processEvents();
+    const double resting = PeakResidentMegabytes();
+    const std::string definitions = LegendSections(8 * 1024 * 1024);
+    TWindowConfig config = Config(dir, definitions);
+    config.report = [&state](QMessageBox::Icon, const QString& text) {
+        state.SkipWithError(text.toStdString().c_str());
+    };
+    double recheck = 0;
+    for (auto _ : state) {
+        auto window = std::make_unique<TMainWindow>(config);
+        window->show();
+        QApplication::processEvents();
+        window->Editor->viewport()->repaint();
+        state.PauseTiming();
+        // A pause in typing: the marks of the whole text made afresh, and painted.
+        const auto start = std::chrono::steady_clock::now();
+        window->Model().EditorChanged();
+        window->Model().MarksTimerFired();
+        window->Editor->viewport()->repaint();
+        recheck =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        window.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["file_MB"] = static_cast<double>(definitions.size()) / (1024.0 * 1024.0);
+    state.counters["resting_MB"] = resting;
+    state.counters["pause_ms"] = recheck; // wall time
+    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+}
+BENCHMARK(BM_OpenLargeDefinitions)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -187,9 +187,49 @@ bool TWindowModel::CloseRequested() {
 }
 
 void TWindowModel::CheckDefinitionsShown() {
-    const char separator = environment_.requestContext.decimalSeparator;
-    view_.SetEditorFindings(CheckDefinitions(view_.EditorText(), {std::nullopt, separator}));
+    MarkEditorLines();
     SectionTextChanged();
+}
+
+void TWindowModel::MarkEditorLines() {
+    const char separator = environment_.requestContext.decimalSeparator;
+    const std::string text = view_.EditorText();
+    markedBytes_ = text.size();
+    marks_ =
+        std::make_shared<const TEditorMarks>(CheckDefinitions(text, {std::nullopt, separator}));
+    marksStale_ = false;
+    view_.SetEditorMarks(marks_);
+}
+
+void TWindowModel::MarksTimerFired() {
+    if (marksStale_) MarkEditorLines();
+}
+
+void TWindowModel::NextMarkKeyPressed() {
+    GoToMark(true);
+}
+
+void TWindowModel::PreviousMarkKeyPressed() {
+    GoToMark(false);
+}
+
+void TWindowModel::GoToMark(bool forward) {
+    // Typed just now: the marks of the text as it is, not as it was before the pause.
+    if (marksStale_) MarkEditorLines();
+    const std::size_t caret = view_.EditorCaretLine();
+    const std::optional<std::size_t> line = forward ? marks_->Next(caret) : marks_->Previous(caret);
+    if (!line) {
+        view_.SetOutputText("No line of the definitions is marked.\r\n");
+        return;
+    }
+    view_.ShowEditorLine(*line);
+    const std::string where = "line " + std::to_string(*line) + " (marked line " +
+                              std::to_string(marks_->Ordinal(*line)) + " of " +
+                              std::to_string(marks_->Count()) + "): ";
+    std::string told;
+    for (const std::string& text : marks_->TextsOn(*line))
+        told += where + text + "\r\n";
+    view_.SetOutputText(told);
 }
 
 std::optional<std::string> TWindowModel::MissingSectionReason() const {
@@ -358,6 +398,10 @@ void TWindowModel::PictureRequested(std::optional<TOutputKindId> kind) {
 
 void TWindowModel::EditorChanged() {
     if (picture_) picture_->SourceChanged();
+    // After the same pause as the picture: a corrected line loses its mark as the user
+    // looks at it, yet no check runs between two keystrokes.
+    marksStale_ = true;
+    if (markedBytes_ <= MarksFollowTypingBytes) view_.StartMarksTimer(PictureRedrawDelayMs);
 }
 
 TPictureSource TWindowModel::PictureSource() const {

@@ -33,6 +33,10 @@ struct TWindowEnvironment {
     TRequestContext requestContext;
 };
 
+// The largest editor text whose marks follow typing: its check takes a fraction of a
+// second; checking 8 MB at every pause would stall the typing it follows.
+inline constexpr std::size_t MarksFollowTypingBytes = 1024 * 1024;
+
 // The application title: the caption of every message box.
 inline constexpr std::string_view ApplicationTitle = "Vadovuv Ozezori-Zezire";
 
@@ -99,8 +103,19 @@ public:
     void AttachPicture(TPictureModel* picture) { picture_ = picture; }
     // F5 from any control: the picture window opens, or comes to the front.
     void PictureRequested(std::optional<TOutputKindId> kind = std::nullopt);
-    // The editor's text changed (each keystroke): the picture follows once typing pauses.
+    // The editor's text changed (each keystroke): the picture and the marks of the editor
+    // follow once typing pauses (the marks of a text above MarksFollowTypingBytes when the
+    // editor is left, or at F8: checking it takes long enough to stall typing).
     void EditorChanged();
+    // The marks' timer ran out: the editor's text is checked and its marks shown afresh.
+    void MarksTimerFired();
+    // F8 and Shift+F8 from any control: the caret goes to the next (previous) marked line
+    // of the editor, from the top (bottom) again past the last (first), and the output memo
+    // tells that line's findings, where the keyboard and screen readers reach them.
+    void NextMarkKeyPressed();
+    void PreviousMarkKeyPressed();
+    // The marks shown in the editor.
+    const TEditorMarks& EditorMarks() const { return *marks_; }
 
     // TPictureHost: the picture is drawn from the editor's text and the section box.
     TPictureSource PictureSource() const override;
@@ -143,6 +158,9 @@ private:
     std::optional<std::string> MissingSectionReason() const;
     // The definition check over the editor's text (every section) and the section box.
     void CheckDefinitionsShown();
+    // The definition check over the editor's text: its marks.
+    void MarkEditorLines();
+    void GoToMark(bool forward);
     bool SaveEditorText();
     bool MoveUnreadableDefinitionAside();
     void SetFolder(const std::string& text);
@@ -159,6 +177,10 @@ private:
     // The editor's text as last loaded or saved: closing saves it only when it differs.
     std::string savedEditorText_;
     std::optional<std::string> closeRefusedFor_;
+    std::shared_ptr<const TEditorMarks> marks_ = std::make_shared<const TEditorMarks>();
+    // The editor changed since its marks were made.
+    bool marksStale_ = false;
+    std::size_t markedBytes_ = 0; // the size of the text last checked
     // The last file produced, for its preview.
     struct TLastOutput {
         TOutputKindId kind;

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "scripts/DefinitionCheck.h"
 #include "scripts/SheetIndex.h"
+#include "window/EditorMarks.h"
 #include "window/WindowLayout.h"
 
 enum class TTextColour {
@@ -69,8 +69,17 @@ public:
     // The section box in red with the reason as its hint when the definition file has no
     // such section; WindowText and an empty hint otherwise.
     virtual void SetSectionMark(TTextColour, std::string_view /*hint*/) {}
-    // The findings of the definition check, for the editor to mark their lines.
-    virtual void SetEditorFindings(const std::vector<TFinding>&) {}
+    // The lines of the editor to mark (the findings of the definition check): the editor
+    // draws the marks of the lines in view and tells a line's texts on hovering. Never null.
+    virtual void SetEditorMarks(std::shared_ptr<const TEditorMarks>) {}
+    // A single shot of `milliseconds`, restarted by each call; it calls the model's
+    // MarksTimerFired.
+    virtual void StartMarksTimer(int /*milliseconds*/) {}
+    // The line (1-based) of the editor's caret.
+    virtual std::size_t EditorCaretLine() const { return 1; }
+    // Puts the editor's caret at the start of line `line` (1-based), scrolled into view,
+    // and gives the editor the focus.
+    virtual void ShowEditorLine(std::size_t /*line*/) {}
 
     // Asks the system to open a file (native path) with the program the user has for its
     // kind: the browser for the preview's picture, which zooms and pans it, and for the

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <array>
-#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 class TClickLabel;
 class TOutputMemo;
 
@@ -64,12 +66,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildLayout();
     void ConnectHandlers();
     void OnFocusChanged(QWidget* old, QWidget* now);
+    // Underlines the marked lines in view (only those: a large file has a mark on nearly
+    // every line, and the editor would carry and move one selection for each).
+    void MarkLinesInView(bool force);
 
     // TWindowView
     std::string EditorText() const override;
@@ -85,7 +91,10 @@ private:
     void SetBusy(bool busy) override;
     std::optional<TIndexFormat> ChooseIndexFormat() override;
     void SetSectionMark(TTextColour colour, std::string_view hint) override;
-    void SetEditorFindings(const std::vector<TFinding>& findings) override;
+    void SetEditorMarks(std::shared_ptr<const TEditorMarks> marks) override;
+    void StartMarksTimer(int milliseconds) override;
+    std::size_t EditorCaretLine() const override;
+    void ShowEditorLine(std::size_t line) override;
     bool OpenFile(std::string_view nativePath) override;
     void SetCaption(TControl control, std::string_view caption, std::string_view hint) override;
     void SetWindowCaption(std::string_view caption) override;
@@ -97,7 +106,11 @@ private:
     TQtSettingsStore settings_;
     TWindowModel model_;
     std::array<QWidget*, ControlCount> controls_{};
-    // Line (1-based) -> the findings on it, for the editor's tooltips.
-    std::map<std::size_t, QString> findingsByLine_;
+    std::shared_ptr<const TEditorMarks> marks_ = std::make_shared<const TEditorMarks>();
+    std::pair<int, int> markedView_{-1, -1}; // the lines in view when last marked
+    QTimer* marksTimer_ = nullptr;
+    // The editor's text until the editor has its size: a text put in before is laid out
+    // again, line by line, when the window first shows.
+    std::optional<QString> pendingEditorText_;
     QMetaObject::Connection focusConnection_;
 };

@@ -12,8 +12,11 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolTip>
 
 #include "base/Paths.h"
@@ -55,6 +58,10 @@ void TMainWindow::ConnectHandlers() {
     connect(FolderBox, &QLineEdit::textChanged, this, [this] { model_.FolderBoxChanged(); });
     connect(SectionBox, &QComboBox::editTextChanged, this, [this] { model_.SectionTextChanged(); });
     connect(Editor, &QPlainTextEdit::textChanged, this, [this] { model_.EditorChanged(); });
+    marksTimer_ = new QTimer(this);
+    marksTimer_->setSingleShot(true);
+    connect(marksTimer_, &QTimer::timeout, this, [this] { model_.MarksTimerFired(); });
+    connect(Editor, &QPlainTextEdit::updateRequest, this, [this] { MarkLinesInView(false); });
     Editor->viewport()->installEventFilter(this);
     for (const TControlLayout& row : ControlLayouts())
         if (row.makes)
@@ -78,6 +85,24 @@ void TMainWindow::ConnectHandlers() {
     // window being closed: either way the window's edits and settings are kept now.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { model_.SessionEnding(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { model_.SessionEnding(); });
+    auto* nextMark = new QShortcut(QKeySequence(Qt::Key_F8), this);
+    nextMark->setContext(Qt::WindowShortcut);
+    connect(nextMark, &QShortcut::activated, this, [this] { model_.NextMarkKeyPressed(); });
+    auto* previousMark = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8), this);
+    previousMark->setContext(Qt::WindowShortcut);
+    connect(previousMark, &QShortcut::activated, this, [this] { model_.PreviousMarkKeyPressed(); });
+}
+
+void TMainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The editor has its size now: the text goes in once, without a layout per line. The
+    // model knows it already, so it is no change.
+    if (pendingEditorText_) {
+        const QSignalBlocker quiet(Editor);
+        Editor->setPlainText(*pendingEditorText_);
+        pendingEditorText_.reset();
+        MarkLinesInView(true);
+    }
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
@@ -97,9 +122,10 @@ bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ToolTip && watched == Editor->viewport()) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const QTextCursor cursor = Editor->cursorForPosition(help->pos());
-        const auto found = findingsByLine_.find(static_cast<std::size_t>(cursor.blockNumber()) + 1);
-        if (found != findingsByLine_.end())
-            QToolTip::showText(help->globalPos(), found->second, Editor);
+        const std::string texts =
+            marks_->TextOn(static_cast<std::size_t>(cursor.blockNumber()) + 1);
+        if (!texts.empty())
+            QToolTip::showText(help->globalPos(), FromCp1252(texts), Editor);
         else
             QToolTip::hideText();
         return true;
@@ -140,10 +166,19 @@ QWidget* TMainWindow::Control(TControl control) const {
 }
 
 std::string TMainWindow::EditorText() const {
-    return EditorTextToDefinitionBytes(ExactPlainText(*Editor));
+    return EditorTextToDefinitionBytes(pendingEditorText_ ? *pendingEditorText_
+                                                          : ExactPlainText(*Editor));
 }
 
 void TMainWindow::SetEditorText(std::string_view text) {
+    // Before the editor is shown it has no size yet: showing it would lay out every line
+    // of a text put in now (a QTextLayout each, some 80 MB for 8 MB of text).
+    if (!Editor->isVisible()) {
+        pendingEditorText_ = DefinitionBytesToEditorText(text);
+        Editor->clear();
+        return;
+    }
+    pendingEditorText_.reset();
     Editor->setPlainText(DefinitionBytesToEditorText(text));
 }
 
@@ -225,16 +260,22 @@ void TMainWindow::SetSectionMark(TTextColour colour, std::string_view hint) {
                      : Qt::convertFromPlainText(FromCp1252(wrapped), Qt::WhiteSpaceNoWrap));
 }
 
-void TMainWindow::SetEditorFindings(const std::vector<TFinding>& findings) {
-    findingsByLine_.clear();
+void TMainWindow::SetEditorMarks(std::shared_ptr<const TEditorMarks> marks) {
+    marks_ = std::move(marks);
+    MarkLinesInView(true);
+}
+
+void TMainWindow::MarkLinesInView(bool force) {
+    const QRect inside = Editor->viewport()->rect();
+    const int first = Editor->cursorForPosition(inside.topLeft()).blockNumber();
+    const int last = Editor->cursorForPosition(inside.bottomLeft()).blockNumber();
+    // Scrolling and each repaint ask again; marks already set move with the text typed.
+    if (!force && markedView_ == std::pair(first, last)) return;
+    markedView_ = {first, last};
     QList<QTextEdit::ExtraSelection> marks;
-    for (const TFinding& finding : findings) {
-        if (finding.line == 0) continue;
-        QString& tip = findingsByLine_[finding.line];
-        if (!tip.isEmpty()) tip += u'\n';
-        tip += FromCp1252(finding.text);
-        const QTextBlock block =
-            Editor->document()->findBlockByNumber(static_cast<int>(finding.line) - 1);
+    for (const std::size_t line : marks_->LinesBetween(static_cast<std::size_t>(first) + 1,
+                                                       static_cast<std::size_t>(last) + 1)) {
+        const QTextBlock block = Editor->document()->findBlockByNumber(static_cast<int>(line) - 1);
         if (!block.isValid()) continue;
         QTextEdit::ExtraSelection mark;
         mark.cursor = QTextCursor(block);
@@ -244,6 +285,22 @@ void TMainWindow::SetEditorFindings(const std::vector<TFinding>& findings) {
         marks.append(mark);
     }
     Editor->setExtraSelections(marks);
+}
+
+void TMainWindow::StartMarksTimer(int milliseconds) {
+    marksTimer_->start(milliseconds);
+}
+
+std::size_t TMainWindow::EditorCaretLine() const {
+    return static_cast<std::size_t>(Editor->textCursor().blockNumber()) + 1;
+}
+
+void TMainWindow::ShowEditorLine(std::size_t line) {
+    const QTextBlock block = Editor->document()->findBlockByNumber(static_cast<int>(line) - 1);
+    if (!block.isValid()) return;
+    Editor->setTextCursor(QTextCursor(block));
+    Editor->centerCursor();
+    Editor->setFocus(Qt::ShortcutFocusReason);
 }
 
 bool TMainWindow::OpenFile(std::string_view nativePath) {

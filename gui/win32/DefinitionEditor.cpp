@@ -46,20 +46,6 @@ DWORD CALLBACK StreamIn(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* give
     return 0;
 }
 
-// The underline of the marks (dotted: the kind every rich edit control draws), in red
-// where the control takes an underline colour; or no underline.
-CHARFORMAT2W UnderlineFormat(bool marked) {
-    CHARFORMAT2W format{};
-    format.cbSize = sizeof format;
-    format.dwMask = CFM_UNDERLINE | CFM_UNDERLINETYPE;
-    format.dwEffects = marked ? CFE_UNDERLINE : 0;
-    format.bUnderlineType = marked ? CFU_UNDERLINEDOTTED : CFU_UNDERLINENONE;
-#if _RICHEDIT_VER >= 0x0800
-    format.bUnderlineColor = marked ? 6 : 0; // the colour index of red; 0: the text's colour
-#endif
-    return format;
-}
-
 bool KeyDown(int key) {
     return (GetKeyState(key) & 0x8000) != 0;
 }
@@ -143,13 +129,8 @@ void TDefinitionEditor::SetText(std::string_view text) {
         SetWindowTextW(window_, wide.c_str());
         return;
     }
-    // Unmarked first, so the new text takes no mark of the old; streamed in as plain
-    // text, so that a text that looks like RTF stays the text it is.
-    findings_.clear();
+    // Streamed in as plain text, so that a text that looks like RTF stays the text it is.
     hintLine_ = 0;
-    freshText_ = true;
-    CHARFORMAT2W plain = UnderlineFormat(false);
-    SendMessageW(window_, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&plain));
     TStreamSource source{wide.data(), wide.size()};
     EDITSTREAM stream{};
     stream.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
@@ -157,54 +138,66 @@ void TDefinitionEditor::SetText(std::string_view text) {
     SendMessageW(window_, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&stream));
 }
 
-void TDefinitionEditor::SetFindings(const std::vector<TFinding>& findings) {
-    std::map<std::size_t, std::string> byLine;
-    for (const TFinding& finding : findings) {
-        if (finding.line == 0) continue;
-        std::string& texts = byLine[finding.line];
-        if (!texts.empty()) texts += '\n';
-        texts += finding.text;
-    }
-    // The control keeps changes of the marks among its undo steps: marks that still hold
-    // (the same findings, no edit since) are not set again, so that merely leaving the
-    // editor leaves Ctrl+Z to the edits. After an edit they are: typed text takes the
-    // underline of the text before it.
-    const bool edited = SendMessageW(window_, EM_GETMODIFY, 0, 0) != 0;
-    if (byLine == findings_ && !edited) return;
-    findings_ = std::move(byLine);
+void TDefinitionEditor::SetMarks(std::shared_ptr<const TEditorMarks> marks) {
+    marks_ = std::move(marks);
     hintLine_ = 0; // the hint is asked for again
-    if (!rich_) return;
-    // Marked without drawing in between, the selection and the view kept.
-    SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
-    CHARRANGE selection{};
-    SendMessageW(window_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
-    POINT scroll{};
-    SendMessageW(window_, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
-    CHARFORMAT2W format = UnderlineFormat(false);
-    SendMessageW(window_, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&format));
-    format = UnderlineFormat(true);
-    for (const auto& [line, texts] : findings_) {
-        const LRESULT start = SendMessageW(window_, EM_LINEINDEX, line - 1, 0);
-        if (start < 0) continue; // past the last line
-        const LRESULT length = SendMessageW(window_, EM_LINELENGTH, start, 0);
-        if (length <= 0) continue;
-        CHARRANGE range{static_cast<LONG>(start), static_cast<LONG>(start + length)};
-        SendMessageW(window_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-        SendMessageW(window_, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-    }
-    SendMessageW(window_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
-    SendMessageW(window_, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
-    SendMessageW(window_, EM_SETMODIFY, FALSE, 0);
-    // The first marks of a text just put in are no step the user could undo.
-    if (freshText_) SendMessageW(window_, EM_EMPTYUNDOBUFFER, 0, 0);
-    freshText_ = false;
-    SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(window_, nullptr, TRUE);
+    InvalidateRect(window_, nullptr, FALSE);
 }
 
 std::string TDefinitionEditor::FindingsOn(std::size_t line) const {
-    const auto found = findings_.find(line);
-    return found == findings_.end() ? std::string() : found->second;
+    return marks_->TextOn(line);
+}
+
+std::vector<std::size_t> TDefinitionEditor::MarkedLinesInView() const {
+    if (!rich_ || marks_->Count() == 0) return {};
+    RECT inside{};
+    GetClientRect(window_, &inside);
+    const LRESULT first = SendMessageW(window_, EM_GETFIRSTVISIBLELINE, 0, 0);
+    POINTL bottom{inside.left, inside.bottom - 1};
+    const LRESULT lastCharacter =
+        SendMessageW(window_, EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(&bottom));
+    const LRESULT last = SendMessageW(window_, EM_EXLINEFROMCHAR, 0, lastCharacter);
+    if (first < 0 || last < first) return {};
+    return marks_->LinesBetween(static_cast<std::size_t>(first) + 1,
+                                static_cast<std::size_t>(last) + 1);
+}
+
+void TDefinitionEditor::DrawMarks() const {
+    const std::vector<std::size_t> lines = MarkedLinesInView();
+    if (lines.empty()) return;
+    HDC dc = GetDC(window_);
+    if (dc == nullptr) return;
+    RECT inside{};
+    GetClientRect(window_, &inside);
+    IntersectClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
+    const HGDIOBJ oldFont =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window_, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    const HGDIOBJ oldPen = SelectObject(dc, pen);
+    HideCaret(window_);
+    for (const std::size_t line : lines) {
+        const LRESULT start = SendMessageW(window_, EM_LINEINDEX, line - 1, 0);
+        if (start < 0) continue;
+        const LRESULT length = SendMessageW(window_, EM_LINELENGTH, start, 0);
+        if (length <= 0) continue;
+        POINTL from{}, to{};
+        SendMessageW(window_, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&from), start);
+        SendMessageW(window_, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&to), start + length);
+        if (to.y != from.y || to.x <= from.x) to.x = inside.right; // the line's end is off
+        // A wave under the baseline, as the Qt editor draws its marks.
+        const int y = from.y + metrics.tmAscent + 1;
+        std::vector<POINT> wave;
+        for (LONG x = std::max(from.x, inside.left); x <= std::min(to.x, inside.right); x += 2)
+            wave.push_back({x, y + static_cast<int>((x - from.x) / 2 % 2)});
+        if (wave.size() > 1) Polyline(dc, wave.data(), static_cast<int>(wave.size()));
+    }
+    ShowCaret(window_);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+    SelectObject(dc, oldFont);
+    ReleaseDC(window_, dc);
 }
 
 void TDefinitionEditor::PastePlainText() {
@@ -252,6 +245,12 @@ LRESULT CALLBACK TDefinitionEditor::SubclassProc(HWND window, UINT message, WPAR
             return 0;
         }
         break;
+    case WM_PAINT: {
+        // The control paints its text, then the marks go over it.
+        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        editor->DrawMarks();
+        return result;
+    }
     case WM_MOUSEMOVE:
         editor->PointerAt({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
         break;

@@ -1,10 +1,11 @@
 // The definition editor on Windows: the system's rich edit control (Msftedit's, else
 // Riched20's; the plain edit control where neither is there) holding plain Windows-1252
 // text. Text goes in and out as plain text only, and pasting pastes plain text, so the
-// only formatting it ever holds are the marks: the lines with findings of the definition
-// check underlined (dotted, red where the control honours the colour), with the findings
-// as the hint while the pointer rests on such a line. Undo, the clipboard keys and
-// selecting are the control's own.
+// text holds no formatting at all. The marks, the lines with findings of the definition
+// check, are drawn over the control after it paints, a red wave under each marked line
+// in view (formatting each line would cost the control memory per line and undo steps),
+// with the findings as the hint while the pointer rests on such a line. Undo, the
+// clipboard keys and selecting are the control's own.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -14,12 +15,12 @@
 
 #include <cstddef>
 #include <functional>
-#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "scripts/DefinitionCheck.h"
+#include "window/EditorMarks.h"
 
 class TDefinitionEditor {
 public:
@@ -37,9 +38,10 @@ public:
     std::string Text() const;
     // Replaces the text (CR LF line breaks), as plain text whatever it looks like.
     void SetText(std::string_view text);
-    // Marks the lines (1-based) of the findings and keeps their texts for the hint;
-    // findings without a line mark nothing.
-    void SetFindings(const std::vector<TFinding>& findings);
+    // The lines to mark and their texts for the hint. Never null.
+    void SetMarks(std::shared_ptr<const TEditorMarks> marks);
+    // The marked lines (1-based) that are in view, whose marks are drawn.
+    std::vector<std::size_t> MarkedLinesInView() const;
     // The findings on line `line` (1-based), one a line; empty when it has none.
     std::string FindingsOn(std::size_t line) const;
 
@@ -50,12 +52,12 @@ private:
                                          UINT_PTR id, DWORD_PTR data);
     void PastePlainText();
     void PointerAt(POINT point);
+    void DrawMarks() const;
 
     HWND window_;
     bool rich_;
     HWND tooltip_;
     std::function<std::string(std::string_view)> wrap_;
-    std::map<std::size_t, std::string> findings_; // line -> texts, joined by "\n"
-    std::size_t hintLine_ = 0;                    // the line the hint is about; 0: none
-    bool freshText_ = false;                      // the text was put in and not yet marked
+    std::shared_ptr<const TEditorMarks> marks_ = std::make_shared<const TEditorMarks>();
+    std::size_t hintLine_ = 0; // the line the hint is about; 0: none
 };

@@ -361,6 +361,12 @@ LRESULT TMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (built_) model_.SectionTextChanged();
         return 0;
 
+    case WM_TIMER:
+        if (wParam != kMarksTimer) break;
+        KillTimer(handle_, kMarksTimer);
+        if (built_) model_.MarksTimerFired();
+        return 0;
+
     case WM_CLOSE:
         // Unsaved edits of the editor are saved first; the window stays when they cannot be.
         if (built_ && !model_.CloseRequested()) return 0;
@@ -454,6 +460,14 @@ bool TMainWindow::PreTranslateMessage(const MSG& message) {
         model_.PictureRequested();
         return true;
     }
+    if (message.message == WM_KEYDOWN && message.wParam == VK_F8) {
+        // F8 and Shift+F8 from any control: the next or previous marked line of the editor.
+        if ((GetKeyState(VK_SHIFT) & 0x8000) != 0)
+            model_.PreviousMarkKeyPressed();
+        else
+            model_.NextMarkKeyPressed();
+        return true;
+    }
     if (message.message == WM_KEYDOWN && message.wParam == VK_TAB) {
         // Tab moves on in the layout's tab order; the memos take no Tab as text.
         const auto order = TabOrder();
@@ -495,8 +509,28 @@ void TMainWindow::SetEditorText(std::string_view text) {
     if (TDefinitionEditor* editor = TDefinitionEditor::Of(Editor)) editor->SetText(text);
 }
 
-void TMainWindow::SetEditorFindings(const std::vector<TFinding>& findings) {
-    if (TDefinitionEditor* editor = TDefinitionEditor::Of(Editor)) editor->SetFindings(findings);
+void TMainWindow::SetEditorMarks(std::shared_ptr<const TEditorMarks> marks) {
+    if (TDefinitionEditor* editor = TDefinitionEditor::Of(Editor))
+        editor->SetMarks(std::move(marks));
+}
+
+void TMainWindow::StartMarksTimer(int milliseconds) {
+    // Setting the timer again restarts it.
+    SetTimer(handle_, kMarksTimer, static_cast<UINT>(milliseconds), nullptr);
+}
+
+std::size_t TMainWindow::EditorCaretLine() const {
+    DWORD start = 0;
+    SendMessageW(Editor, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+    return static_cast<std::size_t>(SendMessageW(Editor, EM_LINEFROMCHAR, start, 0)) + 1;
+}
+
+void TMainWindow::ShowEditorLine(std::size_t line) {
+    const LRESULT start = SendMessageW(Editor, EM_LINEINDEX, line - 1, 0);
+    if (start < 0) return;
+    SetFocus(Editor);
+    SendMessageW(Editor, EM_SETSEL, static_cast<WPARAM>(start), start);
+    SendMessageW(Editor, EM_SCROLLCARET, 0, 0);
 }
 
 std::string TMainWindow::SectionText() const {

@@ -88,7 +88,10 @@ public:
     void SetBusy(bool busy) override;
     std::optional<TIndexFormat> ChooseIndexFormat() override;
     void SetSectionMark(TTextColour colour, std::string_view hint) override;
-    void SetEditorFindings(const std::vector<TFinding>& findings) override;
+    void SetEditorMarks(std::shared_ptr<const TEditorMarks> marks) override;
+    void StartMarksTimer(int milliseconds) override;
+    std::size_t EditorCaretLine() const override;
+    void ShowEditorLine(std::size_t line) override;
     bool OpenFile(std::string_view nativePath) override;
     void SetCaption(TControl control, std::string_view caption, std::string_view hint) override;
     void SetWindowCaption(std::string_view caption) override;
@@ -132,4 +135,6 @@ private:
     TTextColour sectionColour_ = TTextColour::WindowText;
     // Posted to itself when an item of the section list was picked.
     static constexpr UINT kSectionPicked = WM_APP + 1;
+    // The timer after which the editor's marks follow typing.
+    static constexpr UINT_PTR kMarksTimer = 1;
 };

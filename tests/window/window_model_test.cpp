@@ -69,12 +69,21 @@ public:
     }
     TTextColour sectionColour = TTextColour::WindowText;
     std::string sectionHint;
-    std::vector<TFinding> findings;
+    std::shared_ptr<const TEditorMarks> marks;
+    std::vector<int> marksTimers; // each start of the marks' timer, in milliseconds
+    std::size_t caretLine = 1;
+    std::vector<std::size_t> shownLines; // each line the caret was put on
     void SetSectionMark(TTextColour c, std::string_view hint) override {
         sectionColour = c;
         sectionHint = hint;
     }
-    void SetEditorFindings(const std::vector<TFinding>& list) override { findings = list; }
+    void SetEditorMarks(std::shared_ptr<const TEditorMarks> m) override { marks = std::move(m); }
+    void StartMarksTimer(int milliseconds) override { marksTimers.push_back(milliseconds); }
+    std::size_t EditorCaretLine() const override { return caretLine; }
+    void ShowEditorLine(std::size_t line) override {
+        shownLines.push_back(line);
+        caretLine = line;
+    }
     std::optional<TIndexFormat> indexFormat; // what the user picks when asked; none: cancel
     int indexFormatAsked = 0;
     std::optional<TIndexFormat> ChooseIndexFormat() override {
@@ -603,8 +612,8 @@ TEST_F(WindowModelTest, SectionBoxIsMarkedForASectionNotInTheFile) {
     view_.editor += "[Ny]\r\nXnn=1\r\n";
     model.FocusEntered(TControl::SectionBox);
     EXPECT_EQ(view_.sectionColour, TTextColour::WindowText);
-    ASSERT_EQ(view_.findings.size(), 1u);
-    EXPECT_EQ(view_.findings[0].line, 4u);
+    ASSERT_NE(view_.marks, nullptr);
+    EXPECT_EQ(view_.marks->LinesBetween(1, 100), std::vector<std::size_t>{4});
 }
 
 // Leaving the section box while its section is missing puts the reason in the memo,
@@ -812,3 +821,92 @@ TEST_F(WindowModelTest, ExportSheetIndexFromThePictureWindow) {
 }
 
 } // namespace
+
+// The marks follow typing after the picture's pause, not at each keystroke and not only
+// when the editor is left.
+TEST_F(WindowModelTest, MarksFollowTypingOnceItPauses) {
+    WriteDefinitions("[A]\r\nXnn=1\r\nYn=2\r\n");
+    TWindowModel& model = Create();
+    ASSERT_EQ(view_.marks->LinesBetween(1, 10), std::vector<std::size_t>{2});
+    const auto shown = view_.marks;
+
+    view_.editor = "[A]\r\nXn=1\r\nYn=2\r\n"; // the mistake corrected
+    model.EditorChanged();
+    view_.editor = "[A]\r\nXn=1\r\nYn=2\r\nYnn=3\r\n"; // and another one typed
+    model.EditorChanged();
+    EXPECT_EQ(view_.marksTimers, (std::vector<int>{PictureRedrawDelayMs, PictureRedrawDelayMs}));
+    EXPECT_EQ(view_.marks, shown) << "no check between two keystrokes";
+
+    model.MarksTimerFired();
+    EXPECT_EQ(view_.marks->LinesBetween(1, 10), std::vector<std::size_t>{4});
+    EXPECT_NE(view_.marks->TextOn(4).find("Ynn"), std::string::npos) << view_.marks->TextOn(4);
+    const auto fresh = view_.marks;
+    model.MarksTimerFired();
+    EXPECT_EQ(view_.marks, fresh) << "nothing typed since: not checked again";
+    EXPECT_EQ(ReadBytes(DefinitionPath()), "[A]\r\nXnn=1\r\nYn=2\r\n") << "typing saves nothing";
+}
+
+// A text too large to check at every pause: its marks follow when the editor is left, or
+// at F8, and typing starts no timer.
+TEST_F(WindowModelTest, MarksOfALargeTextFollowWhenTheEditorIsLeft) {
+    std::string large = "[A]\r\nXnn=1\r\n";
+    large += std::string(MarksFollowTypingBytes, ';');
+    large += "\r\n";
+    WriteDefinitions(large);
+    TWindowModel& model = Create();
+    ASSERT_EQ(view_.marks->LinesBetween(1, 10), std::vector<std::size_t>{2});
+    model.FocusEntered(TControl::Editor);
+    view_.editor.replace(5, 4, "Xn="); // corrected
+    model.EditorChanged();
+    EXPECT_TRUE(view_.marksTimers.empty());
+    model.FocusEntered(TControl::FolderBox);
+    EXPECT_EQ(view_.marks->Count(), 0u);
+}
+
+// F8 and Shift+F8 go from the caret's line to the next and previous marked line, round
+// past the ends, and the memo tells that line's findings.
+TEST_F(WindowModelTest, MarkKeysMoveToMarkedLinesAndTellWhy) {
+    WriteDefinitions("[A]\r\nXnn=1\r\nYn=2\r\n[B]\r\nYn=x\r\nYnn=1\r\n");
+    TWindowModel& model = Create();
+    const TEditorMarks& marks = model.EditorMarks();
+    ASSERT_EQ(marks.LinesBetween(1, 10), (std::vector<std::size_t>{2, 5, 6}));
+
+    const struct {
+        std::size_t caret;
+        bool forward;
+        std::size_t to;
+        std::size_t ordinal;
+    } cases[] = {
+        {1, true, 2, 1},  {2, true, 5, 2},  {3, true, 5, 2},  {6, true, 2, 1},
+        {6, false, 5, 2}, {5, false, 2, 1}, {2, false, 6, 3}, {1, false, 6, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("caret on line " + std::to_string(c.caret) +
+                     (c.forward ? ", F8" : ", Shift+F8"));
+        view_.caretLine = c.caret;
+        view_.shownLines.clear();
+        c.forward ? model.NextMarkKeyPressed() : model.PreviousMarkKeyPressed();
+        EXPECT_EQ(view_.shownLines, std::vector<std::size_t>{c.to});
+        std::string told;
+        for (const std::string& text : marks.TextsOn(c.to))
+            told += "line " + std::to_string(c.to) + " (marked line " + std::to_string(c.ordinal) +
+                    " of 3): " + text + "\r\n";
+        EXPECT_EQ(view_.output, told);
+    }
+
+    // Just typed, before the pause: the key goes by the text as it is.
+    view_.editor = "[A]\r\nXn=1\r\nYn=2\r\n[B]\r\nYn=1\r\nYnn=1\r\n";
+    model.EditorChanged();
+    view_.caretLine = 1;
+    view_.shownLines.clear();
+    model.NextMarkKeyPressed();
+    EXPECT_EQ(view_.shownLines, std::vector<std::size_t>{6});
+
+    view_.editor = "[A]\r\nXn=1\r\n";
+    model.EditorChanged();
+    view_.shownLines.clear();
+    model.PreviousMarkKeyPressed();
+    EXPECT_TRUE(view_.shownLines.empty());
+    EXPECT_EQ(view_.output, "No line of the definitions is marked.\r\n");
+    EXPECT_TRUE(view_.messages.empty());
+}

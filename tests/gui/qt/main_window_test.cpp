@@ -830,6 +830,42 @@ private slots:
         QVERIFY(reports_.empty());
     }
 
+    // The marks follow typing after the picture's pause, before the editor is left; F8
+    // and Shift+F8 go to the marked lines from any control, and the memo tells why.
+    void editorMarksFollowTypingAndTheMarkKeys() {
+        auto window = OpenWindow();
+        TMainWindow& w = *window;
+        QVERIFY(w.Editor->extraSelections().isEmpty());
+        MoveFocus(w.Editor);
+        w.Editor->moveCursor(QTextCursor::Start);
+        Type(w.Editor, u"Xnn=3\n"_s);
+        QVERIFY2(w.Editor->extraSelections().isEmpty(), "marked at the keystroke");
+        QTRY_COMPARE(w.Editor->extraSelections().size(), 1);
+        QCOMPARE(w.Editor->extraSelections()[0].cursor.block().text(), u"Xnn=3"_s);
+        QCOMPARE(QApplication::focusWidget(), w.Editor);
+
+        const QString told =
+            FromCp1252("line 1 (marked line 1 of 1): " + w.Model().EditorMarks().TextOn(1));
+        for (const auto& [control, key] :
+             {std::pair<QWidget*, Qt::KeyboardModifiers>{w.Editor, Qt::NoModifier},
+              {w.FolderBox, Qt::ShiftModifier}}) {
+            w.Editor->moveCursor(QTextCursor::End);
+            MoveFocus(control);
+            w.OutputMemo->SetText(std::make_shared<const std::string>());
+            QTest::keyClick(control, Qt::Key_F8, key);
+            QCOMPARE(QApplication::focusWidget(), w.Editor);
+            QCOMPARE(w.Editor->textCursor().blockNumber(), 0);
+            QCOMPARE(w.OutputMemo->PlainText(), told);
+        }
+
+        // Corrected: the mark goes once typing pauses.
+        w.Editor->moveCursor(QTextCursor::Start);
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(w.Editor, Qt::Key_Delete);
+        QTRY_VERIFY(w.Editor->extraSelections().isEmpty());
+        QVERIFY(reports_.empty());
+    }
+
     void folderColour_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<bool>("red");

@@ -792,8 +792,8 @@ TEST_F(WindowMemoTest, EditorKeepsItsTextExactly) {
     }
 }
 
-// The lines with findings of the definition check are underlined, and the hint of the
-// line under the pointer tells its findings.
+// The lines with findings of the definition check are marked, and the hint of the line
+// under the pointer tells its findings.
 TEST_F(WindowMemoTest, EditorMarksTheLinesOfFindings) {
     const std::string text = "[R-Test-1:200]\r\nXq=1\r\nXn=2\r\nYd=4OO\r\n";
     std::ofstream(dir_ / "morvelin.ini", std::ios::binary | std::ios::trunc) << text;
@@ -807,23 +807,14 @@ TEST_F(WindowMemoTest, EditorMarksTheLinesOfFindings) {
     ASSERT_EQ(expected.count(2), 1u);
     ASSERT_EQ(expected.count(4), 1u);
 
+    const TDefinitionEditor* editor = TDefinitionEditor::Of(window.Editor);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->MarkedLinesInView(), (std::vector<std::size_t>{2, 4}));
     HWND tooltip = TooltipOf(window.Handle());
     ASSERT_NE(tooltip, nullptr);
     for (std::size_t line = 1; line <= 4; ++line) {
         SCOPED_TRACE("line " + std::to_string(line));
         const LRESULT start = SendMessageW(window.Editor, EM_LINEINDEX, line - 1, 0);
-        CHARRANGE first{static_cast<LONG>(start), static_cast<LONG>(start + 1)};
-        SendMessageW(window.Editor, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&first));
-        CHARFORMAT2W format{};
-        format.cbSize = sizeof format;
-        SendMessageW(window.Editor, EM_GETCHARFORMAT, SCF_SELECTION,
-                     reinterpret_cast<LPARAM>(&format));
-        const bool marked = (format.dwEffects & CFE_UNDERLINE) != 0;
-        EXPECT_EQ(marked, expected.count(line) == 1);
-        if (marked) {
-            EXPECT_EQ(format.bUnderlineType, CFU_UNDERLINEDOTTED);
-        }
-
         POINTL at{};
         SendMessageW(window.Editor, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), start + 1);
         SendMessageW(window.Editor, WM_MOUSEMOVE, 0, MAKELPARAM(at.x + 2, at.y + 2));
@@ -842,9 +833,48 @@ TEST_F(WindowMemoTest, EditorMarksTheLinesOfFindings) {
         std::replace(told.begin(), told.end(), '\n', ' ');
         EXPECT_EQ(shown, told);
     }
-    // The marks of the text as loaded are no step Ctrl+Z takes back.
+    // The marks are drawn, not formatting of the text: no step Ctrl+Z takes back.
     EXPECT_EQ(SendMessageW(window.Editor, EM_CANUNDO, 0, 0), 0);
     EXPECT_TRUE(reports_.empty());
+}
+
+// F8 from any control puts the caret on the next marked line of the editor, round past the
+// last, and the memo tells why; the marks follow typing once it pauses.
+TEST_F(WindowMemoTest, MarkKeysAndTypingInTheEditor) {
+    const std::string text = "[R-Test-1:200]\r\nXq=1\r\nXn=2\r\nYd=4OO\r\n";
+    std::ofstream(dir_ / "morvelin.ini", std::ios::binary | std::ios::trunc) << text;
+    TMainWindow window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    Show(window);
+    const auto caretLine = [&] {
+        DWORD start = 0;
+        SendMessageW(window.Editor, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+        return SendMessageW(window.Editor, EM_LINEFROMCHAR, start, 0) + 1;
+    };
+    const struct {
+        HWND from;
+        LRESULT to;
+    } presses[] = {{window.FolderBox, 2}, {window.Editor, 4}, {window.Editor, 2}};
+    for (const auto& press : presses) {
+        const MSG f8{press.from, WM_KEYDOWN, VK_F8, 1, 0, {}};
+        EXPECT_TRUE(window.PreTranslateMessage(f8));
+        Pump();
+        EXPECT_EQ(GetFocus(), window.Editor);
+        EXPECT_EQ(caretLine(), press.to);
+        EXPECT_EQ(window.OutputMemoControl()->Lines().Line(0).rfind(
+                      "line " + std::to_string(press.to) + " (marked line ", 0),
+                  0u)
+            << window.OutputMemoControl()->Lines().Line(0);
+    }
+    // Line 2 corrected as typed: the mark goes after the pause, the editor not left.
+    const LRESULT start = SendMessageW(window.Editor, EM_LINEINDEX, 1, 0);
+    SendMessageW(window.Editor, EM_SETSEL, start, start + 2);
+    SendMessageW(window.Editor, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"Yn"));
+    const TDefinitionEditor* editor = TDefinitionEditor::Of(window.Editor);
+    EXPECT_TRUE(
+        PumpUntil([&] { return editor->MarkedLinesInView() == std::vector<std::size_t>{4}; }, 10));
+    EXPECT_EQ(editor->FindingsOn(2), "");
+    EXPECT_EQ(GetFocus(), window.Editor);
 }
 
 // A folder of any name, typed in the box: the file goes there, the memo's first line
