@@ -58,6 +58,38 @@ BENCHMARK_CAPTURE(BM_Index1M, GeoJson, TIndexFormat::GeoJson)->Unit(benchmark::k
 BENCHMARK_CAPTURE(BM_Index1M, Dxf, TIndexFormat::Dxf)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Index1M, Csv, TIndexFormat::Csv)->Unit(benchmark::kMillisecond);
 
+// Indexes too large to write: the time and heap of their refusal, which comes before
+// anything is written (1,000 x 1,000 cells at 300-digit coordinates, 5,000 x 3,000 cells
+// with long decimals, a 2,040-character DwgFormat).
+void BM_IndexRefused(benchmark::State& state, const std::string& section, TIndexFormat format) {
+    const TDefinitionFile file(
+        "[Digits]\r\nXo=1" + std::string(299, '0') + "\r\nYo=1" + std::string(299, '0') +
+        "\r\nXd=1\r\nYd=1\r\nXn=1000\r\nYn=1000\r\n"
+        "[Decimals]\r\nXo=0.1234567890123\r\nYo=0.98765432101234\r\nXd=1\r\nYd=1\r\n"
+        "Xn=5000\r\nYn=3000\r\n"
+        "[Format]\r\nXn=1000\r\nYn=1000\r\nDwgFormat=" +
+        std::string(2040, 'x') + "%s\r\n");
+    const TRequest request = ExampleRequest(section, file.Path());
+    std::size_t peak = 0;
+    for (auto _ : state) {
+        StartHeapPeak();
+        TSheetDefinition def;
+        try {
+            MakeSheetIndex(request, def, format);
+            state.SkipWithError("the index was made");
+        } catch (const TScriptError&) {
+        }
+        peak = std::max(peak, HeapPeakSinceStart());
+    }
+    state.counters["peak_heap_MB"] = static_cast<double>(peak) / 1e6;
+}
+BENCHMARK_CAPTURE(BM_IndexRefused, Digits, std::string("Digits"), TIndexFormat::Csv)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IndexRefused, Decimals, std::string("Decimals"), TIndexFormat::GeoJson)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IndexRefused, Format, std::string("Format"), TIndexFormat::Csv)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
