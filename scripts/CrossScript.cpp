@@ -152,7 +152,7 @@ std::optional<TScriptOutput> MakeCrossScript(const TRequest& request, TSheetDefi
     const std::int64_t ny = LastIndex(def.Yo, def.Yd, def.Ys);
     const bool crosses = def.RotS == "0" && xn > 0 && yn > 0 && nx >= 0 && ny >= 0;
     const std::uint64_t cells = crosses ? CellCount(xn, yn) : 0;
-    CheckLineCount(AddCounts(5, MulCounts(cells, LinesPerCell(def, nx, ny))));
+    CheckLineCount(AddCounts(5, MulCounts(cells, LinesPerCell(def, nx, ny))), request);
 
     const std::int8_t decimals = static_cast<std::int8_t>(def.DecS);
     // The texts of every row's crosses, the same in every column.

@@ -444,7 +444,7 @@ TScriptOutput MakeGridScript(const TRequest& request, TSheetDefinition& def) {
     std::uint64_t lines = 6;
     for (const auto& block : blocks)
         lines = AddCounts(lines, block->Lines());
-    CheckLineCount(lines);
+    CheckLineCount(lines, request);
 
     // Pages reserved but never written cost no memory.
     std::uint64_t bytes = 512 + request.fileDescription.size() + request.fileVersion.size() +

@@ -82,6 +82,10 @@ inline std::uint64_t CellCount(std::int64_t xn, std::int64_t yn) {
 }
 // Throws TScriptError(OutputTooLargeMessage(lines)) above MaxOutputLines.
 void CheckLineCount(std::uint64_t lines);
+// The same, and above the request's own line limit, with its message.
+void CheckLineCount(std::uint64_t lines, const TRequest& request);
+// The most lines the request accepts: MaxOutputLines or its own tighter limit.
+std::uint64_t LineLimit(const TRequest& request);
 
 // "yymmddhhnnss": the local time as output file names carry it.
 std::string TimeStamp(const TDateTime& at);

@@ -53,8 +53,8 @@ TScriptOutput MakeSaveScript(const TRequest& request, TSheetDefinition& def) {
     // the line count; the labels are worked out only after that.
     if (!def.NrUrval.empty() && cells > MaxOutputLines)
         throw TScriptError(TooManyCellsMessage(cells));
-    const bool allChosenFit = AddCounts(11, MulCounts(cells, perCell)) <= MaxOutputLines;
-    if (def.NrUrval.empty()) CheckLineCount(AddCounts(11, MulCounts(cells, perCell)));
+    const bool allChosenFit = AddCounts(11, MulCounts(cells, perCell)) <= LineLimit(request);
+    if (def.NrUrval.empty()) CheckLineCount(AddCounts(11, MulCounts(cells, perCell)), request);
 
     // Labels are made one cell at a time and looked up in an index of the selection, so
     // the work is the cells plus the selection and the memory that of the output.
@@ -67,7 +67,7 @@ TScriptOutput MakeSaveScript(const TRequest& request, TSheetDefinition& def) {
                          [&](std::int64_t, std::int64_t, std::string_view label) {
                              if (selection.Chosen(label)) ++chosen;
                          });
-        CheckLineCount(AddCounts(11, MulCounts(chosen, perCell)));
+        CheckLineCount(AddCounts(11, MulCounts(chosen, perCell)), request);
     }
 
     TLineList list;

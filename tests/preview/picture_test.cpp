@@ -518,14 +518,29 @@ TEST(PictureTest, CancelledWorkGivesNoScene) {
     EXPECT_NE(BuildPictureScene("line 0,0 1,1\r\n\r\n", {}, &cancelled), nullptr);
 }
 
+// One limit, in lines, for the live picture and the SVG: a last line counts without its
+// line end.
 TEST(PictureTest, ScriptTooLargeToDrawIsRefused) {
-    std::string script(MaxPictureScriptBytes + 1, ';');
+    std::string script;
+    for (std::uint64_t k = 0; k < MaxPictureScriptLines; ++k)
+        script += k % 2 ? ";\r\n" : ";\n";
+    EXPECT_EQ(ScriptLineCount(script), MaxPictureScriptLines);
+    EXPECT_EQ(ScriptLineCount(script + ";"), MaxPictureScriptLines + 1);
+    EXPECT_EQ(ScriptLineCount(""), 0u);
+    EXPECT_NE(BuildPictureScene(script, {}), nullptr);
+    script += "; a last line without its end";
+    const std::string message = "The script is too large to draw (2500001 lines; at most 2500000)";
     try {
-        BuildPictureScene(std::move(script), {});
+        BuildPictureScene(script, {});
         ADD_FAILURE() << "not refused";
     } catch (const TScriptError& error) {
-        EXPECT_STREQ(error.what(),
-                     "The script is too large to draw (100000001 bytes; at most 100000000)");
+        EXPECT_EQ(error.what(), message);
+    }
+    try {
+        PreviewSvg(script, {});
+        ADD_FAILURE() << "not refused";
+    } catch (const TScriptError& error) {
+        EXPECT_EQ(error.what(), message);
     }
 }
 
