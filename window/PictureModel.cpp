@@ -181,7 +181,7 @@ void TPictureModel::StartBuild() {
 }
 
 void TPictureModel::ShowBusy() {
-    view_.SetBusy(building_ || writingSvg_);
+    view_.SetBusy(building_ || svgsWriting_ > 0);
 }
 
 void TPictureModel::WorkerLoop() {
@@ -362,12 +362,14 @@ void TPictureModel::OpenSvgInBrowser() {
                                               "once it is shown.");
         return;
     }
+    bool replaced = false; // one still waiting: the newer asks for the same file
     {
         const std::lock_guard lock(mutex_);
+        replaced = svgPending_.has_value();
         svgPending_ = TSvgJob{shown_, environment_.previewFile};
     }
     wake_.notify_one();
-    writingSvg_ = true;
+    if (!replaced) ++svgsWriting_;
     ShowBusy();
 }
 
@@ -387,7 +389,7 @@ TPictureModel::TSvgOutcome TPictureModel::WriteSvg(const TSvgJob& job) {
 }
 
 void TPictureModel::SvgWritten(const TSvgOutcome& outcome) {
-    writingSvg_ = false;
+    --svgsWriting_;
     ShowBusy();
     if (!outcome.error.empty()) {
         host_.ReportError(outcome.error);

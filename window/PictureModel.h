@@ -103,7 +103,7 @@ public:
     const TFootText& FootText() const { return foot_; }
     // Builds started, or an SVG asked for, and not yet delivered (for tests waiting on
     // the worker).
-    bool Building() const { return building_ || writingSvg_; }
+    bool Building() const { return building_ || svgsWriting_ > 0; }
 
 private:
     // One build: its inputs on the way in, its results on the way out.
@@ -165,7 +165,7 @@ private:
     // The worker: the newest job waiting, the cancel flag of the one running.
     std::uint64_t generation_ = 0; // UI thread only
     bool building_ = false;
-    bool writingSvg_ = false;
+    int svgsWriting_ = 0; // asked for, not yet handed back
     std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<TJob> pending_;                // guarded by mutex_
