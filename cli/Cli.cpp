@@ -322,9 +322,10 @@ int Preview(const TPreviewArguments& args, std::ostream& out, std::ostream& err,
     TGenerateOptions scriptOptions = args.options;
     scriptOptions.out.clear();
     int status = kDone;
-    const std::optional<TRequest> request =
-        CommandRequest(kind->plots, scriptOptions, err, env, status);
+    std::optional<TRequest> request = CommandRequest(kind->plots, scriptOptions, err, env, status);
     if (!request) return status;
+    // A script too large to draw is refused before it is made.
+    request->lineLimit = PictureRequestLimit();
     try {
         TSheetDefinition def;
         const std::optional<TScriptOutput> script = kind->generate(*request, def);

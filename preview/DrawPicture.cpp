@@ -152,7 +152,16 @@ public:
     }
 
     void Draw() {
-        const std::vector<std::uint32_t> ranks = VisibleRanks();
+        std::vector<std::uint32_t> ranks = VisibleRanks();
+        // The index finds the items of the buckets near the view, a view of most of the
+        // scene takes them all: only those that reach the view are drawn and counted, so
+        // that the detail (how crowded the view is) does not depend on how they were found.
+        const TBox reach = ReachBox();
+        std::erase_if(ranks, [&](std::uint32_t rank) {
+            const TBox box = ItemBox(scene_, items_.order[rank]);
+            return !(box.maxX >= reach.minX && box.minX <= reach.maxX && box.maxY >= reach.minY &&
+                     box.minY <= reach.maxY);
+        });
         // Squares of 1 to 4 pixels: about one item a square at the most.
         const double pixels = frame_.width * frame_.height / (px_ * px_);
         const double crowd = static_cast<double>(ranks.size()) / pixels;
@@ -185,6 +194,11 @@ private:
     }
 
     // The view in drawing units, widened by `pixels`.
+    // The part of the drawing whose items may show in the view: insert labels reach right
+    // of and below their point (an insert's box is its point); every other item is known
+    // by the box it covers.
+    TBox ReachBox() const { return ViewBox((items_.insertLabels ? kLookAroundPixels : 2) * px_); }
+
     TBox ViewBox(double pixels) const {
         TBox box;
         box.Add(t_.ToDrawing({view_.left - pixels, view_.top - pixels}));
@@ -318,9 +332,7 @@ private:
         const TPlaceIndex& index = items_.index;
         std::vector<std::uint32_t> ranks;
         if (index.columns == 0) return ranks;
-        // Insert labels reach right of and below their point (indexed as a point); the
-        // index holds every other item by the box it covers.
-        const TBox view = ViewBox((items_.insertLabels ? kLookAroundPixels : 2) * px_);
+        const TBox view = ReachBox();
         auto range = [](double low, double high, double origin, double size, std::uint32_t n) {
             return std::pair{IndexIn(std::floor((low - origin) / size) - 1, n),
                              IndexIn(std::floor((high - origin) / size) + 1, n)};

@@ -16,18 +16,19 @@
 // text its model points into. Defined in PictureScene.h.
 struct TPictureScene;
 
-// Largest script drawn live, in bytes: a scene is built at about 100 MB of script a
-// second and needs about one and a half times the script's size beside it.
-inline constexpr std::size_t MaxPictureScriptBytes = MaxPreviewScriptBytes;
-// The message of a script too large to draw.
-std::string PictureTooLargeMessage(std::size_t bytes);
-
 // Builds the scene; nullptr when `cancelled` turns true meanwhile (the work was
 // overtaken). Throws TScriptError with the user's message (PictureTooLargeMessage) when
-// the script is too large to draw.
+// the script has more than MaxPictureScriptLines lines, before any other work.
 std::shared_ptr<const TPictureScene>
 BuildPictureScene(std::string scriptText, TPreviewOptions options,
                   const std::atomic<bool>* cancelled = nullptr);
+
+// The SVG picture of a scene already built (the picture shown), as PreviewSvg makes it of
+// the scene's script and options.
+std::string PreviewSvg(const TPictureScene& scene);
+// The same, `scriptBytes` the size of the script the scene was read from (a hint for the
+// room the SVG takes).
+std::string PreviewSvg(const TPictureScene& scene, std::size_t scriptBytes);
 
 // The extent of the model space drawing in drawing units (the grid and what the script
 // draws there), for "fit".

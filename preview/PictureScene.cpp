@@ -156,16 +156,13 @@ TBox ItemBox(const TPictureScene& scene, TItemRef item) {
     return box;
 }
 
-std::string PictureTooLargeMessage(std::size_t bytes) {
-    return "The script is too large to draw (" + std::to_string(bytes) + " bytes; at most " +
-           std::to_string(MaxPictureScriptBytes) + ")";
-}
-
 namespace {
 
 // Reads `scriptText` into `scene` (its options set); false when cancelled meanwhile.
 bool FillScene(TPictureScene& scene, std::string_view scriptText,
                const std::atomic<bool>* cancelled) {
+    const std::uint64_t lines = ScriptLineCount(scriptText);
+    if (lines > MaxPictureScriptLines) throw TScriptError(PictureTooLargeMessage(lines));
     scene.model = ReadScript(scriptText, scene.options.blocks, cancelled);
     if (Cancelled(cancelled)) return false;
     scene.coverage = CellCoverage(scene.model, scene.options.grid);
@@ -178,8 +175,7 @@ bool FillScene(TPictureScene& scene, std::string_view scriptText,
     for (const TSpace space : {TSpace::Model, TSpace::Paper}) {
         TSpaceItems& items = scene.spaces[static_cast<int>(space)];
         items.order = DrawingOrder(scene.model, space);
-        if (items.order.size() > MaxPictureItems)
-            throw TScriptError(PictureTooLargeMessage(scriptText.size()));
+        if (items.order.size() > MaxPictureItems) throw TScriptError(PictureTooLargeMessage(lines));
         if (Cancelled(cancelled)) return false;
         StackInsertLabels(scene, items);
         items.insertEmFit = InsertLabelFit(scene.model, space);
@@ -203,8 +199,6 @@ std::shared_ptr<TPictureScene> BuildPictureSceneOver(std::string_view scriptText
 std::shared_ptr<const TPictureScene> BuildPictureScene(std::string scriptText,
                                                        TPreviewOptions options,
                                                        const std::atomic<bool>* cancelled) {
-    if (scriptText.size() > MaxPictureScriptBytes)
-        throw TScriptError(PictureTooLargeMessage(scriptText.size()));
     auto scene = std::make_shared<TPictureScene>();
     scene->script = std::move(scriptText); // first: the model's views point into it
     scene->options = std::move(options);

@@ -46,18 +46,37 @@ void AppendCss(std::string& out, const TPanel& modelPanel, const TPanel* paperPa
 
 } // namespace
 
-std::string PreviewTooLargeMessage(std::size_t bytes) {
-    return "The script is too large to preview (" + std::to_string(bytes) + " bytes; at most " +
-           std::to_string(MaxPreviewScriptBytes) + ")";
+std::uint64_t ScriptLineCount(std::string_view scriptText) {
+    const auto ends =
+        static_cast<std::uint64_t>(std::count(scriptText.begin(), scriptText.end(), '\n'));
+    return ends + (scriptText.empty() || scriptText.back() == '\n' ? 0 : 1);
+}
+
+std::string PictureTooLargeMessage(std::uint64_t lines) {
+    const std::string count =
+        lines == SaturatedCount ? "more than " + std::to_string(lines - 1) : std::to_string(lines);
+    return "The script is too large to draw (" + count + " lines; at most " +
+           std::to_string(MaxPictureScriptLines) + ")";
+}
+
+TRequest::TLineLimit PictureRequestLimit() {
+    return {MaxPictureScriptLines, PictureTooLargeMessage};
 }
 
 std::string PreviewSvg(std::string_view scriptText, const TPreviewOptions& options) {
-    if (scriptText.size() > MaxPreviewScriptBytes)
-        throw TScriptError(PreviewTooLargeMessage(scriptText.size()));
     const std::shared_ptr<const TPictureScene> scene =
         BuildPictureSceneOver(scriptText, options, nullptr);
-    const TScriptModel& model = scene->model;
-    const TCellCoverage& coverage = scene->coverage;
+    return PreviewSvg(*scene, scriptText.size());
+}
+
+std::string PreviewSvg(const TPictureScene& scene) {
+    return PreviewSvg(scene, scene.script.size());
+}
+
+std::string PreviewSvg(const TPictureScene& scene, std::size_t scriptBytes) {
+    const TScriptModel& model = scene.model;
+    const TCellCoverage& coverage = scene.coverage;
+    const TPreviewOptions& options = scene.options;
 
     const TBox gridBox = GridBox(options.grid);
     const TPanel modelPanel = FitDrawingPanel(TSpace::Model, "ms", model, options.grid, kGap, kGap,
@@ -78,7 +97,7 @@ std::string PreviewSvg(std::string_view scriptText, const TPreviewOptions& optio
     const double height = std::max(modelPanel.y + modelPanel.height, sideBottom) + kGap;
 
     std::string out;
-    out.reserve(scriptText.size() * 2 + legend.size() + 16384);
+    out.reserve(scriptBytes * 2 + legend.size() + 16384);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" "
            "xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\"";
@@ -99,14 +118,14 @@ std::string PreviewSvg(std::string_view scriptText, const TPreviewOptions& optio
     const std::size_t painterCssAt = out.size() - std::string_view("</style>\r\n").size();
     out += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\r\n";
     TSvgPainter painter(out);
-    AppendPanel(out, modelPanel, *scene, painter);
+    AppendPanel(out, modelPanel, scene, painter);
     out += legend;
     if (paperPanel) {
         out += "<text class=\"ph\"";
         AppendNumberAttribute(out, "x", kSideX);
         AppendNumberAttribute(out, "y", paperPanel->y - 8);
         out += ">Paper space</text>\r\n";
-        AppendPanel(out, *paperPanel, *scene, painter);
+        AppendPanel(out, *paperPanel, scene, painter);
     }
     out += "</svg>\r\n";
     std::string painterCss;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "preview/ScriptReader.h"
+#include "scripts/Request.h"
 
 // The grid of the definition the script was made from. The script alone does not hold
 // it (the cross and save scripts draw no grid), so the caller may give it.
@@ -33,8 +34,18 @@ struct TPreviewOptions {
     std::vector<TBlockAttributes> blocks; // attribute values each block asks for
 };
 
-// Largest script accepted, in bytes; its picture runs to about twice that.
-inline constexpr std::size_t MaxPreviewScriptBytes = 100'000'000;
+// Largest script drawn, in lines, for the SVG and the live picture alike: about a
+// 560 x 560 grid (some 100 MB of script). A scene needs about 66 bytes a line beside
+// the script, the SVG about twice the script. The generators are given it with the
+// request (PictureRequestLimit), so that a script too large to draw is refused before it
+// is made.
+inline constexpr std::uint64_t MaxPictureScriptLines = 2'500'000;
+// The lines of a script: its line ends, and a last line without one.
+std::uint64_t ScriptLineCount(std::string_view scriptText);
+// The message of a script too large to draw.
+std::string PictureTooLargeMessage(std::uint64_t lines);
+// MaxPictureScriptLines as a request's line limit (TRequest::lineLimit), with its message.
+TRequest::TLineLimit PictureRequestLimit();
 
 // Reads `scriptText` (Windows-1252, every line ended by CR LF or LF) and returns its
 // picture as UTF-8 SVG text (CR LF line ends), to be written to a file or shown:
@@ -48,9 +59,6 @@ inline constexpr std::size_t MaxPreviewScriptBytes = 100'000'000;
 //     saved there, and, with TPreviewGrid::markLeftOut, the cells left out;
 //   - a title block (title, section, extent, cells, counts) and a legend of the layers
 //     with their counts and of every command not understood.
-// Throws TScriptError with the user's message when the script is larger than
-// MaxPreviewScriptBytes.
+// Throws TScriptError with the user's message (PictureTooLargeMessage) when the script has
+// more than MaxPictureScriptLines lines.
 std::string PreviewSvg(std::string_view scriptText, const TPreviewOptions& options);
-
-// The message of a script too large to preview.
-std::string PreviewTooLargeMessage(std::size_t bytes);

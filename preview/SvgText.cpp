@@ -10,8 +10,11 @@
 void AppendNumber(std::string& out, double value) {
     if (value == 0) value = 0; // no "-0"
     if (!std::isfinite(value)) value = std::copysign(std::numeric_limits<double>::max(), value);
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    // Fixed notation with the shortest digits that read back: the largest double has 309
+    // digits, the smallest 324 decimals.
+    char buffer[352];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     out.append(buffer, result.ptr);
 }
 

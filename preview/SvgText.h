@@ -5,9 +5,12 @@
 #include <string>
 #include <string_view>
 
-// The shortest text that reads back as the same double (std::to_chars): no rounding,
-// no locale. Negative zero is written "0"; a value that is not finite (only computed
-// sizes can overflow) is written as the largest finite double of its sign.
+// Plain digits that read back as the same double, never an exponent ("100000", not
+// "1e+05"; "0.00000125"): the fewest digits that do (std::to_chars, fixed), so no
+// rounding, no locale. (FloatToTrimmedStr rounds at the 17th decimal and 18th digit and
+// would drop digits of small values.) Negative zero is written "0"; a value that is not
+// finite (only computed sizes can overflow) is written as the largest finite double of
+// its sign.
 void AppendNumber(std::string& out, double value);
 
 // A number in the picture's text as the scripts and the command line write it: plain

@@ -139,12 +139,13 @@ std::int64_t FirstCrossPosition(double origin, std::int32_t size, std::int32_t s
     return Saturated(FirstPosition(origin, size, spacing, cell));
 }
 
-void CheckCrossScriptSize(const TSheetDefinition& def) {
+void CheckCrossScriptSize(const TSheetDefinition& def,
+                          const std::optional<TRequest::TLineLimit>& limit) {
     const std::int64_t nx = LastIndex(def.Xo, def.Xd, def.Xs);
     const std::int64_t ny = LastIndex(def.Yo, def.Yd, def.Ys);
     const bool crosses = def.RotS == "0" && def.Xn > 0 && def.Yn > 0 && nx >= 0 && ny >= 0;
     const std::uint64_t cells = crosses ? CellCount(def.Xn, def.Yn) : 0;
-    CheckLineCount(AddCounts(5, MulCounts(cells, LinesPerCell(def, nx, ny))));
+    CheckLineCount(AddCounts(5, MulCounts(cells, LinesPerCell(def, nx, ny))), limit);
 }
 
 std::optional<TScriptOutput> MakeCrossScript(const TRequest& request, TSheetDefinition& def) {
@@ -160,7 +161,7 @@ std::optional<TScriptOutput> MakeCrossScript(const TRequest& request, TSheetDefi
     const std::int64_t ny = LastIndex(def.Yo, def.Yd, def.Ys);
     const bool crosses = def.RotS == "0" && xn > 0 && yn > 0 && nx >= 0 && ny >= 0;
     const std::uint64_t cells = crosses ? CellCount(xn, yn) : 0;
-    CheckCrossScriptSize(def);
+    CheckCrossScriptSize(def, request.lineLimit);
 
     const std::int8_t decimals = static_cast<std::int8_t>(def.DecS);
     // The texts of every row's crosses, the same in every column.

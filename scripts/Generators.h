@@ -19,13 +19,17 @@ TScriptOutput MakeNrUrvalText(const TRequest& request, TSheetDefinition& def);
 // The generators' size guards, each on a resolved definition: throws TScriptError with
 // the message its generator refuses `def` with when the output would be too large, before
 // any of it is built. The definition check calls them, so that it reports what the
-// generators refuse, with the same numbers.
-void CheckGridScriptSize(const TSheetDefinition& def);
+// generators refuse, with the same numbers. `limit` is a request's own tighter line limit
+// (TRequest::lineLimit), none for the generators' own.
+void CheckGridScriptSize(const TSheetDefinition& def,
+                         const std::optional<TRequest::TLineLimit>& limit = std::nullopt);
 // For a cross spacing other than 0 (with 0 the cross script produces nothing).
-void CheckCrossScriptSize(const TSheetDefinition& def);
+void CheckCrossScriptSize(const TSheetDefinition& def,
+                          const std::optional<TRequest::TLineLimit>& limit = std::nullopt);
 // The save script's, or with `plotAfterSave` the plot script's. With a selection that may
 // choose few enough cells of a large grid, the chosen cells are counted.
-void CheckSaveScriptSize(const TSheetDefinition& def, bool plotAfterSave);
+void CheckSaveScriptSize(const TSheetDefinition& def, bool plotAfterSave,
+                         const std::optional<TRequest::TLineLimit>& limit = std::nullopt);
 void CheckNrUrvalTextSize(const TSheetDefinition& def);
 
 // The cross arithmetic, in 80-bit extended precision, exposed for tests.

@@ -437,18 +437,19 @@ TBlocks DrawnBlocks(TGrid& grid) {
 }
 
 // The four header lines, "-osnap off" and the closing line, then the blocks.
-void CheckLines(const TBlocks& blocks) {
+void CheckLines(const TBlocks& blocks, const std::optional<TRequest::TLineLimit>& limit) {
     std::uint64_t lines = 6;
     for (const auto& block : blocks)
         lines = AddCounts(lines, block->Lines());
-    CheckLineCount(lines);
+    CheckLineCount(lines, limit);
 }
 
 } // namespace
 
-void CheckGridScriptSize(const TSheetDefinition& def) {
+void CheckGridScriptSize(const TSheetDefinition& def,
+                         const std::optional<TRequest::TLineLimit>& limit) {
     TGrid grid(def);
-    CheckLines(DrawnBlocks(grid));
+    CheckLines(DrawnBlocks(grid), limit);
 }
 
 TScriptOutput MakeGridScript(const TRequest& request, TSheetDefinition& def) {
@@ -460,7 +461,7 @@ TScriptOutput MakeGridScript(const TRequest& request, TSheetDefinition& def) {
 
     TGrid grid(def);
     const TBlocks blocks = DrawnBlocks(grid);
-    CheckLines(blocks);
+    CheckLines(blocks, request.lineLimit);
 
     // Pages reserved but never written cost no memory.
     std::uint64_t bytes = 512 + request.fileDescription.size() + request.fileVersion.size() +

@@ -76,6 +76,16 @@ void CheckLineCount(std::uint64_t lines) {
     if (lines > MaxOutputLines) throw TScriptError(OutputTooLargeMessage(lines));
 }
 
+std::uint64_t LineLimit(const std::optional<TRequest::TLineLimit>& limit) {
+    return limit ? std::min(limit->lines, MaxOutputLines) : MaxOutputLines;
+}
+
+void CheckLineCount(std::uint64_t lines, const std::optional<TRequest::TLineLimit>& limit) {
+    if (limit && lines > limit->lines)
+        throw TScriptError(limit->message ? limit->message(lines) : OutputTooLargeMessage(lines));
+    CheckLineCount(lines);
+}
+
 std::string TimeStamp(const TDateTime& at) {
     std::string stamp;
     AppendTwoDigits(stamp, at.year);

@@ -82,6 +82,10 @@ inline std::uint64_t CellCount(std::int64_t xn, std::int64_t yn) {
 }
 // Throws TScriptError(OutputTooLargeMessage(lines)) above MaxOutputLines.
 void CheckLineCount(std::uint64_t lines);
+// The same, and above a request's own line limit (TRequest::lineLimit), with its message.
+void CheckLineCount(std::uint64_t lines, const std::optional<TRequest::TLineLimit>& limit);
+// The most lines accepted: MaxOutputLines or a request's own tighter limit.
+std::uint64_t LineLimit(const std::optional<TRequest::TLineLimit>& limit);
 
 // "yymmddhhnnss": the local time as output file names carry it.
 std::string TimeStamp(const TDateTime& at);

@@ -2,6 +2,7 @@
 // the front ends reads a clock, a locale, the environment or a widget; it all arrives here.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +26,14 @@ struct TRequest {
     TDateTimeFormat dateTimeFormat;
     char decimalSeparator = '.';
     bool plotAfterSave = false;
+    // A tighter bound of the output's lines than the generators' own, for a reader of the
+    // output that holds less (the picture): a request past it is refused with
+    // `message(lines)` before anything is made.
+    struct TLineLimit {
+        std::uint64_t lines = 0;
+        std::function<std::string(std::uint64_t lines)> message;
+    };
+    std::optional<TLineLimit> lineLimit;
 };
 
 // What every request of one front end shares: the machine's and the program's facts.

@@ -43,15 +43,16 @@ struct TSaveSize {
     std::uint64_t perCell, chosen;
     bool allChosenFit;
 };
-TSaveSize SaveScriptSize(const TSheetDefinition& def, bool plotAfterSave) {
+TSaveSize SaveScriptSize(const TSheetDefinition& def, bool plotAfterSave,
+                         const std::optional<TRequest::TLineLimit>& limit) {
     const std::uint64_t cells = CellCount(def.Xn, def.Yn);
     TSaveSize size{13 + (def.UCS.empty() ? 0u : 1u) + (def.UCS_PS.empty() ? 0u : 1u) +
                        (plotAfterSave ? 6u : 0u),
                    cells, false};
     if (!def.NrUrval.empty() && cells > MaxOutputLines)
         throw TScriptError(TooManyCellsMessage(cells));
-    size.allChosenFit = AddCounts(11, MulCounts(cells, size.perCell)) <= MaxOutputLines;
-    if (def.NrUrval.empty()) CheckLineCount(AddCounts(11, MulCounts(cells, size.perCell)));
+    size.allChosenFit = AddCounts(11, MulCounts(cells, size.perCell)) <= LineLimit(limit);
+    if (def.NrUrval.empty()) CheckLineCount(AddCounts(11, MulCounts(cells, size.perCell)), limit);
     if (!size.allChosenFit) {
         // A selection may still pick few enough cells of a large grid: count them. Labels
         // are made one cell at a time and looked up in an index of the selection, so the
@@ -62,15 +63,16 @@ TSaveSize SaveScriptSize(const TSheetDefinition& def, bool plotAfterSave) {
                          [&](std::int64_t, std::int64_t, std::string_view label) {
                              if (selection.Chosen(label)) ++size.chosen;
                          });
-        CheckLineCount(AddCounts(11, MulCounts(size.chosen, size.perCell)));
+        CheckLineCount(AddCounts(11, MulCounts(size.chosen, size.perCell)), limit);
     }
     return size;
 }
 
 } // namespace
 
-void CheckSaveScriptSize(const TSheetDefinition& def, bool plotAfterSave) {
-    SaveScriptSize(def, plotAfterSave);
+void CheckSaveScriptSize(const TSheetDefinition& def, bool plotAfterSave,
+                         const std::optional<TRequest::TLineLimit>& limit) {
+    SaveScriptSize(def, plotAfterSave, limit);
 }
 
 TScriptOutput MakeSaveScript(const TRequest& request, TSheetDefinition& def) {
@@ -82,7 +84,7 @@ TScriptOutput MakeSaveScript(const TRequest& request, TSheetDefinition& def) {
 
     const std::int64_t xn = def.Xn, yn = def.Yn;
     const std::uint64_t cells = CellCount(xn, yn);
-    const TSaveSize size = SaveScriptSize(def, request.plotAfterSave);
+    const TSaveSize size = SaveScriptSize(def, request.plotAfterSave, request.lineLimit);
     const bool allChosenFit = size.allChosenFit;
     const std::uint64_t chosen = size.chosen;
     const TCellSelection selection(def.NrUrval);

@@ -46,18 +46,11 @@ TMadeScript MakeScript(const TPictureSource& source, const TIniFile& ini,
         made.message = std::move(*missing);
         return made;
     }
-    // The grid's size is known before its script is made: a grid too large to draw is
-    // refused at once rather than after seconds of work nobody sees.
-    TSheetDefinition probe;
-    LoadSheetDefinition(probe, source.section, ini, context.decimalSeparator);
-    if (probe.Xn > 0 && probe.Yn > 0 && std::int64_t{probe.Xn} * probe.Yn > MaxPictureCells) {
-        made.message = "The grid of " + std::to_string(probe.Xn) + " x " +
-                       std::to_string(probe.Yn) + " cells is too large to draw here (at most " +
-                       std::to_string(MaxPictureCells) + " cells).";
-        return made;
-    }
-    const TRequest request = BuildRequest(context, source.section, std::string(), std::move(shared),
-                                          OutputKind(kind).plots, now);
+    TRequest request = BuildRequest(context, source.section, std::string(), std::move(shared),
+                                    OutputKind(kind).plots, now);
+    // The script's size is known before it is made: a script too large to draw is refused
+    // at once rather than after seconds of work nobody sees.
+    request.lineLimit = PictureRequestLimit();
     made.output = OutputKind(kind).generate(request, made.definition);
     if (!made.output)
         made.message = "The definitions ask for no crosses: the cross spacing Xs or Ys is 0.";
@@ -183,8 +176,12 @@ void TPictureModel::StartBuild() {
         pending_ = std::move(job);
     }
     wake_.notify_one();
-    if (!building_) view_.SetBusy(true);
     building_ = true;
+    ShowBusy();
+}
+
+void TPictureModel::ShowBusy() {
+    view_.SetBusy(building_ || svgsWriting_ > 0);
 }
 
 void TPictureModel::WorkerLoop() {
@@ -193,8 +190,21 @@ void TPictureModel::WorkerLoop() {
         TJob job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || pending_.has_value(); });
+            wake_.wait(lock, [this] {
+                return stopping_ || pending_.has_value() || svgPending_.has_value();
+            });
             if (stopping_) return;
+            if (svgPending_) {
+                // Asked for by the user, before a redraw: it is not overtaken.
+                const TSvgJob svg = std::move(*svgPending_);
+                svgPending_.reset();
+                lock.unlock();
+                view_.RunOnUiThread([self, outcome = WriteSvg(svg)] {
+                    if (const auto model = self.lock(); model && *model)
+                        (*model)->SvgWritten(outcome);
+                });
+                continue;
+            }
             job = std::move(*pending_);
             pending_.reset();
             running_ = job.cancelled;
@@ -246,7 +256,7 @@ void TPictureModel::Deliver(std::uint64_t generation, std::shared_ptr<const TRes
     // A build of an older change: a newer one is on its way.
     if (generation != generation_) return;
     building_ = false;
-    view_.SetBusy(false);
+    ShowBusy();
     const bool sameDrawing =
         shown_ && shown_->section == result->section && shown_->kind == result->kind;
     shown_ = std::move(result);
@@ -346,33 +356,50 @@ void TPictureModel::SetPlace(TWindowPlace place) {
 }
 
 void TPictureModel::OpenSvgInBrowser() {
-    const TPictureSource source = host_.PictureSource();
-    try {
-        auto ini = std::make_shared<const TIniFile>(TIniFile::FromText(source.definitions));
-        const TMadeScript made =
-            MakeScript(source, *ini, ini, kind_, environment_.requestContext, Now());
-        if (!made.output) {
-            host_.ReportError(made.message);
-            return;
-        }
-        const std::string svg = PreviewSvg(
-            made.output->text, PreviewOptionsFor(kind_, made.definition, source.section));
-        const std::string& file = environment_.previewFile;
-        std::string reason;
-        if (!WriteFileAtomic(file, svg, reason)) {
-            host_.ReportError(CannotCreateFileMessage(Cp1252Path(file), reason));
-            return;
-        }
-        // Said before the system is asked: where no program opens the picture, the user
-        // still finds it.
-        host_.ReportInMemo("Preview of [" + source.section + "] written to \"" + Cp1252Path(file) +
-                           "\"\r\n");
-        if (!view_.OpenFile(file))
-            host_.ReportError("The system could not open the preview \"" + Cp1252Path(file) +
-                              "\". Open the file with a web browser");
-    } catch (const std::bad_alloc&) {
-        host_.ReportError("Out of memory");
-    } catch (const std::exception& e) {
-        host_.ReportError(e.what());
+    if (!Scene()) {
+        host_.ReportError(!message_.empty() ? message_
+                                            : "The picture is still being drawn: open it as SVG "
+                                              "once it is shown.");
+        return;
     }
+    bool replaced = false; // one still waiting: the newer asks for the same file
+    {
+        const std::lock_guard lock(mutex_);
+        replaced = svgPending_.has_value();
+        svgPending_ = TSvgJob{shown_, environment_.previewFile};
+    }
+    wake_.notify_one();
+    if (!replaced) ++svgsWriting_;
+    ShowBusy();
+}
+
+TPictureModel::TSvgOutcome TPictureModel::WriteSvg(const TSvgJob& job) {
+    TSvgOutcome outcome{job.shown->section, job.file, {}};
+    try {
+        const std::string svg = PreviewSvg(*job.shown->scene);
+        std::string reason;
+        if (!WriteFileAtomic(job.file, svg, reason))
+            outcome.error = CannotCreateFileMessage(Cp1252Path(job.file), reason);
+    } catch (const std::bad_alloc&) {
+        outcome.error = "Out of memory";
+    } catch (const std::exception& e) {
+        outcome.error = e.what();
+    }
+    return outcome;
+}
+
+void TPictureModel::SvgWritten(const TSvgOutcome& outcome) {
+    --svgsWriting_;
+    ShowBusy();
+    if (!outcome.error.empty()) {
+        host_.ReportError(outcome.error);
+        return;
+    }
+    // Said before the system is asked: where no program opens the picture, the user
+    // still finds it.
+    host_.ReportInMemo("Preview of [" + outcome.section + "] written to \"" +
+                       Cp1252Path(outcome.file) + "\"\r\n");
+    if (!view_.OpenFile(outcome.file))
+        host_.ReportError("The system could not open the preview \"" + Cp1252Path(outcome.file) +
+                          "\". Open the file with a web browser");
 }

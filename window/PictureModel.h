@@ -49,10 +49,6 @@ struct TPictureEnvironment {
 
 // The pause in typing after which the picture is drawn again.
 inline constexpr int PictureRedrawDelayMs = 300;
-// A grid of more cells is refused before its script is made: its script would be far
-// beyond what the picture draws (a million cells of the example's kind make some 300 MB),
-// and making it would keep the worker, and the next picture, waiting for seconds.
-inline constexpr std::int64_t MaxPictureCells = 1'000'000;
 
 class TPictureModel {
 public:
@@ -74,7 +70,9 @@ public:
     void KindChosen(TOutputKindId kind);
     void MenuCommand(const TPictureMenuItem& item);
     // Writes the picture shown as SVG to the preview file and has the system open it
-    // (the browser), reported in the main window's memo.
+    // (the browser), reported in the main window's memo. The SVG is made and written on
+    // the worker, from the scene shown; the window's thread only asks for it and, once
+    // written, opens it. Without a picture shown, the error box says why.
     void OpenSvgInBrowser();
 
     // The canvas is painted.
@@ -103,8 +101,9 @@ public:
     // The text shown instead of a picture; empty when a picture is shown.
     const std::string& Message() const { return message_; }
     const TFootText& FootText() const { return foot_; }
-    // Builds started and not yet delivered (for tests waiting on the worker).
-    bool Building() const { return building_; }
+    // Builds started, or an SVG asked for, and not yet delivered (for tests waiting on
+    // the worker).
+    bool Building() const { return building_ || svgsWriting_ > 0; }
 
 private:
     // One build: its inputs on the way in, its results on the way out.
@@ -117,7 +116,6 @@ private:
     };
     struct TResult {
         std::shared_ptr<const TPictureScene> scene; // null with a message
-        std::shared_ptr<const std::string> script;  // for the SVG
         TSheetDefinition definition;                // for the cell under the pointer
         std::string section;
         TOutputKindId kind = TOutputKindId::Grid;
@@ -125,10 +123,23 @@ private:
         std::string findings;
     };
 
+    // The SVG of a picture shown, for the browser, and what became of it.
+    struct TSvgJob {
+        std::shared_ptr<const TResult> shown;
+        std::string file; // native path
+    };
+    struct TSvgOutcome {
+        std::string section, file;
+        std::string error; // for the error box; empty when written
+    };
+
     void StartBuild();
     void WorkerLoop();
     TResult Build(const TJob& job) const;
     void Deliver(std::uint64_t generation, std::shared_ptr<const TResult> result);
+    static TSvgOutcome WriteSvg(const TSvgJob& job);
+    void SvgWritten(const TSvgOutcome& outcome);
+    void ShowBusy();
     void ShowTitle();
     void Fit();
     void UpdatePointerText();
@@ -154,9 +165,11 @@ private:
     // The worker: the newest job waiting, the cancel flag of the one running.
     std::uint64_t generation_ = 0; // UI thread only
     bool building_ = false;
+    int svgsWriting_ = 0; // asked for, not yet handed back
     std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<TJob> pending_;                // guarded by mutex_
+    std::optional<TSvgJob> svgPending_;          // guarded by mutex_
     std::shared_ptr<std::atomic<bool>> running_; // guarded by mutex_
     bool stopping_ = false;                      // guarded by mutex_
     // Cleared when the model goes, so work queued on the UI thread finds it gone.

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <charconv>
 #include <cmath>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/Conversions.h"
 #include "preview/Picture.h"
+#include "preview/PictureScene.h"
 #include "preview/PictureStyle.h"
 #include "scripts/OutputFrame.h"
 #include "tests/support/RecordingPainter.h"
@@ -407,6 +411,106 @@ TEST(PictureTest, HugeCoordinatesGiveOnlyFiniteShapes) {
     EXPECT_THAT(PreviewSvg(script, options), ::testing::HasSubstr("</svg>\r\n"));
 }
 
+// A painter call as text, every number exact, for comparing two drawings.
+std::string Describe(const TPaintCall& call) {
+    std::string text = Name(call.kind) + " " + Hex(call.colour) + " " + Hex(call.fill);
+    auto number = [&text](double v) {
+        char buffer[32];
+        text += ' ';
+        text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+    };
+    for (const TPoint p : call.points) {
+        number(p.x);
+        number(p.y);
+    }
+    for (const double v : {call.radius, call.height, call.angle})
+        number(v);
+    text +=
+        " " + std::to_string(static_cast<int>(call.justification)) + (call.closed ? " c " : " o ");
+    return text + call.text;
+}
+
+// The spatial index against a view of the whole: for random zoomed views of a dense scene
+// (seeded, the same every run), the buckets near the view hand the painter exactly what
+// looking at every item does. The whole path is forced by a copy of the scene indexed as
+// one bucket, which no view can cover less than half of.
+TEST(PictureTest, ZoomedViewsDrawWhatTheWholeSceneDraws) {
+    std::mt19937 random(20081403);
+    auto uniform = [&random](double low, double high) {
+        return low + (high - low) * (static_cast<double>(random()) / 4294967296.0);
+    };
+    auto at = [](double x, double y) {
+        return FloatToTrimmedStr(3, 0, x) + "," + FloatToTrimmedStr(3, 0, y);
+    };
+    TPreviewOptions options;
+    options.grid = Grid(40, 40, 25, true);
+    options.blocks = {{"KK", 2}};
+    std::string script;
+    for (int k = 0; k < 12000; ++k) {
+        const double x = uniform(-20, 1020), y = uniform(-20, 1020);
+        switch (random() % 8) {
+        case 0: // long lines, larger than a bucket
+            script +=
+                "line " + at(x, y) + " " + at(uniform(-50, 1050), uniform(-50, 1050)) + "\r\n\r\n";
+            break;
+        case 1:
+        case 2:
+            script +=
+                "line " + at(x, y) + " " + at(x + uniform(-3, 3), y + uniform(-3, 3)) + "\r\n\r\n";
+            break;
+        case 3:
+        case 4:
+        case 5: {
+            static const char* justifications[] = {"TL", "MC", "BR", "L", "R", "M"};
+            script += "text J " + std::string(justifications[random() % 6]) + " " + at(x, y) + " " +
+                      FloatToTrimmedStr(2, 0, uniform(0.05, 12)) + " " +
+                      std::to_string(random() % 4 * 45) + " " +
+                      std::string(1 + random() % 9, static_cast<char>('A' + random() % 26)) +
+                      "\r\n";
+            break;
+        }
+        default:
+            script += "-layer M L" + std::to_string(random() % 3) + "\r\n\r\n-insert KK\r\n" +
+                      at(x, y) + " 1 1 0 Y" + std::to_string(k) + "\r\nX\r\n";
+        }
+    }
+    for (int x = 0; x < 40; x += 7)
+        script += Step((std::to_string(x * 25 + 12) + ",512").c_str(), "D");
+    const auto scene = Scene(script, options);
+    ASSERT_TRUE(scene);
+    const TSpaceItems& items = scene->Items(TSpace::Model);
+    ASSERT_GT(items.index.columns * items.index.rows, 100u);
+    TPictureScene whole = *scene;
+    TPlaceIndex& one = whole.spaces[static_cast<int>(TSpace::Model)].index;
+    one.columns = one.rows = 1;
+    one.bucketWidth = std::max(one.box.Width(), 1e-9);
+    one.bucketHeight = std::max(one.box.Height(), 1e-9);
+    one.starts = {0, static_cast<std::uint32_t>(items.order.size())};
+    one.ranks.resize(items.order.size());
+    for (std::uint32_t k = 0; k < one.ranks.size(); ++k)
+        one.ranks[k] = k;
+    one.large.clear();
+
+    // A small view: its pixels are crowded at the fit.
+    const TViewSize view{200, 150};
+    const double fit = FitTransform(*scene, view).scale;
+    std::size_t drawn = 0;
+    for (int k = 0; k < 100; ++k) {
+        // Zoomed 2 to 2000 times, about a point of the scene or a little beyond it.
+        const double scale = fit * std::pow(10, uniform(0.3, 3.3));
+        const TPoint centre{uniform(-100, 1100), uniform(-100, 1100)};
+        const TViewTransform t{scale, view.width / 2 - centre.x * scale,
+                               view.height / 2 + centre.y * scale};
+        const auto zoomed = Draw(*scene, t, view), all = Draw(whole, t, view);
+        drawn += zoomed.size();
+        ASSERT_EQ(zoomed.size(), all.size())
+            << "view " << k << " at " << centre.x << "," << centre.y << " x" << scale / fit;
+        for (std::size_t c = 0; c < zoomed.size(); ++c)
+            ASSERT_EQ(Describe(zoomed[c]), Describe(all[c])) << "view " << k << ", call " << c;
+    }
+    EXPECT_GT(drawn, 5000u); // the views were not empty
+}
+
 TEST(PictureTest, CancelledWorkGivesNoScene) {
     std::atomic<bool> cancelled = true;
     EXPECT_EQ(BuildPictureScene("line 0,0 1,1\r\n\r\n", {}, &cancelled), nullptr);
@@ -414,14 +518,29 @@ TEST(PictureTest, CancelledWorkGivesNoScene) {
     EXPECT_NE(BuildPictureScene("line 0,0 1,1\r\n\r\n", {}, &cancelled), nullptr);
 }
 
+// One limit, in lines, for the live picture and the SVG: a last line counts without its
+// line end.
 TEST(PictureTest, ScriptTooLargeToDrawIsRefused) {
-    std::string script(MaxPictureScriptBytes + 1, ';');
+    std::string script;
+    for (std::uint64_t k = 0; k < MaxPictureScriptLines; ++k)
+        script += k % 2 ? ";\r\n" : ";\n";
+    EXPECT_EQ(ScriptLineCount(script), MaxPictureScriptLines);
+    EXPECT_EQ(ScriptLineCount(script + ";"), MaxPictureScriptLines + 1);
+    EXPECT_EQ(ScriptLineCount(""), 0u);
+    EXPECT_NE(BuildPictureScene(script, {}), nullptr);
+    script += "; a last line without its end";
+    const std::string message = "The script is too large to draw (2500001 lines; at most 2500000)";
     try {
-        BuildPictureScene(std::move(script), {});
+        BuildPictureScene(script, {});
         ADD_FAILURE() << "not refused";
     } catch (const TScriptError& error) {
-        EXPECT_STREQ(error.what(),
-                     "The script is too large to draw (100000001 bytes; at most 100000000)");
+        EXPECT_EQ(error.what(), message);
+    }
+    try {
+        PreviewSvg(script, {});
+        ADD_FAILURE() << "not refused";
+    } catch (const TScriptError& error) {
+        EXPECT_EQ(error.what(), message);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <regex>
 #include <string>
@@ -14,6 +16,7 @@
 #include "definitions/SheetDefinition.h"
 #include "preview/PreviewOptions.h"
 #include "preview/PreviewSvg.h"
+#include "preview/SvgText.h"
 #include "scripts/OutputFrame.h"
 #include "scripts/OutputKinds.h"
 
@@ -27,8 +30,9 @@ std::string Svg(const std::string& script, const TPreviewOptions& options = {}) 
 }
 
 std::string Number(double value) {
-    char buffer[32];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    char buffer[64];
+    return std::string(
+        buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr);
 }
 
 double Attribute(const std::string& element, const std::string& name) {
@@ -314,6 +318,53 @@ TEST(PreviewTest, TitleBlockGivesTheGridsExtentOrTheItems) {
     grid.yn = 100;
     options.grid = grid;
     EXPECT_THAT(Svg("", options), HasSubstr(">x 100000 to 106000, y 10000000 to 10100000</text>"));
+}
+
+// Every number of the picture in plain digits, as the scripts write them, and read back
+// as the same double: no exponent, no digit lost.
+TEST(PreviewTest, NumbersArePlainWithEveryDigit) {
+    struct TCase {
+        double value;
+        const char* text;
+    };
+    const TCase cases[] = {
+        {1e5, "100000"},
+        {-2.5e7, "-25000000"},
+        {1e21, "1000000000000000000000"},
+        {1.25e-6, "0.00000125"},
+        {0.1, "0.1"},
+        {1.0 / 3, "0.3333333333333333"},
+        {0.012345678901234567, "0.012345678901234567"}, // 18 decimals
+        {123456789.123, "123456789.123"},
+        {-0.0, "0"},
+    };
+    for (const TCase& c : cases) {
+        std::string text;
+        AppendNumber(text, c.value);
+        EXPECT_EQ(text, c.text) << c.value;
+    }
+    std::string largest;
+    AppendNumber(largest, -HUGE_VAL);
+    EXPECT_EQ(largest.size(), 310u); // "-" and the 309 digits of the largest double
+    EXPECT_EQ(std::stod(largest), -std::numeric_limits<double>::max());
+
+    // Far from the origin and far below a unit, through the painter, the panels and the
+    // legend alike.
+    const std::string svg = Svg("line 100000,2000000 100000.000001,2500000\r\n\r\n"
+                                "text J MC 125000,2250000 0.0000025 0 far\r\n");
+    EXPECT_THAT(svg, HasSubstr("<line x1=\"100000\" y1=\"-2000000\" x2=\"100000.000001\" "
+                               "y2=\"-2500000\"/>"));
+    const std::regex number(
+        "([a-z0-9]+)=\"(-?[0-9][0-9.eE+-]*)\"|[ ,(:](-?[0-9][0-9.]*[eE][0-9+-]+)");
+    std::size_t numbers = 0;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), number);
+         it != std::sregex_iterator(); ++it, ++numbers) {
+        if ((*it)[1] == "version") continue; // of XML and SVG, not a number
+        const std::string found = (*it)[2].matched ? (*it)[2].str() : (*it)[3].str();
+        EXPECT_EQ(found.find_first_of("eE"), std::string::npos) << found;
+        EXPECT_EQ(Number(std::stod(found)), found) << "not the fewest plain digits";
+    }
+    EXPECT_GT(numbers, 20u);
 }
 
 // The example section's scripts, made by the generators, are read back in full.

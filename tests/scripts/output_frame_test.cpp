@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/Paths.h"
+#include "definitions/ExampleDefinitions.h"
 #include "definitions/SheetDefinition.h"
 #include "script_test_support.h"
 #include "scripts/Generators.h"
@@ -177,6 +179,42 @@ TEST(OutputFrameTest, SaturatingCounts) {
     EXPECT_EQ(CountUpTo(0), 1u);
     EXPECT_NO_THROW(CheckLineCount(MaxOutputLines));
     EXPECT_THROW(CheckLineCount(MaxOutputLines + 1), TScriptError);
+}
+
+// A request's own line limit (the picture's) is met by the count each generator makes
+// before it builds anything: at exactly the script's lines it is made, one fewer refuses
+// it with the limit's message. Also with a selection (counted) and without one.
+TEST(OutputFrameTest, RequestLineLimitIsTheScriptsExactLineCount) {
+    const std::string withSelection(ExampleDefinitions());
+    const std::string withoutSelection = "[A]\r\nXd=100\r\nYd=100\r\nXn=4\r\nYn=3\r\n";
+    struct TCase {
+        TOutputKindId kind;
+        const std::string* definitions;
+        const char* section;
+    };
+    const TCase cases[] = {
+        {TOutputKindId::Grid, &withSelection, "R-Test-1:200"},
+        {TOutputKindId::Cross, &withSelection, "R-Test-1:200"},
+        {TOutputKindId::Save, &withSelection, "R-Test-1:200"},
+        {TOutputKindId::Plot, &withSelection, "R-Test-1:200"},
+        {TOutputKindId::Save, &withoutSelection, "A"},
+    };
+    for (const TCase& c : cases) {
+        const std::string what = std::string(OutputKind(c.kind).cliName) + " of " + c.section;
+        TRequest request = ExampleRequest(
+            c.section, std::make_shared<const TIniFile>(TIniFile::FromText(*c.definitions)));
+        request.plotAfterSave = OutputKind(c.kind).plots;
+        TSheetDefinition def;
+        const std::string text = OutputKind(c.kind).generate(request, def)->text;
+        const auto lines = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+        request.lineLimit = TRequest::TLineLimit{
+            lines, [](std::uint64_t n) { return "too many: " + std::to_string(n); }};
+        EXPECT_EQ(OutputKind(c.kind).generate(request, def)->text, text) << what;
+        request.lineLimit->lines = lines - 1;
+        EXPECT_EQ(ScriptErrorOf([&] { OutputKind(c.kind).generate(request, def); }, what),
+                  "too many: " + std::to_string(lines))
+            << what;
+    }
 }
 
 TEST(WriteOutputTest, ShowsThenWritesTheExactBytes) {

@@ -126,10 +126,13 @@ TEST_F(PictureModelTest, MessagesInsteadOfAPicture) {
          *MissingSectionFinding(Definitions, "B")},
         {"no crosses", "[A]\r\nXd=1000\r\nYd=500\r\nXs=0\r\n", "A", TOutputKindId::Cross,
          "The definitions ask for no crosses: the cross spacing Xs or Ys is 0."},
-        {"a grid too large", "[A]\r\nXd=10\r\nYd=10\r\nXn=100000\r\nYn=100000\r\n", "A",
+        // Refused by the script's line count before it is made, for every kind alike: a
+        // grid of 400,000 cells (some 130 MB of script) as a huge save script.
+        {"a grid script too large", "[A]\r\nXd=10\r\nYd=10\r\nXn=1000\r\nYn=400\r\n", "A",
+         TOutputKindId::Grid, "The script is too large to draw (3207028 lines; at most 2500000)"},
+        {"a save script too large", "[A]\r\nXd=10\r\nYd=10\r\nXn=100000\r\nYn=100000\r\n", "A",
          TOutputKindId::Save,
-         "The grid of 100000 x 100000 cells is too large to draw here (at most 1000000 "
-         "cells)."},
+         "The script is too large to draw (130000000011 lines; at most 2500000)"},
         {"a generator's error", "[A]\r\nXd=10\r\nYd=10\r\nDwgFormat=%d\r\n", "A",
          TOutputKindId::Save, ""},
     };
@@ -293,6 +296,7 @@ TEST_F(PictureModelTest, OpenAsSvgInTheBrowser) {
         {"the system cannot open it", "A", false, false, true, true,
          "The system could not open the preview \""},
         {"cannot be written", "A", true, true, false, false, "Cannot create file \""},
+        // No picture shown: the error box says what the window says.
         {"no such section", "B", false, true, false, false, "section [B] is not in the file"},
     };
     for (const auto& c : cases) {
@@ -306,14 +310,26 @@ TEST_F(PictureModelTest, OpenAsSvgInTheBrowser) {
         TPictureEnvironment environment;
         environment.previewFile = file.string();
         TPictureModel model(view, host, environment);
+        model.Open();
+        ASSERT_TRUE(view.Settle(model));
+        // The SVG is of the picture shown, not of the editor's text typed since.
+        host.source.definitions = WithColumns(3);
         model.OpenSvgInBrowser();
+        // Made and written on the worker: nothing is opened until its result is handed to
+        // the window's thread.
+        EXPECT_TRUE(view.opened.empty());
+        ASSERT_TRUE(view.Settle(model));
+        EXPECT_FALSE(model.Building());
         EXPECT_EQ(host.memo,
                   c.written ? "Preview of [A] written to \"" + file.string() + "\"\r\n" : "");
         EXPECT_EQ(view.opened, c.opened ? std::vector{file.string()} : std::vector<std::string>{});
-        if (c.written)
-            EXPECT_NE(ReadBytes(file).find("<svg"), std::string::npos);
-        else
+        if (c.written) {
+            const std::string svg = ReadBytes(file);
+            EXPECT_NE(svg.find("<svg"), std::string::npos);
+            EXPECT_NE(svg.find(">cells 2 \xC3\x97 2 = 4</text>"), std::string::npos);
+        } else {
             EXPECT_FALSE(fs::exists(file));
+        }
         ASSERT_EQ(host.errors.size(), c.errorStart.empty() ? 0u : 1u);
         if (c.errorStart.empty()) continue;
         EXPECT_NE(host.errors[0].find(c.errorStart), std::string::npos) << host.errors[0];

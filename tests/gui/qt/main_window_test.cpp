@@ -1147,7 +1147,8 @@ private slots:
             return i.command == TPictureCommand::OpenSvgInBrowser;
         });
         picture.MenuActions[static_cast<std::size_t>(item - PictureMenu.begin())]->trigger();
-        QCOMPARE(openedUrls_, std::vector<QUrl>{QUrl::fromLocalFile(PreviewPath())});
+        // Made and written on the picture's worker, then opened by the window's thread.
+        QTRY_COMPARE(openedUrls_, std::vector<QUrl>{QUrl::fromLocalFile(PreviewPath())});
         const QByteArray svg = ReadBytes(PreviewPath());
         QVERIFY2(svg.contains("<svg") && svg.contains("R-Test-1:200") && svg.contains("_Kryss_"),
                  svg.left(200).constData());

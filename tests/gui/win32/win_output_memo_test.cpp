@@ -632,8 +632,12 @@ TEST_F(WindowMemoTest, PreviewFromTheMemosMenu) {
     for (const TPictureMenuItem& item : PictureMenu)
         if (item.command == TPictureCommand::OpenSvgInBrowser) browser = &item;
     ASSERT_NE(browser, nullptr);
+    // The SVG is of the picture shown, made on the picture's worker.
+    ASSERT_TRUE(PumpUntil([&] { return !window.PictureModel().Building(); }));
+    ASSERT_NE(window.PictureModel().Scene(), nullptr) << window.PictureModel().Message();
     SendMessageW(window.PictureWindow().Handle(), WM_COMMAND,
                  MAKEWPARAM(TPictureWindow::CommandId(*browser), 0), 0);
+    EXPECT_TRUE(PumpUntil([&] { return !window.PictureModel().Building(); }));
     const std::string picture = (dir_ / "preview.svg").string();
     EXPECT_EQ(opened_, std::vector<std::string>{picture});
     std::ifstream in(picture, std::ios::binary);
