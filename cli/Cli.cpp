@@ -283,7 +283,10 @@ int Index(const TIndexArguments& args, std::ostream& out, std::ostream& err,
     return Produce(
         false,
         [&](const TRequest& request, TSheetDefinition& def) {
-            return std::optional<TScriptOutput>(MakeSheetIndex(request, def, *format));
+            std::optional<TScriptOutput> output = MakeSheetIndex(request, def, *format);
+            if (const auto warning = SheetIndexWarning(def, request.section, *format))
+                err << "warning: " << ShownText(*warning) << '\n';
+            return output;
         },
         args.options, out, err, env);
 }

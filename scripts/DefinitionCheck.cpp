@@ -540,6 +540,7 @@ private:
         };
         const std::string xl = text("Xl"), yl = text("Yl");
         CheckScriptValues(look, def);
+        CheckIndexTexts(look, def);
         const auto lineOf = [&](std::string_view key) { return look.LineOf(key); };
         CheckLabelText("Xl", xl, "Xn", def.Xn, "columns", lineOf("Xl"), section);
         CheckLabelText("Yl", yl, "Yn", def.Yn, "rows", lineOf("Yl"), section);
@@ -663,6 +664,24 @@ private:
             for (std::size_t i = 0; i < outputs.size(); ++i)
                 text += (i == 0 ? "" : i + 1 == outputs.size() ? " and " : ", ") + outputs[i];
             Add(look.LineOf("Xn"), look.name, text + " would be refused: " + message);
+        }
+    }
+
+    // Values that put a character code into a label or drawing name, which the DXF sheet
+    // index cannot write as these characters (DxfCharacterCode) and so refuses.
+    void CheckIndexTexts(const TLook& look, const TSheetDefinition& def) {
+        for (const std::string_view key :
+             {"PrefixC", "Xl", "Yl", "DwgPrefix", "DwgFormat", "DwgSuffix"}) {
+            const TIniEntry* entry = look.SourceOf(DefinitionKeyIndex(key));
+            if (!entry) continue;
+            // A label text without commas gives one character to each column or row.
+            if ((key == "Xl" || key == "Yl") && ((key == "Xl" ? def.Xl : def.Yl) != entry->value ||
+                                                 entry->value.find(',') == std::string_view::npos))
+                continue;
+            if (const std::string_view code = DxfCharacterCode(entry->value); !code.empty())
+                Add(entry->line, look.name,
+                    std::string(entry->name) + "=" + std::string(entry->value) + " " +
+                        DxfCharacterCodeHarm(code) + ": the DXF sheet index refuses it");
         }
     }
 

@@ -63,6 +63,15 @@ std::string BadCrsMessage(std::string_view crs) {
            " is not an EPSG code such as EPSG:3006, so the sheet index cannot name it";
 }
 
+std::optional<std::string> SheetIndexWarning(const TSheetDefinition& def, std::string_view section,
+                                             TIndexFormat format) {
+    if (format != TIndexFormat::GeoJson || !def.Crs.empty()) return std::nullopt;
+    return "section [" + std::string(section) +
+           "] has no Crs, so the GeoJSON names no coordinate system and a GIS takes its "
+           "coordinates as WGS 84 degrees, far from where the sheets are; add the EPSG code of "
+           "the drawing's coordinates to the section, such as Crs=EPSG:3006";
+}
+
 std::string IndexFileName(const TRequest& request, TIndexFormat format) {
     return ScriptFileName(request.folder, request.section, IndexKindWord,
                           IndexFormatInfo(format).extension, request.now);

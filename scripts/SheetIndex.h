@@ -34,13 +34,26 @@ bool IsEpsgCode(std::string_view crs);
 // The message for a Crs value that is not of that form (the index is refused).
 std::string BadCrsMessage(std::string_view crs);
 
+// The first character code in `text` ("\U+00C4", "\M+18140"), which CAD programs show as
+// the character it numbers: DXF has no way to write it as these characters, so the DXF
+// sheet index refuses a label or drawing name that holds one. Empty when there is none.
+std::string_view DxfCharacterCode(std::string_view text);
+// The end of the message that a value holding `code` gets.
+std::string DxfCharacterCodeHarm(std::string_view code);
+
+// The warning the index of section `section` (resolved into `def`) in `format` comes
+// with, or nothing: a GeoJSON without Crs, which GIS programs take as WGS 84 degrees.
+std::optional<std::string> SheetIndexWarning(const TSheetDefinition& def, std::string_view section,
+                                             TIndexFormat format);
+
 // The index file name of the request for `format`.
 std::string IndexFileName(const TRequest& request, TIndexFormat format);
 
 // Resolves the request's section into `def` and makes the index: one feature, entity
 // group or row per cell, in the save script's order. GeoJSON and CSV are UTF-8, DXF is
 // Windows-1252; every line ends in CR LF. Throws TScriptError with the user's message
-// (a grid too large, a faulty DwgFormat, a bad Crs, a control character in a value).
+// (a grid too large, a faulty DwgFormat, a bad Crs, a control character in a value, a DXF
+// text that holds a character code or takes more than an R12 text's 255 characters).
 TScriptOutput MakeSheetIndex(const TRequest& request, TSheetDefinition& def, TIndexFormat format);
 // The index's size guard on a resolved definition: throws TScriptError with the message
 // MakeSheetIndex refuses `def` with when the index would be too large, before any of it

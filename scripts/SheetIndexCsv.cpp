@@ -6,10 +6,6 @@
 #include "scripts/SheetIndex.h"
 #include "scripts/SheetIndexWriters.h"
 
-namespace {
-
-// A field of Windows-1252 `text` in UTF-8, in quotes (inner quotes doubled) when it holds
-// a comma, a quote, a line break or blanks at its ends, which a spreadsheet would drop.
 void AppendCsvField(std::string& out, std::string_view text, std::string& utf8) {
     AssignUtf8(utf8, text);
     const bool quoted = utf8.find_first_of(",\"\r\n") != std::string::npos ||
@@ -25,8 +21,6 @@ void AppendCsvField(std::string& out, std::string_view text, std::string& utf8) 
     }
     out += '"';
 }
-
-} // namespace
 
 void WriteCsvIndex(TLineList& list, const TIndexContext& context) {
     std::string line, utf8;

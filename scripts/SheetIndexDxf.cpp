@@ -69,6 +69,52 @@ private:
     TLineList& list_;
 };
 
+// The most characters R12 keeps of a text.
+constexpr std::size_t kMaxDxfText = 255;
+
+// `text` as a DXF TEXT holds it, so that a CAD program shows the same characters: DXF
+// reads a caret and the character after it as a control character ("^J" a line break),
+// so a caret is written "^ "; a CAD program reads two percent signs and a letter or
+// digits as a code ("%%u" underlines, "%%d" is a degree sign), so a percent sign beside
+// another is written "%%%". A lone percent sign is shown as it is, and stays.
+void AssignDxfText(std::string& out, std::string_view text) {
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '^')
+            out += "^ ";
+        else if (c == '%' &&
+                 ((i > 0 && text[i - 1] == '%') || (i + 1 < text.size() && text[i + 1] == '%')))
+            out += "%%%";
+        else
+            out += c;
+    }
+}
+
+// The character code at the start of `text` ("\U+" and 4 hex digits, "\M+" and 5); its
+// length, or 0.
+std::size_t CharacterCodeLength(std::string_view text) {
+    const auto hex = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    };
+    if (text.size() < 3 || text[0] != '\\' || (text[1] != 'U' && text[1] != 'M') || text[2] != '+')
+        return 0;
+    const std::size_t length = text[1] == 'U' ? 7 : 8;
+    if (text.size() < length || !std::all_of(text.begin() + 3, text.begin() + length, hex))
+        return 0;
+    return length;
+}
+
+// Why `text`, written as `written`, cannot stand in a TEXT; empty when it can.
+std::string TextProblem(std::string_view text, std::string_view written) {
+    if (const std::string_view code = DxfCharacterCode(text); !code.empty())
+        return DxfCharacterCodeHarm(code);
+    if (written.size() > kMaxDxfText)
+        return "takes " + std::to_string(written.size()) +
+               " characters in a DXF text, which holds at most " + std::to_string(kMaxDxfText);
+    return {};
+}
+
 // The index is read zoomed out, as a map: its labels are as high as the grid's big
 // labels (TextB, when it reads as a positive number; else 0.4 of the cell width) but
 // never higher than a third of the cell, nor wider than it (a character taken as wide as
@@ -99,6 +145,19 @@ std::pair<std::string, std::string> DxfIndexLayers(const TSheetDefinition& def) 
     if (labelLayer == outlineLayer)
         labelLayer = kLabelLayer == outlineLayer ? kOutlineLayer : kLabelLayer;
     return {outlineLayer, labelLayer};
+}
+
+std::string_view DxfCharacterCode(std::string_view text) {
+    for (std::size_t at = text.find('\\'); at != std::string_view::npos;
+         at = text.find('\\', at + 1))
+        if (const std::size_t length = CharacterCodeLength(text.substr(at)))
+            return text.substr(at, length);
+    return {};
+}
+
+std::string DxfCharacterCodeHarm(std::string_view code) {
+    return "holds \"" + std::string(code) +
+           "\", which a CAD program shows as the character of that code";
 }
 
 void WriteDxfIndex(TLineList& list, const TIndexContext& context) {
@@ -169,6 +228,7 @@ void WriteDxfIndex(TLineList& list, const TIndexContext& context) {
     dxf.Text(0, "ENDSEC");
 
     dxf.Begin("SECTION", "ENTITIES");
+    std::string written; // a text as the DXF holds it, its room reused from cell to cell
     VisitSheetCells(def, [&](const TSheetCell& cell) {
         dxf.Text(0, "POLYLINE");
         dxf.Text(8, outlineLayer);
@@ -185,20 +245,31 @@ void WriteDxfIndex(TLineList& list, const TIndexContext& context) {
         dxf.Text(0, "SEQEND");
         dxf.Text(8, outlineLayer);
         const double x = (cell.xmin + cell.xmax) / 2, y = (cell.ymin + cell.ymax) / 2;
-        const auto text = [&](std::string_view value, double at, double size) {
+        const auto text = [&](std::string_view what, std::string_view value, double at,
+                              double size) {
             if (value.empty()) return; // a text of nothing is no entity a CAD program keeps
+            AssignDxfText(written, value);
+            const std::string problem = TextProblem(value, written);
+            if (!problem.empty()) {
+                const std::string shown = value.size() > 40
+                                              ? std::string(value.substr(0, 40)) + "\x85"
+                                              : std::string(value);
+                throw TScriptError("The " + std::string(what) + " \"" + shown + "\" " + problem +
+                                   ": the DXF sheet index cannot hold it (the CSV and GeoJSON "
+                                   "can)");
+            }
             dxf.Text(0, "TEXT");
             dxf.Text(8, labelLayer);
             dxf.Point(10, x, at);
             dxf.Number(40, size);
-            dxf.Text(1, value);
+            dxf.Text(1, written);
             dxf.Text(72, "1"); // centred
             dxf.Point(11, x, at);
             dxf.Text(73, "2"); // on its middle
         };
         const TDxfTextSizes sizes = TextSizes(def, cell);
-        text(cell.label, y, sizes.label);
-        text(cell.drawingName, y - sizes.label / 2 - sizes.name, sizes.name);
+        text("label", cell.label, y, sizes.label);
+        text("drawing name", cell.drawingName, y - sizes.label / 2 - sizes.name, sizes.name);
     });
     dxf.Text(0, "ENDSEC");
     dxf.Text(0, "EOF");

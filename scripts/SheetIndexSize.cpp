@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -253,6 +254,17 @@ void Refuse(std::uint64_t bytes) {
     if (bytes > MaxOutputBytes) throw TScriptError(OutputTooLargeBytesMessage());
 }
 
+// DXF writes a caret as "^ " and each percent sign of a run of them as "%%%", so that a
+// CAD program shows them as such (SheetIndexDxf.cpp): a text that may hold either takes up
+// to three bytes a character, and at most 255 in all, since a longer one is refused.
+bool MayHoldDxfCodes(std::string_view text) {
+    return text.find_first_of("^%") != std::string_view::npos;
+}
+std::uint64_t DxfWrittenBytes(std::uint64_t bytes, bool coded) {
+    if (!coded || bytes > 255) return bytes;
+    return std::min<std::uint64_t>(3 * bytes, 255);
+}
+
 } // namespace
 
 std::uint64_t SheetIndexBytes(const TSheetDefinition& def, TIndexFormat format) {
@@ -311,6 +323,13 @@ std::uint64_t SheetIndexBytes(const TSheetDefinition& def, TIndexFormat format) 
     // Each DXF text: its group codes and layer, its text, its point twice (x and y) and
     // its height, which depend on the cell and the lengths of its texts.
     std::vector<std::uint64_t> nameBytes; // by label length
+    const bool labelsCoded =
+        MayHoldDxfCodes(def.PrefixC) || MayHoldDxfCodes(def.Xl) || MayHoldDxfCodes(def.Yl);
+    // A format's own percent signs are directives, but for "%%", which writes one.
+    const bool namesCoded = labelsCoded || MayHoldDxfCodes(def.DwgPrefix) ||
+                            MayHoldDxfCodes(def.DwgSuffix) ||
+                            def.DwgFormat.find_first_of('^') != std::string::npos ||
+                            def.DwgFormat.find("%%") != std::string::npos;
     for (std::uint64_t c = 0; c < columns; ++c) {
         const double width = xs.spans[c].high - xs.spans[c].low;
         for (std::uint64_t r = 0; r < rows; ++r) {
@@ -322,9 +341,10 @@ std::uint64_t SheetIndexBytes(const TSheetDefinition& def, TIndexFormat format) 
                 DxfTextSizes(def, width, ys.spans[r].high - ys.spans[r].low, labelLength, name);
             const std::uint64_t text = kDxfText + labelLayer.size() + 2 * xs.middleWidths[c];
             if (labelLength > 0)
-                bytes += text + labelLength + 2 * ys.middleWidths[r] + NumberWidth(sizes.label);
+                bytes += text + DxfWrittenBytes(labelLength, labelsCoded) +
+                         2 * ys.middleWidths[r] + NumberWidth(sizes.label);
             if (name > 0)
-                bytes += text + name +
+                bytes += text + DxfWrittenBytes(name, namesCoded) +
                          2 * NumberWidth(ys.middles[r] - sizes.label / 2 - sizes.name) +
                          NumberWidth(sizes.name);
         }

@@ -76,6 +76,10 @@ void AppendCellFields(std::string& out, const TSheetCell& cell, const std::strin
         AppendExactNumber(out, corners[i]);
     }
 }
+// A CSV field of Windows-1252 `text` in UTF-8, appended to `out`: in quotes (inner quotes
+// doubled) when it holds a comma, a quote, a line break or blanks at its ends, which a
+// spreadsheet would drop. `utf8` is room reused from one field to the next.
+void AppendCsvField(std::string& out, std::string_view text, std::string& utf8);
 // `text` (Windows-1252) as UTF-8, into `out`, replacing what it held.
 void AssignUtf8(std::string& out, std::string_view text);
 

@@ -48,6 +48,20 @@ template <class TPlace> auto& PlaceValue(TPlace& place, TSetting setting) {
     }
 }
 
+// The memo of a file's `text` (a UTF-8 file's in its Windows-1252 letters), with room for
+// lines above it; none without memory for it: the file is written all the same.
+std::shared_ptr<std::string> HeldMemo(const std::string& text, bool utf8) {
+    try {
+        auto memo = std::make_shared<std::string>();
+        memo->reserve(text.size() + 16384);
+        memo->append(text);
+        if (utf8) Utf8ToCp1252InPlace(*memo);
+        return memo;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
 TWindowModel::TWindowModel(TWindowView& view, TSettingsStore& settings,
@@ -311,10 +325,21 @@ void TWindowModel::ExportSheetIndex(TIndexFormat format) {
         },
         format != TIndexFormat::Dxf,
         // The memo no longer shows a script: there is none to preview.
-        [&](const std::shared_ptr<const std::string>&, const TRequest&) { last_.reset(); });
+        [&](const std::shared_ptr<const std::string>&, const TRequest&) { last_.reset(); },
+        // The file's own text need not name it: a GeoJSON or CSV has no header.
+        [&](const TRequest& request, const std::string& written) {
+            std::string lines = "Sheet index of [" + request.section + "] written to \"" +
+                                Cp1252Path(ExpandPath(written)) +
+                                "\"\r\nFormat: " + std::string(IndexFormatInfo(format).title) +
+                                "\r\n";
+            if (const auto warning = SheetIndexWarning(SheetDefinition, request.section, format))
+                lines += "warning: " + *warning + "\r\n";
+            return lines;
+        });
 }
 
-void TWindowModel::Produce(bool plots, const TMake& make, bool utf8, const TShown& shown) {
+void TWindowModel::Produce(bool plots, const TMake& make, bool utf8, const TShown& shown,
+                           const TLead& lead) {
     struct TBusy {
         TWindowView& view;
         explicit TBusy(TWindowView& v) : view(v) { view.SetBusy(true); }
@@ -344,7 +369,13 @@ void TWindowModel::Produce(bool plots, const TMake& make, bool utf8, const TShow
         // The memo shares the file's bytes: outputs run to hundreds of megabytes.
         const auto made = std::make_shared<const TScriptOutput>(std::move(*output));
         const std::shared_ptr<const std::string> text(made, &made->text);
+        std::shared_ptr<const std::string> memo;
+        std::shared_ptr<std::string> held; // the memo kept for its lead lines
         const std::string written = WriteOutput(*made, [&](const std::string& shownText) {
+            if (lead) {
+                held = HeldMemo(shownText, utf8);
+                return;
+            }
             // Another text only when a taken name made the header name another file; the
             // memo shows Windows-1252, so a UTF-8 file is shown in its letters.
             if (utf8)
@@ -355,6 +386,26 @@ void TWindowModel::Produce(bool plots, const TMake& make, bool utf8, const TShow
             view_.SetOutput(memo);
             shown(memo, request);
         });
+        if (lead) {
+            std::string lines = lead(request, written);
+            if (!made->pathLineExact)
+                lines += "warning: " + InexactPathLineMessage(Cp1252Path(written)) + "\r\n";
+            std::shared_ptr<const std::string> shownMemo;
+            try {
+                if (held) {
+                    held->insert(0, lines);
+                    shownMemo = std::move(held);
+                }
+            } catch (const std::bad_alloc&) {
+            }
+            // Without memory for the file's text the lines still say where it is.
+            if (shownMemo)
+                view_.SetOutput(shownMemo);
+            else
+                view_.SetOutputText(lines);
+            shown(shownMemo, request);
+            return;
+        }
         // The file is where the user asked; the header could only name it approximately.
         if (!made->pathLineExact && memo) ShowInexactPathLine(*memo, written);
     } catch (const std::bad_alloc&) {

@@ -127,7 +127,8 @@ public:
 
     // "Export sheet index..." of the output memo's menu and of the picture window's: the
     // user picks a format, then the index of the section box's section goes into the
-    // folder box's folder and shows in the output memo, as a button's output does.
+    // folder box's folder and shows in the output memo under lines that say where it was
+    // written, in which format, and what a GIS would get wrong (SheetIndexWarning).
     // Choosing no format does nothing. While the editor has the focus (the picture
     // window's item) its text is saved first, as leaving the editor saves it.
     void ExportSheetIndexRequested() override;
@@ -145,7 +146,11 @@ private:
     // the memo's text and the request); an error box tells of a failure.
     using TMake = std::function<std::optional<TScriptOutput>(const TRequest&)>;
     using TShown = std::function<void(const std::shared_ptr<const std::string>&, const TRequest&)>;
-    void Produce(bool plots, const TMake& make, bool utf8, const TShown& shown);
+    // With `lead`, the memo shows the file only once it is written, under the lines `lead`
+    // gives for the path it went to (native).
+    using TLead = std::function<std::string(const TRequest&, const std::string& written)>;
+    void Produce(bool plots, const TMake& make, bool utf8, const TShown& shown,
+                 const TLead& lead = {});
     // The memo `memo` of the file `written` (native path), whose header could name it only
     // with "?" for characters Windows-1252 lacks, shown again with a line that says so.
     void ShowInexactPathLine(const std::string& memo, const std::string& written);

@@ -164,7 +164,8 @@ TEST_F(CliTest, EveryKindWritesItsFile) {
 }
 
 // The index in each format, its name taken within one second by the one before it only
-// when the extension is the same.
+// when the extension is the same. A GeoJSON without Crs is warned of on standard error,
+// also when it goes to standard output.
 TEST_F(CliTest, IndexWritesEachFormat) {
     struct {
         const char* format;
@@ -183,6 +184,10 @@ TEST_F(CliTest, IndexWritesEachFormat) {
         TRun run = Run(
             {"index", "--format", c.format, "--section", "R-Test-1:200", "--out", dir_.string()});
         ASSERT_EQ(run.status, 0) << c.format << ": " << run.err;
+        EXPECT_EQ(run.err.find("warning: section [R-Test-1:200] has no Crs, so the GeoJSON names "
+                               "no coordinate system") != std::string::npos,
+                  std::string(c.format) == "geojson")
+            << run.err;
         const fs::path path = dir_ / c.name;
         EXPECT_EQ(run.out, path.string() + "\n") << c.format;
         std::ifstream in(path, std::ios::binary);
@@ -192,6 +197,20 @@ TEST_F(CliTest, IndexWritesEachFormat) {
     const TRun out = Run({"index", "--format", "csv", "--section", "R-Test-1:200", "--stdout"});
     EXPECT_EQ(out.status, 0);
     EXPECT_EQ(Lines(out.out).size(), 64u);
+    const TRun json =
+        Run({"index", "--format", "geojson", "--section", "R-Test-1:200", "--stdout"});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(json.out.rfind("{\"type\":\"FeatureCollection\"", 0), 0u);
+    // After the line that says the example definitions are used.
+    EXPECT_EQ(json.err.substr(json.err.find("warning: ")),
+              "warning: section [R-Test-1:200] has no Crs, so the GeoJSON names no coordinate "
+              "system and a GIS takes its coordinates as WGS 84 degrees, far from where the sheets "
+              "are; add the EPSG code of the drawing's coordinates to the section, such as "
+              "Crs=EPSG:3006\n");
+    const TRun placed = Run({"index", "--format", "geojson", "--section", "A", "--stdout",
+                             "--definitions", WriteDefinitions("[A]\r\nCrs=EPSG:3006\r\n")});
+    EXPECT_EQ(placed.status, 0);
+    EXPECT_EQ(placed.err, "");
     const std::vector<std::vector<std::string>> usage = {
         {"index", "--section", "A"},                    // --format missing
         {"index", "--section", "A", "--format", "shp"}, // no such format

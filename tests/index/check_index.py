@@ -2,6 +2,7 @@
 it with the section's save script and cell list: check_index.py SECTION DIR, where DIR
 holds save, nrurval, index.geojson, index.dxf and index.csv. Exits 1 on any failure."""
 import csv
+import io
 import json
 import re
 import subprocess
@@ -18,6 +19,43 @@ def fail(text):
     failures.append(f"{section}: {text}")
 
 
+def read_dxf_text(value):
+    """A TEXT value as a CAD program shows it, by the codes DXF and CAD programs document: a
+    caret and the character 64 above a control character ("^J" a line break, "^ " a caret);
+    "%%" and a letter or up to three digits ("%%d" a degree sign, "%%nnn" character nnn,
+    "%%%" a percent sign; "%%u", "%%o", "%%k" switch underline, overline, strike-through and
+    show nothing). ezdxf's plain_text() reads carets otherwise, so the test has its own."""
+    text = ""
+    at = 0
+    while at < len(value):
+        if value[at] != "^":
+            text += value[at]
+        elif at + 1 == len(value):
+            text += "<a caret ends the text>"
+        else:
+            at += 1
+            text += "^" if value[at] == " " else chr((ord(value[at]) - 64) % 256)
+        at += 1
+    shown = ""
+    at = 0
+    while at < len(text):
+        if not text.startswith("%%", at) or at + 2 == len(text):
+            shown += text[at]
+            at += 1
+            continue
+        code = text[at + 2].lower()
+        at += 3
+        if code.isdigit():
+            digits = re.match(r"\d{1,3}", text[at - 1:]).group(0)
+            shown += chr(int(digits))
+            at += len(digits) - 1
+        elif code in "dpc%":
+            shown += {"d": "\u00b0", "p": "\u00b1", "c": "\u00d8", "%": "%"}[code]
+        elif code not in "uok":
+            shown += "%%" + text[at - 1]
+    return shown
+
+
 def lines_of(name):
     data = open(f"{folder}/{name}", "rb").read()
     if not data.endswith(b"\r\n") or data.count(b"\n") != data.count(b"\r\n"):
@@ -32,10 +70,27 @@ save = lines_of("save").decode("cp1252").split("\r\n")
 chosen = [line[len("; RUTA: "):] for line in save if line.startswith("; RUTA: ")]
 saved_as = [line[len("SAVEAS  "):] for line in save if line.startswith("SAVEAS  ")]
 
-# CSV, as a spreadsheet or a script would take it.
+# CSV, as a spreadsheet or a script would take it. Python's reader forgives a quote or
+# blanks in a bare field; RFC 4180 does not, and a spreadsheet drops the blanks.
 lines_of("index.csv")
 with open(f"{folder}/index.csv", newline="", encoding="utf-8") as file:
-    rows = list(csv.reader(file))
+    data = file.read()
+FIELD = re.compile(r'"(?:[^"]|"")*"|([^",\r\n]*)')
+at = 0
+while at < len(data):
+    found = FIELD.match(data, at)
+    bare = found.group(1)
+    if bare is not None and bare != bare.strip(" "):
+        fail(f"CSV: the field {bare!r} has blanks at its ends but no quotes")
+    at = found.end()
+    if data.startswith(",", at):
+        at += 1
+    elif data.startswith("\r\n", at):
+        at += 2
+    else:
+        fail(f"CSV: not RFC 4180 at character {at}: {data[at:at + 20]!r}")
+        break
+rows = list(csv.reader(io.StringIO(data, newline="")))
 if rows[0] != FIELDS:
     fail(f"CSV header {rows[0]}")
 cells = [dict(zip(FIELDS, row)) for row in rows[1:]]
@@ -137,10 +192,13 @@ if tuple(header["$EXTMIN"])[:2] != extent[:2] or tuple(header["$EXTMAX"])[:2] !=
     fail(f"$EXTMIN/$EXTMAX {header['$EXTMIN']} {header['$EXTMAX']}, expected {extent}")
 space = document.modelspace()
 outlines = list(space.query("POLYLINE"))
-texts = [t.dxf.text for t in space.query("TEXT")]
-if len(outlines) != len(cells) or texts[0::2] != cell_list or \
-        texts[1::2] != [c["drawing"] for c in cells]:
-    fail("DXF outlines or texts differ from the cell list and the drawing names")
+# The texts as a CAD program shows them: the CSV's labels and drawing names.
+texts = [read_dxf_text(t.dxf.text) for t in space.query("TEXT")]
+found = list(zip(texts[0::2], texts[1::2]))
+expected = [(c["label"], c["drawing"]) for c in cells]
+if len(outlines) != len(cells) or found != expected:
+    wrong = next(((f, e) for f, e in zip(found, expected) if f != e), None)
+    fail(f"DXF outlines or texts differ from the CSV's labels and drawing names: {wrong}")
 for cell, outline in zip(cells, outlines):
     points = [tuple(p)[:2] for p in outline.points()]
     if not outline.is_closed or sorted(points) != sorted(

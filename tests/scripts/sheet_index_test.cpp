@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "definitions/IniFile.h"
@@ -154,6 +157,8 @@ TEST_F(SheetIndexTest, SizeCountedBeforeWritingIsTheWrittenSize) {
         "[R]\nXo=1e300\nYo=0.1234567890123\nXd=7\nYd=3\nXn=3\nYn=4\n",
         "[R]\nXo=1e-300\nYo=-1e-200\nXd=1\nYd=1\nXn=3\nYn=2\nTextB=1e-300\n",
         "[R]\n" + grid + "LayL=Outline\nLayC=TEXT-LAYER\nTextB=0.3\n",
+        // Carets and percent signs, which the DXF writes in its codes.
+        "[R]\n" + grid + "PrefixC=^%%\nDwgSuffix=%%u^\nDwgFormat=%%%s\n",
     };
     for (const std::string& ini : cases)
         for (const TIndexFormatInfo& format : IndexFormats()) {
@@ -187,6 +192,190 @@ TEST_F(SheetIndexTest, LargeTextsAreRefusedBeforeTheyAreWritten) {
         LoadSheetDefinition(def, "R", TIniFile::FromText(c.ini), '.');
         EXPECT_EQ(ScriptErrorOf([&] { CheckSheetIndexSize(def, c.format); }, c.ini), tooLarge);
     }
+}
+
+// Each thing that makes a CSV field need quotes, alone, and what needs none; UTF-8 out.
+TEST(SheetIndexCsv, FieldsAreQuotedWhereTheyNeedIt) {
+    const struct {
+        std::string text, field;
+    } cases[] = {
+        {"R11", "R11"},         {"", ""}, {"a b", "a b"}, // a blank inside stays bare
+        {"a,b", "\"a,b\""},                               // comma
+        {"a\"b", "\"a\"\"b\""},                           // quote, doubled inside
+        {"a\rb", "\"a\rb\""},                             // CR
+        {"a\nb", "\"a\nb\""},                             // LF
+        {" a", "\" a\""},                                 // blank at the start
+        {"a ", "\"a \""},                                 // blank at the end
+        {"\xC4", "\xC3\x84"},                             // Windows-1252 in, UTF-8 out
+        {"^J%%u", "^J%%u"},                               // DXF's codes mean nothing here
+    };
+    for (const auto& c : cases) {
+        std::string out = "x,", utf8;
+        AppendCsvField(out, c.text, utf8);
+        EXPECT_EQ(out, "x," + c.field) << c.text;
+    }
+}
+
+// A DXF text as a CAD program reads it, by the codes that DXF and CAD programs document: a
+// caret and the character 64 above a control character ("^J" a line break, "^ " a caret),
+// and "%%" with a letter or up to three digits ("%%d" a degree sign, "%%nnn" character nnn,
+// "%%%" a percent sign; "%%u", "%%o" and "%%k" switch underline, overline and strike-through
+// and show nothing).
+std::string ReadDxfText(std::string_view written) {
+    std::string text;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (written[i] != '^') {
+            text += written[i];
+        } else if (i + 1 == written.size()) {
+            text += "<a caret ends the text>";
+        } else {
+            const char next = written[++i];
+            text += next == ' ' ? '^' : static_cast<char>(next - 64);
+        }
+    }
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "%%") != 0 || i + 2 == text.size()) {
+            shown += text[i];
+            continue;
+        }
+        const char code = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 2])));
+        i += 2;
+        if (code >= '0' && code <= '9') {
+            int number = 0;
+            for (int digits = 0; digits < 3 && i < text.size() && std::isdigit(text[i]); ++digits)
+                number = number * 10 + (text[i++] - '0');
+            --i;
+            shown += static_cast<char>(number);
+        } else if (code == 'd' || code == 'p' || code == 'c') {
+            shown += code == 'd' ? '\xB0' : code == 'p' ? '\xB1' : '\xD8';
+        } else if (code == '%') {
+            shown += '%';
+        } else if (code != 'u' && code != 'o' && code != 'k') {
+            shown += "%%";
+            shown += text[i];
+        }
+    }
+    return shown;
+}
+
+// The values of the TEXT entities of a DXF text, in order.
+std::vector<std::string> DxfTexts(const std::string& dxf) {
+    const std::vector<std::string> lines = Lines(dxf);
+    std::vector<std::string> texts;
+    bool inText = false;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        if (lines[i] == "  0") inText = lines[i + 1] == "TEXT";
+        if (inText && lines[i] == "  1") texts.push_back(lines[i + 1]);
+    }
+    return texts;
+}
+
+// Carets and percent signs are written so that a CAD program shows the label and the
+// drawing name as the CSV has them: no line break, NUL, underline or degree sign of
+// their own; a lone percent sign stays as it is.
+TEST_F(SheetIndexTest, DxfTextsReadBackAsTheCsvsTexts) {
+    const struct {
+        std::string prefix, written;
+    } cases[] = {
+        {"^J", "^ J"},      {"^@", "^ @"},          {"a^", "a^ "},        {"%%u", "%%%%%%u"},
+        {"%%d", "%%%%%%d"}, {"%%123", "%%%%%%123"}, {"%%%", "%%%%%%%%%"}, {"50%", "50%"},
+        {"%d%p", "%d%p"},   {"\\U+", "\\U+"},
+    };
+    for (const auto& c : cases) {
+        const std::string ini = "[R]\nXd=1\nYd=1\nPrefixC=" + c.prefix + "\nDwgSuffix=%%c\n";
+        const std::vector<std::string> csv = Lines(Make(ini, TIndexFormat::Csv).text);
+        ASSERT_EQ(csv.size(), 2u) << c.prefix;
+        const std::vector<std::string> texts = DxfTexts(Make(ini, TIndexFormat::Dxf).text);
+        ASSERT_EQ(texts.size(), 2u) << c.prefix;
+        EXPECT_EQ(texts[0], c.written + "11");
+        const std::string label = ReadDxfText(texts[0]), drawing = ReadDxfText(texts[1]);
+        EXPECT_EQ(csv[1], "0,0," + label + "," + drawing + ",true,0,0,1,1") << c.prefix;
+        EXPECT_EQ(drawing, c.prefix + "11%%c");
+    }
+}
+
+// A character code ("\U+00C4") cannot be written as the characters themselves, and R12
+// keeps 255 characters of a text as written: the DXF is refused with the reason, the
+// other formats are made.
+TEST_F(SheetIndexTest, DxfRefusesTextsItCannotHold) {
+    const auto ini = [](const std::string& keys) { return "[R]\nXd=1\nYd=1\n" + keys; };
+    const std::string fits = ini("PrefixC=P\nDwgPrefix=" + std::string(252, 'x') + "\n");
+    EXPECT_EQ(DxfTexts(Make(fits, TIndexFormat::Dxf).text)[1].size(), 255u);
+    const std::string carets = ini("PrefixC=" + std::string(126, '^') + "\n");
+    EXPECT_EQ(DxfTexts(Make(carets, TIndexFormat::Dxf).text)[0].size(), 254u);
+    const struct {
+        std::string ini, message;
+    } cases[] = {
+        {ini("PrefixC=A\\U+00c4\n"),
+         "The label \"A\\U+00c411\" holds \"\\U+00c4\", which a CAD program shows as the "
+         "character of that code: the DXF sheet index cannot hold it (the CSV and GeoJSON can)"},
+        {ini("DwgSuffix=\\M+18140\n"),
+         "The drawing name \"R11\\M+18140\" holds \"\\M+18140\", which a CAD program shows as the "
+         "character of that code: the DXF sheet index cannot hold it (the CSV and GeoJSON can)"},
+        {ini("PrefixC=P\nDwgPrefix=" + std::string(253, 'x') + "\n"),
+         "The drawing name \"" + std::string(40, 'x') +
+             "\x85\" takes 256 characters in a DXF text, which holds at most 255: the DXF sheet "
+             "index cannot hold it (the CSV and GeoJSON can)"},
+        {ini("PrefixC=" + std::string(127, '^') + "\n"),
+         "The label \"" + std::string(40, '^') +
+             "\x85\" takes 256 characters in a DXF text, which holds at most 255: the DXF sheet "
+             "index cannot hold it (the CSV and GeoJSON can)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Error(c.ini, TIndexFormat::Dxf), c.message) << c.ini;
+        EXPECT_NO_THROW(Make(c.ini, TIndexFormat::Csv)) << c.ini;
+        EXPECT_NO_THROW(Make(c.ini, TIndexFormat::GeoJson)) << c.ini;
+    }
+    // Not a code: too few digits, a letter that is no hex digit, a lower-case "u".
+    for (const char* text : {"\\U+00C", "\\U+00G4", "\\u+00C4", "\\M+1814"})
+        EXPECT_EQ(DxfCharacterCode(text), "") << text;
+}
+
+// The check names a value that puts a character code into the DXF index's texts, on its
+// line; a label list holding one too, a label text without commas not (one character a
+// label).
+TEST(SheetIndexCheck, NamesValuesWithCharacterCodes) {
+    const struct {
+        std::string ini;
+        std::size_t line;
+        std::string text;
+    } cases[] = {
+        {"[R]\nPrefixC=A\\U+00C4\n", 2,
+         "PrefixC=A\\U+00C4 holds \"\\U+00C4\", which a CAD program shows as the character "
+         "of that code: the DXF sheet index refuses it"},
+        {"[R]\nXn=2\nXl=a,b\\M+18140\n", 3,
+         "Xl=a,b\\M+18140 holds \"\\M+18140\", which a CAD program shows as the character "
+         "of that code: the DXF sheet index refuses it"},
+        {"[R]\nXn=7\nXl=\\U+00C4\n", 0, ""},
+        {"[R]\nDwgSuffix=50%^J\\U+00C\n", 0, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<TFinding> findings = CheckDefinitions(std::string_view(c.ini), {"R", '.'});
+        std::erase_if(findings,
+                      [](const TFinding& f) { return f.text.find("DXF") == std::string::npos; });
+        if (c.text.empty()) {
+            EXPECT_TRUE(findings.empty()) << c.ini << findings[0].text;
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1u) << c.ini;
+        EXPECT_EQ(findings[0].line, c.line) << c.ini;
+        EXPECT_EQ(findings[0].text, c.text);
+    }
+}
+
+// A GeoJSON without Crs lands at WGS 84 degrees in a GIS: the index comes with a warning
+// that says how to add one. The other formats name no coordinate system.
+TEST_F(SheetIndexTest, GeoJsonWithoutCrsIsWarnedOf) {
+    Make("[R]\nXd=1\nYd=1\n", TIndexFormat::GeoJson);
+    EXPECT_EQ(SheetIndexWarning(def, "R", TIndexFormat::GeoJson),
+              "section [R] has no Crs, so the GeoJSON names no coordinate system and a GIS takes "
+              "its coordinates as WGS 84 degrees, far from where the sheets are; add the EPSG code "
+              "of the drawing's coordinates to the section, such as Crs=EPSG:3006");
+    EXPECT_EQ(SheetIndexWarning(def, "R", TIndexFormat::Dxf), std::nullopt);
+    EXPECT_EQ(SheetIndexWarning(def, "R", TIndexFormat::Csv), std::nullopt);
+    Make(kSmall, TIndexFormat::GeoJson);
+    EXPECT_EQ(SheetIndexWarning(def, "R", TIndexFormat::GeoJson), std::nullopt);
 }
 
 TEST(SheetIndexCrs, EpsgCodeForm) {

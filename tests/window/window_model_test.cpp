@@ -418,7 +418,9 @@ TEST_F(WindowModelTest, TheFiveRequests) {
 }
 
 // The index goes where the buttons' files go, in the format picked, and shows in the memo
-// in the memo's letters; declining the format makes nothing, a failure shows its box.
+// in the memo's letters under lines that say where it went, in which format, and for a
+// GeoJSON without Crs what a GIS would do with it; declining the format makes nothing, a
+// failure shows its box.
 TEST_F(WindowModelTest, ExportSheetIndex) {
     TWindowModel& model = Create();
     view_.editor += "[\xC4]\r\nXn=2\r\nYn=1\r\nXd=1\r\nYd=1\r\n";
@@ -447,15 +449,25 @@ TEST_F(WindowModelTest, ExportSheetIndex) {
         model.ExportSheetIndexRequested();
         EXPECT_TRUE(view_.messages.empty());
         const std::string bytes = ReadBytes(dir_ / "out" / c.file);
-        EXPECT_EQ(view_.output.substr(0, c.shownStart.size()), c.shownStart);
+        std::string lines =
+            "Sheet index of [\xC4] written to \"" + Cp1252Path(OutFolder() + c.file) +
+            "\"\r\nFormat: " + std::string(IndexFormatInfo(c.format).title) + "\r\n";
+        if (c.format == TIndexFormat::GeoJson)
+            lines += "warning: section [\xC4] has no Crs, so the GeoJSON names no coordinate "
+                     "system and a GIS takes its coordinates as WGS 84 degrees, far from where "
+                     "the sheets are; add the EPSG code of the drawing's coordinates to the "
+                     "section, such as Crs=EPSG:3006\r\n";
+        EXPECT_EQ(view_.output.substr(0, lines.size() + c.shownStart.size()), lines + c.shownStart);
         if (c.format == TIndexFormat::Dxf)
-            EXPECT_EQ(view_.output, bytes);
+            EXPECT_EQ(view_.output, lines + bytes);
         else
             EXPECT_NE(bytes.find("\xC3\x84"), std::string::npos) << "UTF-8 in the file";
     }
     EXPECT_EQ(OutFiles().size(), 3u);
     view_.folder = OutFolder() + "missing" + Separator();
+    view_.output = "before";
     model.ExportSheetIndex(TIndexFormat::Csv);
+    EXPECT_EQ(view_.output, "before") << "nothing written, nothing said to be";
     ASSERT_EQ(view_.messages.size(), 1u);
     EXPECT_EQ(view_.messages[0].second.rfind("Cannot create file \"", 0), 0u);
 }
@@ -816,7 +828,9 @@ TEST_F(WindowModelTest, ExportSheetIndexFromThePictureWindow) {
     EXPECT_EQ(ReadBytes(DefinitionPath()), view_.editor);
     ASSERT_EQ(OutFiles(), std::vector<std::string>{"B_Index_080314090507.csv"});
     const std::string bytes = ReadBytes(dir_ / "out" / "B_Index_080314090507.csv");
-    EXPECT_EQ(view_.output, bytes);
+    EXPECT_EQ(view_.output, "Sheet index of [B] written to \"" +
+                                Cp1252Path(OutFolder() + "B_Index_080314090507.csv") +
+                                "\"\r\nFormat: CSV table (.csv)\r\n" + bytes);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 1 + 3 * 2) << bytes;
 }
 

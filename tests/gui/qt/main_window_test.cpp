@@ -1164,7 +1164,8 @@ private slots:
     }
 
     // "Export sheet index..." asks for the format, writes the index into the folder box's
-    // folder and shows it in the memo; declining writes nothing.
+    // folder and shows it in the memo under the lines that say where and in which format;
+    // declining writes nothing.
     void memoMenuExportsTheSheetIndex() {
         auto window = OpenWindow();
         TMainWindow& w = *window;
@@ -1189,7 +1190,11 @@ private slots:
         exportIndex();
         const QString file = OutFolder() + u"R-Test-1200_Index_080314090507.csv"_s;
         QVERIFY(QFile::exists(file));
-        QVERIFY(w.OutputMemo->PlainText().startsWith(u"column,row,label,drawing,selected"_s));
+        const QString memo = w.OutputMemo->PlainText();
+        QVERIFY2(memo.startsWith(
+                     u"Sheet index of [R-Test-1:200] written to \"%1\"\n"
+                     u"Format: CSV table (.csv)\ncolumn,row,label,drawing,selected"_s.arg(file)),
+                 qPrintable(memo.left(300)));
         QCOMPARE(ReadBytes(file).count('\n'), 64);
         QVERIFY2(reports_.empty(), qPrintable(ReportTexts().join(u'\n')));
     }
@@ -1221,7 +1226,9 @@ private slots:
                  ReadBytes(DefinitionPath()).constData());
         const QString file = OutFolder() + u"A_Index_080314090507.csv"_s;
         QCOMPARE(FileLines(ReadBytes(file)).size(), 1 + 3 * 2);
-        QVERIFY(w.OutputMemo->PlainText().startsWith(u"column,row,label,drawing,selected"_s));
+        QVERIFY(w.OutputMemo->PlainText().startsWith(
+            u"Sheet index of [A] written to \"%1\"\nFormat: CSV table (.csv)\ncolumn,row,"_s.arg(
+                file)));
     }
 
     // Shift+F10 opens the memo's menu with its first item active, so Return previews; its

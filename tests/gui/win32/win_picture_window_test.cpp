@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Paths.h"
 #include "gui/win32/DefinitionEditor.h"
 #include "gui/win32/MainWindow.h"
 #include "gui/win32/PictureWindow.h"
@@ -268,7 +269,10 @@ TEST_F(PictureWindowTest, ItsMenuExportsTheSheetIndex) {
     std::ifstream in(out / "R-Test-1200_Index_080314090507.csv", std::ios::binary);
     const std::string csv((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 3 * 9) << "three columns of nine";
-    EXPECT_EQ(window.OutputMemoControl()->Lines().Text(), csv);
+    EXPECT_EQ(window.OutputMemoControl()->Lines().Text(),
+              "Sheet index of [R-Test-1:200] written to \"" +
+                  Cp1252Path(NativePathOf(out / "R-Test-1200_Index_080314090507.csv")) +
+                  "\"\r\nFormat: CSV table (.csv)\r\n" + csv);
     std::ifstream saved(dir_ / "morvelin.ini", std::ios::binary);
     const std::string definitions((std::istreambuf_iterator<char>(saved)),
                                   std::istreambuf_iterator<char>());
