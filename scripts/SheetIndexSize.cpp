@@ -341,8 +341,8 @@ std::uint64_t SheetIndexBytes(const TSheetDefinition& def, TIndexFormat format) 
                 DxfTextSizes(def, width, ys.spans[r].high - ys.spans[r].low, labelLength, name);
             const std::uint64_t text = kDxfText + labelLayer.size() + 2 * xs.middleWidths[c];
             if (labelLength > 0)
-                bytes += text + DxfWrittenBytes(labelLength, labelsCoded) +
-                         2 * ys.middleWidths[r] + NumberWidth(sizes.label);
+                bytes += text + DxfWrittenBytes(labelLength, labelsCoded) + 2 * ys.middleWidths[r] +
+                         NumberWidth(sizes.label);
             if (name > 0)
                 bytes += text + DxfWrittenBytes(name, namesCoded) +
                          2 * NumberWidth(ys.middles[r] - sizes.label / 2 - sizes.name) +
