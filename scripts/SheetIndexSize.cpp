@@ -255,16 +255,17 @@ void Refuse(std::uint64_t bytes) {
 }
 
 // DXF writes a caret as "^ " and each percent sign of a run of them as "%%%", so that a
-// CAD program shows them as such (SheetIndexDxf.cpp): a text that may hold either takes up
-// to three bytes a character, and at most 255 in all, since a longer one is refused.
-bool MayHoldDxfCodes(std::string_view text) {
-    return text.find_first_of("^%") != std::string_view::npos;
+// CAD program shows them as such (SheetIndexDxf.cpp): each caret or percent sign a text
+// may hold adds at most two bytes, and no text is written longer than 255, since a longer
+// one is refused.
+std::uint64_t CaretsAndPercents(std::string_view text) {
+    return static_cast<std::uint64_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return c == '^' || c == '%'; }));
 }
-std::uint64_t DxfWrittenBytes(std::uint64_t bytes, bool coded) {
-    if (!coded || bytes > 255) return bytes;
-    return std::min<std::uint64_t>(3 * bytes, 255);
+std::uint64_t DxfWrittenBytes(std::uint64_t bytes, std::uint64_t coded) {
+    if (coded == 0 || bytes > 255) return bytes;
+    return std::min<std::uint64_t>(AddCounts(bytes, MulCounts(2, coded)), 255);
 }
-
 } // namespace
 
 std::uint64_t SheetIndexBytes(const TSheetDefinition& def, TIndexFormat format) {
@@ -323,13 +324,20 @@ std::uint64_t SheetIndexBytes(const TSheetDefinition& def, TIndexFormat format) 
     // Each DXF text: its group codes and layer, its text, its point twice (x and y) and
     // its height, which depend on the cell and the lengths of its texts.
     std::vector<std::uint64_t> nameBytes; // by label length
-    const bool labelsCoded =
-        MayHoldDxfCodes(def.PrefixC) || MayHoldDxfCodes(def.Xl) || MayHoldDxfCodes(def.Yl);
-    // A format's own percent signs are directives, but for "%%", which writes one.
-    const bool namesCoded = labelsCoded || MayHoldDxfCodes(def.DwgPrefix) ||
-                            MayHoldDxfCodes(def.DwgSuffix) ||
-                            def.DwgFormat.find_first_of('^') != std::string::npos ||
-                            def.DwgFormat.find("%%") != std::string::npos;
+    // How many carets and percent signs a label, and a drawing name, may hold: the label's
+    // parts at their longest when their list holds any, and a name's label once for each
+    // directive of its format that may write it.
+    const auto longest = [](const std::vector<std::uint32_t>& parts) {
+        return parts.empty() ? 0u : *std::max_element(parts.begin(), parts.end());
+    };
+    const std::uint64_t labelCoded = CaretsAndPercents(def.PrefixC) +
+                                     (CaretsAndPercents(def.Xl) ? longest(columnBytes) : 0) +
+                                     (CaretsAndPercents(def.Yl) ? longest(rowBytes) : 0);
+    const std::uint64_t formatted = def.DwgFormat.empty() ? 1 : CaretsAndPercents(def.DwgFormat);
+    const std::uint64_t nameCoded =
+        AddCounts(MulCounts(labelCoded, formatted), CaretsAndPercents(def.DwgPrefix) +
+                                                        CaretsAndPercents(def.DwgSuffix) +
+                                                        CaretsAndPercents(def.DwgFormat));
     for (std::uint64_t c = 0; c < columns; ++c) {
         const double width = xs.spans[c].high - xs.spans[c].low;
         for (std::uint64_t r = 0; r < rows; ++r) {
@@ -341,10 +349,10 @@ std::uint64_t SheetIndexBytes(const TSheetDefinition& def, TIndexFormat format) 
                 DxfTextSizes(def, width, ys.spans[r].high - ys.spans[r].low, labelLength, name);
             const std::uint64_t text = kDxfText + labelLayer.size() + 2 * xs.middleWidths[c];
             if (labelLength > 0)
-                bytes += text + DxfWrittenBytes(labelLength, labelsCoded) + 2 * ys.middleWidths[r] +
+                bytes += text + DxfWrittenBytes(labelLength, labelCoded) + 2 * ys.middleWidths[r] +
                          NumberWidth(sizes.label);
             if (name > 0)
-                bytes += text + DxfWrittenBytes(name, namesCoded) +
+                bytes += text + DxfWrittenBytes(name, nameCoded) +
                          2 * NumberWidth(ys.middles[r] - sizes.label / 2 - sizes.name) +
                          NumberWidth(sizes.name);
         }

@@ -369,7 +369,6 @@ void TWindowModel::Produce(bool plots, const TMake& make, bool utf8, const TShow
         // The memo shares the file's bytes: outputs run to hundreds of megabytes.
         const auto made = std::make_shared<const TScriptOutput>(std::move(*output));
         const std::shared_ptr<const std::string> text(made, &made->text);
-        std::shared_ptr<const std::string> memo;
         std::shared_ptr<std::string> held; // the memo kept for its lead lines
         const std::string written = WriteOutput(*made, [&](const std::string& shownText) {
             if (lead) {
