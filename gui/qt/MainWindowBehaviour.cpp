@@ -43,8 +43,11 @@ TMainWindow::TMainWindow(TWindowConfig config, QWidget* parent)
 }
 
 TMainWindow::~TMainWindow() {
-    // Children are destroyed after this body; their focus changes must not reach us.
+    // Children are destroyed after this body; their focus changes and the editor's
+    // repaints (a focus leaving it repaints it) must not reach us.
     QObject::disconnect(focusConnection_);
+    Editor->disconnect(this);
+    Editor->viewport()->removeEventFilter(this);
     model_.WindowClosed();
     // Before the model it draws from goes.
     model_.AttachPicture(nullptr);
