@@ -196,7 +196,10 @@ void WriteDxfIndex(TLineList& list, const TIndexContext& context) {
     dxf.Point(10, xs.high, ys.high);
     dxf.Text(0, "ENDSEC");
 
-    const auto [outlineLayer, labelLayer] = DxfIndexLayers(def);
+    // Named copies, not a structured binding: the cell lambda below captures them.
+    const std::pair<std::string, std::string> layers = DxfIndexLayers(def);
+    const std::string& outlineLayer = layers.first;
+    const std::string& labelLayer = layers.second;
     dxf.Begin("SECTION", "TABLES");
     dxf.Begin("TABLE", "LTYPE", "1");
     dxf.Begin("LTYPE", "CONTINUOUS", "0");
