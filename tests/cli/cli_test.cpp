@@ -325,7 +325,12 @@ TEST_F(CliTest, SectionNamesWindows1252CannotHoldAreBadUsage) {
     const std::string defs =
         WriteDefinitions("[?]\r\nXn=1\r\n[\xC4rende]\r\nXn=2\r\n[A?B]\r\nXn=3\r\n");
     const std::string cyrillic = "\xD0\xAE"; // U+042E
+#ifdef _WIN32
+    // Windows's terminal text is Windows-1252 too: the name itself cannot be shown there.
+    const std::string shown = "\" holds characters that Windows-1252 cannot hold";
+#else
     const std::string shown = "\"" + cyrillic + "\" holds characters that Windows-1252 cannot hold";
+#endif
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"grid", "--section", cyrillic, "--stdout"},
           {"index", "--format", "csv", "--section", cyrillic, "--stdout"},
