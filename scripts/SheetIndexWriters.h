@@ -45,12 +45,6 @@ TDxfTextSizes DxfTextSizes(const TSheetDefinition& def, double width, double hei
 void AppendExactNumber(std::string& out, double value);
 // The same, as a piece of the current item.
 void AddExactNumber(TLineList& list, double value);
-// The shortest text that reads back as exactly `value`, without exponent, so that any
-// reader takes it as the number the scripts use ("1650", "62.5", "-0.1"); zero has no
-// sign. `value` is finite.
-void AppendExactNumber(std::string& out, double value);
-// The same, as a piece of the current item.
-void AddExactNumber(TLineList& list, double value);
 // The fields of a cell in the table and the map layer, in this order, by these names.
 inline constexpr std::string_view IndexFields[9] = {
     "column", "row", "label", "drawing", "selected", "xmin", "ymin", "xmax", "ymax"};
