@@ -35,3 +35,27 @@ TTextPlace PlaceAt(const TOutputLines& lines, const TCharAdvances<T>& advances,
     place.column = advances.ColumnAt(lines.Line(place.line), x);
     return place;
 }
+
+// Where a memo scrolls to show a place: the first line in view and how far the text is
+// scrolled to the right. `placeX` is the place's x from the text's left edge (scrolled
+// away part included), `page` the lines in view, `viewWidth` the view's width with a
+// margin of `margin` on either side. The view moves only as far as needed; the front end
+// keeps it within the scroll range.
+struct TMemoScroll {
+    std::size_t firstLine = 0;
+    long long x = 0;
+    bool operator==(const TMemoScroll&) const = default;
+};
+inline TMemoScroll ScrolledToShow(TMemoScroll view, TTextPlace place, long long placeX,
+                                  std::size_t page, long long viewWidth, long long margin) {
+    if (place.line < view.firstLine)
+        view.firstLine = place.line;
+    else if (place.line >= view.firstLine + page)
+        view.firstLine = place.line - page + 1;
+    const long long shownAt = margin + placeX - view.x;
+    if (shownAt < margin)
+        view.x = placeX;
+    else if (shownAt + 1 > viewWidth - margin) // the caret is one pixel wide
+        view.x += shownAt + 1 - viewWidth + margin;
+    return view;
+}

@@ -324,12 +324,37 @@ void TPictureModel::Resized(TViewSize view) {
     view_.Invalidate();
 }
 
+void TPictureModel::ButtonPressed(TPointerButton button, TPoint at) {
+    if (dragging_ || button == TPointerButton::Right) return;
+    dragging_ = button;
+    dragFrom_ = at;
+}
+
+void TPictureModel::ButtonReleased(TPointerButton button, TPoint at) {
+    if (dragging_ != button) return;
+    dragging_.reset();
+    const bool onCanvas = at.x >= 0 && at.y >= 0 && at.x < size_.width && at.y < size_.height;
+    if (!onCanvas) PointerLeft();
+}
+
+void TPictureModel::DragCancelled() {
+    dragging_.reset();
+}
+
 void TPictureModel::PointerMoved(TPoint at) {
     pointer_ = at;
+    if (dragging_) {
+        const TPoint from = std::exchange(dragFrom_, at);
+        if (Scene() && (at.x != from.x || at.y != from.y)) {
+            Dragged(at.x - from.x, at.y - from.y); // tells the pointer's place too
+            return;
+        }
+    }
     UpdatePointerText();
 }
 
 void TPictureModel::PointerLeft() {
+    if (dragging_) return;
     pointer_.reset();
     UpdatePointerText();
 }

@@ -69,10 +69,10 @@ public:
     // A radio item of the menu.
     void KindChosen(TOutputKindId kind);
     void MenuCommand(const TPictureMenuItem& item);
-    // Writes the picture shown as SVG to the preview file and has the system open it
-    // (the browser), reported in the main window's memo. The SVG is made and written on
-    // the worker, from the scene shown; the window's thread only asks for it and, once
-    // written, opens it. Without a picture shown, the error box says why.
+    // Writes the picture on the canvas as SVG to the preview file and has the system open
+    // it (the browser), reported in the main window's memo. The SVG is made and written on
+    // the worker, from the canvas' scene; the window's thread only asks for it and, once
+    // written, opens it. While the canvas holds a message instead, the error box says why.
     void OpenSvgInBrowser();
 
     // The canvas is painted.
@@ -82,11 +82,21 @@ public:
     void WheelTurned(TPoint at, double steps);
     // The pointer dragged the picture by (dx, dy) view units.
     void Dragged(double dx, double dy);
+    // A button went down on the canvas at `at` (view units): the left and the middle
+    // button drag the picture (the middle one as in CAD programs), which then follows the
+    // pointer, also outside the canvas, until that button comes up or the front end loses
+    // the pointer (DragCancelled).
+    void ButtonPressed(TPointerButton button, TPoint at);
+    void ButtonReleased(TPointerButton button, TPoint at);
+    void DragCancelled();
+    bool Dragging() const { return dragging_.has_value(); }
     // Home: the whole picture, fitted.
     void HomePressed();
     // The canvas got a new size: the picture's centre stays at the centre.
     void Resized(TViewSize view);
-    // The pointer moved over the canvas (view units) or left it.
+    // The pointer moved over the canvas (view units; during a drag, also outside it) or
+    // left it. Leaving during a drag keeps the pointer's coordinates shown: it is still
+    // dragging the picture. A drag ending outside the canvas counts as leaving it.
     void PointerMoved(TPoint at);
     void PointerLeft();
 
@@ -95,10 +105,10 @@ public:
     void SetPlace(TWindowPlace place);
 
     TOutputKindId Kind() const { return kind_; }
-    // What is shown: a scene (null while none is) and its view.
+    // What the canvas draws: a scene (null while it holds a message) and its view.
     const TPictureScene* Scene() const { return shown_ ? shown_->scene.get() : nullptr; }
     const TViewTransform& Transform() const { return transform_; }
-    // The text shown instead of a picture; empty when a picture is shown.
+    // The text on the canvas instead of a picture; empty when it draws a scene.
     const std::string& Message() const { return message_; }
     const TFootText& FootText() const { return foot_; }
     // Builds started, or an SVG asked for, and not yet delivered (for tests waiting on
@@ -123,7 +133,7 @@ private:
         std::string findings;
     };
 
-    // The SVG of a picture shown, for the browser, and what became of it.
+    // The SVG of the canvas' picture, for the browser, and what became of it.
     struct TSvgJob {
         std::shared_ptr<const TResult> shown;
         std::string file; // native path
@@ -160,7 +170,9 @@ private:
     // user zooms or pans.
     bool fitted_ = true;
     std::optional<TPoint> pointer_;
-    std::string shownSection_;
+    // The button dragging the picture and where the pointer was, while one drags.
+    std::optional<TPointerButton> dragging_;
+    TPoint dragFrom_;
 
     // The worker: the newest job waiting, the cancel flag of the one running.
     std::uint64_t generation_ = 0; // UI thread only

@@ -18,7 +18,10 @@ struct TWindowPlace {
     bool operator==(const TWindowPlace&) const = default;
 };
 
-// The foot bar's three parts.
+// The pointer's buttons the canvas tells apart.
+enum class TPointerButton { Left, Middle, Right };
+
+// The foot bar's three parts (PictureFootBar.h: their order).
 struct TFootText {
     std::string findings; // the check's findings for the section shown, in the editor's words
     std::string pointer;  // the pointer's drawing coordinates; empty when it is off the canvas

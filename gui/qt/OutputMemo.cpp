@@ -38,7 +38,7 @@ QFont TOutputMemo::DrawFont() const {
 }
 
 void TOutputMemo::MeasureContentWidth() {
-    contentWidth_ = static_cast<int>(::ContentWidth(lines_, advances_));
+    contentWidth_ = static_cast<int>(::ContentWidth(Lines(), advances_));
 }
 
 void TOutputMemo::MeasureCharacters() {
@@ -51,8 +51,7 @@ void TOutputMemo::MeasureCharacters() {
 }
 
 void TOutputMemo::SetText(std::shared_ptr<const std::string> text) {
-    lines_ = TOutputLines(std::move(text));
-    anchor_ = caret_ = {};
+    text_.SetText(std::move(text));
     MeasureContentWidth();
     UpdateScrollBars();
     verticalScrollBar()->setValue(0);
@@ -61,21 +60,20 @@ void TOutputMemo::SetText(std::shared_ptr<const std::string> text) {
 }
 
 QString TOutputMemo::PlainText() const {
-    return FromCp1252(lines_.Between({}, lines_.End(), "\n"));
+    return FromCp1252(Lines().Between({}, Lines().End(), "\n"));
 }
 
 QString TOutputMemo::SelectedText() const {
-    return FromCp1252(lines_.Between(anchor_, caret_, "\n"));
+    return FromCp1252(text_.SelectedText("\n"));
 }
 
 void TOutputMemo::SelectAll() {
-    anchor_ = {};
-    caret_ = lines_.End();
+    text_.SelectAll();
     viewport()->update();
 }
 
 void TOutputMemo::Copy() const {
-    if (anchor_ != caret_) QApplication::clipboard()->setText(SelectedText());
+    if (text_.HasSelection()) QApplication::clipboard()->setText(SelectedText());
 }
 
 int TOutputMemo::LineHeight() const {
@@ -95,7 +93,7 @@ std::size_t TOutputMemo::VisibleLineCount() const {
 }
 
 void TOutputMemo::UpdateScrollBars() {
-    const std::size_t lines = lines_.LineCount();
+    const std::size_t lines = Lines().LineCount();
     const std::size_t page = VisibleLineCount();
     const std::size_t last = lines > page ? lines - page : 0;
     verticalScrollBar()->setRange(0, static_cast<int>(std::min<std::size_t>(last, INT_MAX)));
@@ -108,7 +106,7 @@ void TOutputMemo::UpdateScrollBars() {
 }
 
 int TOutputMemo::XOf(std::size_t line, std::size_t column) const {
-    return Margin() + static_cast<int>(advances_.Width(lines_.Line(line).substr(0, column))) -
+    return Margin() + static_cast<int>(advances_.Width(Lines().Line(line).substr(0, column))) -
            horizontalScrollBar()->value();
 }
 
@@ -118,17 +116,17 @@ void TOutputMemo::paintEvent(QPaintEvent*) {
     const QFontMetricsF metrics(DrawFont());
     const int height = LineHeight();
     const std::size_t first = FirstVisibleLine();
-    const std::size_t end = std::min(lines_.LineCount(), first + VisibleLineCount() + 1);
+    const std::size_t end = std::min(Lines().LineCount(), first + VisibleLineCount() + 1);
     const QPalette& pal = palette();
     const qreal scroll = horizontalScrollBar()->value();
     const qreal viewWidth = viewport()->width();
     for (std::size_t line = first; line < end; ++line) {
         const qreal top = Margin() / 2 + static_cast<qreal>(line - first) * height;
-        const std::string_view text = lines_.Line(line);
+        const std::string_view text = Lines().Line(line);
         // Only the characters in view are drawn.
         const auto run = advances_.InView(text, Margin() - scroll, viewWidth);
         // The selected part of this line, if any, on the highlight colour.
-        const auto span = lines_.Selected(line, anchor_, caret_);
+        const auto span = Lines().Selected(line, text_.Anchor(), text_.Caret());
         if (span) {
             const qreal left = Margin() - scroll + advances_.Width(text.substr(0, span->from));
             qreal right = Margin() - scroll + advances_.Width(text.substr(0, span->to));
@@ -152,9 +150,9 @@ void TOutputMemo::paintEvent(QPaintEvent*) {
         draw(span->from, span->to, pal.color(QPalette::HighlightedText));
         draw(span->to, text.size(), pal.color(QPalette::Text));
     }
-    if (hasFocus() && caret_.line >= first && caret_.line < end) {
-        const int top = Margin() / 2 + static_cast<int>(caret_.line - first) * height;
-        painter.fillRect(QRect(XOf(caret_.line, caret_.column), top, 1, height),
+    if (hasFocus() && text_.Caret().line >= first && text_.Caret().line < end) {
+        const int top = Margin() / 2 + static_cast<int>(text_.Caret().line - first) * height;
+        painter.fillRect(QRect(XOf(text_.Caret().line, text_.Caret().column), top, 1, height),
                          pal.color(QPalette::Text));
     }
 }
@@ -184,81 +182,96 @@ void TOutputMemo::focusOutEvent(QFocusEvent* event) {
 }
 
 void TOutputMemo::EnsureVisible(TTextPlace place) {
-    const std::size_t first = FirstVisibleLine();
-    const std::size_t page = VisibleLineCount();
-    if (place.line < first)
-        verticalScrollBar()->setValue(static_cast<int>(place.line));
-    else if (place.line >= first + page)
-        verticalScrollBar()->setValue(static_cast<int>(place.line - page + 1));
-    const int x = XOf(place.line, place.column);
-    if (x < Margin())
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + x - Margin());
-    else if (x + 1 > viewport()->width() - Margin()) // the caret is one pixel wide
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + x + 1 -
-                                        viewport()->width() + Margin());
+    const auto placeX =
+        static_cast<int>(advances_.Width(Lines().Line(place.line).substr(0, place.column)));
+    const TMemoScroll view =
+        ScrolledToShow({FirstVisibleLine(), horizontalScrollBar()->value()}, place, placeX,
+                       VisibleLineCount(), viewport()->width(), Margin());
+    verticalScrollBar()->setValue(static_cast<int>(std::min<std::size_t>(view.firstLine, INT_MAX)));
+    horizontalScrollBar()->setValue(static_cast<int>(std::clamp<long long>(view.x, 0, INT_MAX)));
 }
 
 void TOutputMemo::MoveCaret(TTextPlace place, bool keepAnchor) {
-    caret_ = lines_.Clamp(place);
-    if (!keepAnchor) anchor_ = caret_;
-    EnsureVisible(caret_);
+    text_.MoveCaret(place, keepAnchor);
+    CaretMoved();
+}
+
+void TOutputMemo::CaretMoved() {
+    EnsureVisible(text_.Caret());
     viewport()->update();
 }
 
 void TOutputMemo::keyPressEvent(QKeyEvent* event) {
-    if (event == QKeySequence::SelectAll) {
-        SelectAll();
+    TMemoKey key;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        key = TMemoKey::Up;
+        break;
+    case Qt::Key_Down:
+        key = TMemoKey::Down;
+        break;
+    case Qt::Key_PageUp:
+        key = TMemoKey::PageUp;
+        break;
+    case Qt::Key_PageDown:
+        key = TMemoKey::PageDown;
+        break;
+    case Qt::Key_Left:
+        key = TMemoKey::Left;
+        break;
+    case Qt::Key_Right:
+        key = TMemoKey::Right;
+        break;
+    case Qt::Key_Home:
+        key = TMemoKey::Home;
+        break;
+    case Qt::Key_End:
+        key = TMemoKey::End;
+        break;
+    case Qt::Key_A:
+        key = TMemoKey::A;
+        break;
+    case Qt::Key_C:
+        key = TMemoKey::C;
+        break;
+    case Qt::Key_Insert:
+        key = TMemoKey::Insert;
+        break;
+    case Qt::Key_F10:
+        key = TMemoKey::F10;
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
         return;
     }
-    if (event == QKeySequence::Copy) {
+    const Qt::KeyboardModifiers held = event->modifiers();
+    switch (text_.KeyPressed(key, held & Qt::ShiftModifier, held & Qt::ControlModifier,
+                             VisibleLineCount())) {
+    case TMemoKeyOutcome::NotMine:
+        // Typing changes nothing here; Tab and the rest go on to the window.
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    case TMemoKeyOutcome::CaretMoved:
+        CaretMoved();
+        return;
+    case TMemoKeyOutcome::SelectedAll:
+        viewport()->update();
+        return;
+    case TMemoKeyOutcome::Copy:
         Copy();
         return;
-    }
-    // Shift+F10 opens the context menu from the keyboard, at the view's corner.
-    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+    case TMemoKeyOutcome::ContextMenu: {
+        // At the view's corner.
         QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(0, 0),
                                viewport()->mapToGlobal(QPoint(0, 0)));
         contextMenuEvent(&menu);
         return;
     }
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    TCaretMove move;
-    switch (event->key()) {
-    case Qt::Key_Up:
-        move = TCaretMove::LineUp;
-        break;
-    case Qt::Key_Down:
-        move = TCaretMove::LineDown;
-        break;
-    case Qt::Key_PageUp:
-        move = TCaretMove::PageUp;
-        break;
-    case Qt::Key_PageDown:
-        move = TCaretMove::PageDown;
-        break;
-    case Qt::Key_Left:
-        move = TCaretMove::Left;
-        break;
-    case Qt::Key_Right:
-        move = TCaretMove::Right;
-        break;
-    case Qt::Key_Home:
-        move = ctrl ? TCaretMove::TextStart : TCaretMove::LineStart;
-        break;
-    case Qt::Key_End:
-        move = ctrl ? TCaretMove::TextEnd : TCaretMove::LineEnd;
-        break;
-    default:
-        // Typing changes nothing here; Tab and the rest go on to the window.
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
     }
-    MoveCaret(lines_.Moved(caret_, move, VisibleLineCount()), shift);
 }
 
 TTextPlace TOutputMemo::PlaceAt(const QPoint& point) const {
-    return ::PlaceAt(lines_, advances_, FirstVisibleLine(), LineHeight(), point.y() - Margin() / 2,
+    return ::PlaceAt(Lines(), advances_, FirstVisibleLine(), LineHeight(), point.y() - Margin() / 2,
                      qreal(point.x() - Margin() + horizontalScrollBar()->value()));
 }
 
@@ -288,7 +301,7 @@ void TOutputMemo::contextMenuEvent(QContextMenuEvent* event) {
         }
         QAction* action = menu.addAction(FromCp1252(item.caption), this,
                                          [this, command = *item.command] { Run(command); });
-        action->setEnabled(!item.needsSelection || anchor_ != caret_);
+        action->setEnabled(text_.Enabled(item));
         if (first == nullptr) first = action;
     }
     menu.setActiveAction(first);

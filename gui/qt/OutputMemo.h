@@ -13,6 +13,7 @@
 #include "window/OutputLines.h"
 #include "window/OutputMemoMenu.h"
 #include "window/OutputMemoPlaces.h"
+#include "window/OutputMemoText.h"
 
 class TOutputMemo : public QAbstractScrollArea {
     Q_OBJECT
@@ -22,7 +23,7 @@ public:
 
     // Shows the lines of `text` (Windows-1252, lines ended by CR LF), from the top.
     void SetText(std::shared_ptr<const std::string> text);
-    const TOutputLines& Lines() const { return lines_; }
+    const TOutputLines& Lines() const { return text_.Lines(); }
     // The whole text as shown, lines joined by "\n".
     QString PlainText() const;
 
@@ -30,7 +31,7 @@ public:
     QString SelectedText() const;
     void SelectAll();
     void Copy() const;
-    TTextPlace Caret() const { return caret_; }
+    TTextPlace Caret() const { return text_.Caret(); }
     // The first line in view, and how many lines fit the view.
     std::size_t FirstVisibleLine() const;
     std::size_t VisibleLineCount() const;
@@ -65,6 +66,8 @@ private:
     int Margin() const;
     void UpdateScrollBars();
     void MoveCaret(TTextPlace place, bool keepAnchor);
+    // The caret moved: scrolled into view and drawn.
+    void CaretMoved();
     // A command of the context menu.
     void Run(TMemoCommand command);
     void EnsureVisible(TTextPlace place);
@@ -72,7 +75,6 @@ private:
     int XOf(std::size_t line, std::size_t column) const;
 
     TCharAdvances<qreal> advances_;
-    TOutputLines lines_;
-    TTextPlace anchor_, caret_;
+    TOutputMemoText text_;
     int contentWidth_ = 0;
 };

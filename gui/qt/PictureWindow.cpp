@@ -21,9 +21,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The size of a picture window the settings have not placed, beside the main window.
-constexpr int DefaultWidth = 800, DefaultHeight = 600, MinimumWidth = 300, GapToMainWindow = 8;
-
 // A label that shortens its text with "..." to the room it has, so that the findings
 // leave the pointer's parts of the foot bar alone; the whole text is its hint.
 class TElidedLabel : public QLabel {
@@ -43,6 +40,23 @@ protected:
 
 TPoint PointOf(const QPointF& p) {
     return {p.x(), p.y()};
+}
+
+TScreenRect ScreenRectOf(const QRect& rect) {
+    return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+std::optional<TPointerButton> ButtonOf(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return TPointerButton::Left;
+    case Qt::MiddleButton:
+        return TPointerButton::Middle;
+    case Qt::RightButton:
+        return TPointerButton::Right;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -68,32 +82,28 @@ void TPictureCanvas::paintEvent(QPaintEvent*) {
 }
 
 void TPictureCanvas::wheelEvent(QWheelEvent* event) {
-    wheelSteps_ += event->angleDelta().y() / 120.0;
     // A notch is 120; finer wheels send parts of it, which zoom as they come.
-    if (wheelSteps_ != 0) window_.Model().WheelTurned(PointOf(event->position()), wheelSteps_);
-    wheelSteps_ = 0;
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps != 0) window_.Model().WheelTurned(PointOf(event->position()), steps);
     event->accept();
 }
 
 void TPictureCanvas::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton) {
-        dragFrom_ = event->position();
-        setCursor(Qt::ClosedHandCursor);
-    }
+    const std::optional<TPointerButton> button = ButtonOf(event->button());
+    if (!button) return;
+    window_.Model().ButtonPressed(*button, PointOf(event->position()));
+    if (window_.Model().Dragging()) setCursor(Qt::ClosedHandCursor);
 }
 
 void TPictureCanvas::mouseMoveEvent(QMouseEvent* event) {
-    const QPointF at = event->position();
-    if (dragFrom_) {
-        window_.Model().Dragged(at.x() - dragFrom_->x(), at.y() - dragFrom_->y());
-        dragFrom_ = at;
-    }
-    window_.Model().PointerMoved(PointOf(at));
+    window_.Model().PointerMoved(PointOf(event->position()));
 }
 
-void TPictureCanvas::mouseReleaseEvent(QMouseEvent*) {
-    dragFrom_.reset();
-    setCursor(Qt::CrossCursor);
+void TPictureCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    const std::optional<TPointerButton> button = ButtonOf(event->button());
+    if (!button) return;
+    window_.Model().ButtonReleased(*button, PointOf(event->position()));
+    if (!window_.Model().Dragging()) setCursor(Qt::CrossCursor);
 }
 
 void TPictureCanvas::leaveEvent(QEvent*) {
@@ -119,19 +129,18 @@ TPictureWindow::TPictureWindow(TPictureHost& host, TPictureEnvironment environme
     setObjectName(u"PictureWindow"_s);
     Canvas = new TPictureCanvas(*this);
     setCentralWidget(Canvas);
-    Findings = new TElidedLabel(this);
     Pointer = new QLabel(this);
     Cell = new QLabel(this);
-    Findings->setTextFormat(Qt::PlainText);
-    Pointer->setTextFormat(Qt::PlainText);
-    Cell->setTextFormat(Qt::PlainText);
-    // The findings take the room left; long ones are cut, and told whole on hovering.
-    statusBar()->addWidget(Findings, 1);
-    statusBar()->addPermanentWidget(Cell);
-    statusBar()->addPermanentWidget(Pointer);
+    Findings = new TElidedLabel(this);
+    for (const TFootPart part : FootBarParts) {
+        QLabel* label = FootLabel(part);
+        label->setTextFormat(Qt::PlainText);
+        // The findings take the room left; long ones are cut, and told whole on hovering.
+        statusBar()->addWidget(label, part == TFootPart::Findings ? 1 : 0);
+    }
     redrawTimer_ = new QTimer(this);
     redrawTimer_->setSingleShot(true);
-    resize(DefaultWidth, DefaultHeight);
+    resize(PictureDefaultWidth, PictureDefaultHeight);
     model_ = std::make_unique<TPictureModel>(static_cast<TPictureView&>(*this), host,
                                              std::move(environment));
     connect(redrawTimer_, &QTimer::timeout, this, [this] { model_->RedrawTimerFired(); });
@@ -173,34 +182,39 @@ void TPictureWindow::BuildMenu() {
 
 QRect TPictureWindow::BesideMainWindow() const {
     const QWidget* main = parentWidget();
-    QRect place(pos(), size());
-    if (!main) return place;
-    // On the main window's right where it fits, else on its left, else on the side with
-    // more room, narrowed to it: never over the main window while the screen has room.
+    if (!main) return QRect(pos(), size());
     const QRect frame = main->frameGeometry();
     const QScreen* screen = main->screen();
-    const QRect room = screen ? screen->availableGeometry() : QRect(frame.topLeft(), place.size());
-    const int right = room.right() - frame.right() - GapToMainWindow;
-    const int left = frame.left() - room.left() - GapToMainWindow;
-    place.moveTop(frame.top());
-    if (right >= place.width() || right >= left) {
-        place.setWidth(std::max(MinimumWidth, std::min(place.width(), right)));
-        place.moveLeft(frame.right() + 1 + GapToMainWindow);
-    } else {
-        place.setWidth(std::max(MinimumWidth, std::min(place.width(), left)));
-        place.moveLeft(frame.left() - GapToMainWindow - place.width());
+    const QRect room = screen ? screen->availableGeometry() : frame;
+    const QSize frameExtra = frameGeometry().size() - size();
+    const TWindowPlace place = PictureWindowBeside(ScreenRectOf(room), ScreenRectOf(frame),
+                                                   frameExtra.width(), frameExtra.height());
+    return {place.left, place.top, place.width, place.height};
+}
+
+QLabel* TPictureWindow::FootLabel(TFootPart part) const {
+    switch (part) {
+    case TFootPart::Pointer:
+        return Pointer;
+    case TFootPart::Cell:
+        return Cell;
+    case TFootPart::Findings:
+        break;
     }
-    return place;
+    return Findings;
 }
 
 void TPictureWindow::ShowAndRaise() {
-    // A place kept from a screen that is no longer there would hide the window.
-    if (placed_ && !QGuiApplication::screenAt(QRect(pos(), size()).center())) placed_ = false;
-    if (!placed_) {
-        const QRect place = BesideMainWindow();
-        move(place.topLeft());
-        resize(place.size());
-        placed_ = true;
+    if (!isVisible()) {
+        const QWidget* main = parentWidget();
+        const bool overMain = main && main->frameGeometry().intersects(frameGeometry());
+        // A place kept from a screen that is no longer there would hide the window.
+        const bool onAScreen = QGuiApplication::screenAt(QRect(pos(), size()).center());
+        if (placement_.ShowsBeside(onAScreen, overMain)) {
+            const QRect place = BesideMainWindow();
+            move(place.topLeft());
+            resize(place.size());
+        }
     }
     if (isMinimized()) showNormal();
     show();
@@ -217,10 +231,9 @@ void TPictureWindow::SetTitle(std::string_view title) {
 }
 
 void TPictureWindow::SetFootText(const TFootText& text) {
-    Findings->setText(FromCp1252(text.findings));
-    Findings->setToolTip(FromCp1252(text.findings));
-    Pointer->setText(FromCp1252(text.pointer));
-    Cell->setText(FromCp1252(text.cell));
+    for (const TFootPart part : FootBarParts)
+        FootLabel(part)->setText(FromCp1252(FootPartText(text, part)));
+    Findings->setToolTip(Findings->text());
 }
 
 void TPictureWindow::SetMessage(std::string_view message) {
@@ -254,14 +267,14 @@ void TPictureWindow::SetBusy(bool busy) {
 }
 
 TWindowPlace TPictureWindow::Place() const {
-    const QRect place = placed_ ? QRect(pos(), size()) : BesideMainWindow();
+    const QRect place = placement_.IsPlaced() ? QRect(pos(), size()) : BesideMainWindow();
     return {place.x(), place.y(), place.width(), place.height()};
 }
 
 void TPictureWindow::SetPlace(TWindowPlace place) {
     move(place.left, place.top);
     resize(place.width, place.height);
-    placed_ = true;
+    placement_.Placed();
 }
 
 bool TPictureWindow::OpenFile(std::string_view nativePath) {

@@ -13,7 +13,9 @@
 #include <QString>
 #include <QUrl>
 
+#include "window/PictureFootBar.h"
 #include "window/PictureModel.h"
+#include "window/PicturePlacement.h"
 #include "window/PictureView.h"
 
 class QAction;
@@ -43,9 +45,6 @@ protected:
 
 private:
     TPictureWindow& window_;
-    std::optional<QPointF> dragFrom_;
-    // Whole notches of a high-resolution wheel come in parts.
-    double wheelSteps_ = 0;
 };
 
 class TPictureWindow : public QMainWindow, private TPictureView {
@@ -60,10 +59,11 @@ public:
 
     TPictureModel& Model() { return *model_; }
     TPictureCanvas* Canvas = nullptr;
-    // The foot bar's parts: the findings, the pointer's coordinates, the cell under it.
-    QLabel* Findings = nullptr;
+    // The foot bar's parts (PictureFootBar.h): the pointer's coordinates, the cell under
+    // it, the findings.
     QLabel* Pointer = nullptr;
     QLabel* Cell = nullptr;
+    QLabel* Findings = nullptr;
     // The menu's actions, in the order of PictureMenu (null for separators).
     std::vector<QAction*> MenuActions;
 
@@ -90,10 +90,10 @@ private:
     void BuildMenu();
     // Where the window goes until the settings or the user place it.
     QRect BesideMainWindow() const;
+    QLabel* FootLabel(TFootPart part) const;
 
     std::function<bool(const QUrl&)> openUrl_;
     QTimer* redrawTimer_ = nullptr;
-    // Placed by the settings or shown once: the first showing keeps that place.
-    bool placed_ = false;
+    TPicturePlacement placement_;
     std::unique_ptr<TPictureModel> model_;
 };

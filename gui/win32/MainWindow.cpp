@@ -107,10 +107,9 @@ TMainWindow::TMainWindow(TWin32WindowConfig config)
       model_(*this, settings_, std::move(config.environment)), report_(std::move(config.report)),
       openFile_(std::move(config.openFile)) {
     pictureWindow_ = std::make_unique<TPictureWindow>(
+        model_, pictureEnvironment_,
         [this](std::string_view nativePath) { return OpenFile(nativePath); });
-    picture_ = std::make_unique<TPictureModel>(*pictureWindow_, model_, pictureEnvironment_);
-    pictureWindow_->SetModel(picture_.get());
-    model_.AttachPicture(picture_.get());
+    model_.AttachPicture(&pictureWindow_->Model());
 
     HDC screen = GetDC(nullptr);
     dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
@@ -131,9 +130,9 @@ TMainWindow::TMainWindow(TWin32WindowConfig config)
 }
 
 TMainWindow::~TMainWindow() {
+    // Closing keeps the picture window's place: its model goes after that.
     if (handle_ != nullptr) DestroyWindow(handle_);
-    // The model's worker ends before the window it reports to goes.
-    picture_.reset();
+    model_.AttachPicture(nullptr);
     pictureWindow_.reset();
     for (HFONT font : fonts_)
         if (font != nullptr) DeleteObject(font);

@@ -51,7 +51,7 @@ public:
     TOutputMemo* OutputMemoControl() const { return TOutputMemo::Of(OutputMemo); }
     // The picture window beside it (hidden until F5 or the memo's preview) and its model.
     TPictureWindow& PictureWindow() { return *pictureWindow_; }
-    TPictureModel& PictureModel() { return *picture_; }
+    TPictureModel& PictureModel() { return pictureWindow_->Model(); }
 
     // The controls, in the order the window declares them.
     HWND Legend = nullptr;
@@ -119,9 +119,8 @@ private:
     TPictureEnvironment pictureEnvironment_;
     TWindowModel model_;
     // Made before the window, so that the settings read at its creation place it too;
-    // destroyed after it, whose closing keeps its place, the model before its view.
+    // destroyed after it, whose closing keeps its place. It owns its model.
     std::unique_ptr<TPictureWindow> pictureWindow_;
-    std::unique_ptr<TPictureModel> picture_;
     std::function<void(TMessageKind kind, std::string_view text)> report_;
     std::function<bool(std::string_view nativePath)> openFile_;
     // The layout's fonts: the window's and the controls' own, released with the window.

@@ -29,7 +29,7 @@ int ClampToInt(long long value) {
 bool TOutputMemo::RegisterWindowClass() {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    // CS_DBLCLKS: a double click selects the line under the mouse.
+    // CS_DBLCLKS: a double click asks for the picture (WM_LBUTTONDBLCLK).
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = &TOutputMemo::WindowProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
@@ -105,12 +105,12 @@ void TOutputMemo::MeasureFont() {
 }
 
 void TOutputMemo::MeasureContentWidth() {
-    contentWidth_ = static_cast<int>(std::min(::ContentWidth(lines_, advances_), kMaxContentWidth));
+    contentWidth_ =
+        static_cast<int>(std::min(::ContentWidth(Lines(), advances_), kMaxContentWidth));
 }
 
 void TOutputMemo::SetText(std::shared_ptr<const std::string> text) {
-    lines_ = TOutputLines(std::move(text));
-    anchor_ = caret_ = {};
+    text_.SetText(std::move(text));
     first_ = 0;
     scrollX_ = 0;
     MeasureContentWidth();
@@ -120,22 +120,21 @@ void TOutputMemo::SetText(std::shared_ptr<const std::string> text) {
 }
 
 std::string TOutputMemo::SelectedText() const {
-    return lines_.Between(anchor_, caret_, "\r\n");
+    return text_.SelectedText("\r\n");
 }
 
 void TOutputMemo::SelectAll() {
-    anchor_ = {};
-    caret_ = lines_.End();
+    text_.SelectAll();
     Redraw();
 }
 
 void TOutputMemo::Select(TTextPlace anchor, TTextPlace caret) {
-    anchor_ = lines_.Clamp(anchor);
-    MoveCaret(caret, true);
+    text_.Select(anchor, caret);
+    CaretMoved();
 }
 
 bool TOutputMemo::Copy() const {
-    if (anchor_ == caret_) return false;
+    if (!text_.HasSelection()) return false;
     const std::string text = SelectedText();
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
     if (memory == nullptr) return false;
@@ -177,7 +176,7 @@ std::size_t TOutputMemo::VisibleLineCount() const {
 }
 
 std::size_t TOutputMemo::LastFirstLine() const {
-    const std::size_t lines = lines_.LineCount(), page = VisibleLineCount();
+    const std::size_t lines = Lines().LineCount(), page = VisibleLineCount();
     return lines > page ? lines - page : 0;
 }
 
@@ -193,7 +192,7 @@ void TOutputMemo::UpdateScrollBars() {
     vertical.cbSize = sizeof vertical;
     vertical.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL; // always shown
     vertical.nMin = 0;
-    vertical.nMax = static_cast<int>(std::min<std::size_t>(lines_.LineCount(), INT_MAX) - 1);
+    vertical.nMax = static_cast<int>(std::min<std::size_t>(Lines().LineCount(), INT_MAX) - 1);
     vertical.nPage = static_cast<UINT>(VisibleLineCount());
     vertical.nPos = static_cast<int>(first_);
     SetScrollInfo(window_, SB_VERT, &vertical, TRUE);
@@ -290,88 +289,99 @@ void TOutputMemo::OnWheel(int delta, bool horizontal) {
 }
 
 long long TOutputMemo::XOf(TTextPlace place) const {
-    return margin_ + Width(lines_.Line(place.line).substr(0, place.column)) - scrollX_;
+    return margin_ + Width(Lines().Line(place.line).substr(0, place.column)) - scrollX_;
 }
 
 void TOutputMemo::PlaceCaret() const {
     if (GetFocus() != window_) return;
     const std::size_t first = first_, end = first_ + VisibleLineCount() + 1;
-    if (caret_.line < first || caret_.line >= end) {
+    const TTextPlace caret = text_.Caret();
+    if (caret.line < first || caret.line >= end) {
         SetCaretPos(-lineHeight_ * 4, -lineHeight_ * 4); // out of view
         return;
     }
-    SetCaretPos(ClampToInt(XOf(caret_)),
-                TopMargin() + static_cast<int>(caret_.line - first) * lineHeight_);
+    SetCaretPos(ClampToInt(XOf(caret)),
+                TopMargin() + static_cast<int>(caret.line - first) * lineHeight_);
 }
 
 void TOutputMemo::EnsureVisible(TTextPlace place) {
-    const std::size_t page = VisibleLineCount();
-    std::size_t first = first_;
-    if (place.line < first)
-        first = place.line;
-    else if (place.line >= first + page)
-        first = place.line - page + 1;
-    long long x = scrollX_;
-    const long long at = XOf(place);
-    if (at < margin_)
-        x += at - margin_;
-    else if (at + 1 > ClientWidth() - margin_) // the caret is one pixel wide
-        x += at + 1 - ClientWidth() + margin_;
-    ScrollTo(first, ClampToInt(x));
+    const TMemoScroll view = ScrolledToShow({first_, scrollX_}, place,
+                                            Width(Lines().Line(place.line).substr(0, place.column)),
+                                            VisibleLineCount(), ClientWidth(), margin_);
+    ScrollTo(view.firstLine, ClampToInt(view.x));
 }
 
 void TOutputMemo::MoveCaret(TTextPlace place, bool keepAnchor) {
-    caret_ = lines_.Clamp(place);
-    if (!keepAnchor) anchor_ = caret_;
-    EnsureVisible(caret_);
+    text_.MoveCaret(place, keepAnchor);
+    CaretMoved();
+}
+
+void TOutputMemo::CaretMoved() {
+    EnsureVisible(text_.Caret());
     PlaceCaret();
     Redraw();
 }
 
-void TOutputMemo::OnKey(WPARAM key) {
-    const bool shift = KeyDown(VK_SHIFT), control = KeyDown(VK_CONTROL);
-    if (control && key == 'A') {
-        SelectAll();
-        return;
-    }
-    if (control && (key == 'C' || key == VK_INSERT)) {
-        Copy();
-        return;
-    }
-    TCaretMove move;
-    switch (key) {
+bool TOutputMemo::OnKeyDown(WPARAM code) {
+    TMemoKey key;
+    switch (code) {
     case VK_UP:
-        move = TCaretMove::LineUp;
+        key = TMemoKey::Up;
         break;
     case VK_DOWN:
-        move = TCaretMove::LineDown;
+        key = TMemoKey::Down;
         break;
     case VK_PRIOR:
-        move = TCaretMove::PageUp;
+        key = TMemoKey::PageUp;
         break;
     case VK_NEXT:
-        move = TCaretMove::PageDown;
+        key = TMemoKey::PageDown;
         break;
     case VK_LEFT:
-        move = TCaretMove::Left;
+        key = TMemoKey::Left;
         break;
     case VK_RIGHT:
-        move = TCaretMove::Right;
+        key = TMemoKey::Right;
         break;
     case VK_HOME:
-        move = control ? TCaretMove::TextStart : TCaretMove::LineStart;
+        key = TMemoKey::Home;
         break;
     case VK_END:
-        move = control ? TCaretMove::TextEnd : TCaretMove::LineEnd;
+        key = TMemoKey::End;
+        break;
+    case 'A':
+        key = TMemoKey::A;
+        break;
+    case 'C':
+        key = TMemoKey::C;
+        break;
+    case VK_INSERT:
+        key = TMemoKey::Insert;
         break;
     default:
-        return;
+        // Shift+F10 comes as WM_CONTEXTMENU from the system.
+        return false;
     }
-    MoveCaret(lines_.Moved(caret_, move, VisibleLineCount()), shift);
+    switch (text_.KeyPressed(key, KeyDown(VK_SHIFT), KeyDown(VK_CONTROL), VisibleLineCount())) {
+    case TMemoKeyOutcome::NotMine:
+        return true; // a letter or Insert without Ctrl: typing changes nothing
+    case TMemoKeyOutcome::CaretMoved:
+        CaretMoved();
+        return true;
+    case TMemoKeyOutcome::SelectedAll:
+        Redraw();
+        return true;
+    case TMemoKeyOutcome::Copy:
+        Copy();
+        return true;
+    case TMemoKeyOutcome::ContextMenu:
+        break;
+    }
+    return true;
 }
 
 TTextPlace TOutputMemo::PlaceAt(POINT point) const {
-    return ::PlaceAt(lines_, advances_, first_, lineHeight_,
+    return ::PlaceAt(Lines(), advances_, first_, lineHeight_,
                      static_cast<long long>(point.y) - TopMargin(),
                      static_cast<long long>(point.x) - margin_ + scrollX_);
 }
@@ -397,16 +407,16 @@ void TOutputMemo::Paint(HDC target) const {
     FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
     SetBkMode(dc, TRANSPARENT);
 
-    const std::size_t end = std::min(lines_.LineCount(), first_ + VisibleLineCount() + 1);
+    const std::size_t end = std::min(Lines().LineCount(), first_ + VisibleLineCount() + 1);
     std::vector<wchar_t> wide;
     std::vector<INT> advances;
     for (std::size_t line = first_; line < end; ++line) {
         const int top = TopMargin() + static_cast<int>(line - first_) * lineHeight_;
-        const std::string_view text = lines_.Line(line);
+        const std::string_view text = Lines().Line(line);
         // Only the characters in view are drawn.
         const auto run = advances_.InView(text, margin_ - scrollX_, width);
         // The selected part of this line, if any, on the highlight colour.
-        const auto span = lines_.Selected(line, anchor_, caret_);
+        const auto span = Lines().Selected(line, text_.Anchor(), text_.Caret());
         if (span) {
             const long long right = XOf({line, span->to}) + (span->lineBreak ? averageWidth_ : 0);
             const RECT band{ClampToInt(std::max<long long>(XOf({line, span->from}), -1)), top,
@@ -445,21 +455,16 @@ void TOutputMemo::Paint(HDC target) const {
 }
 
 LRESULT TOutputMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto pointOf = [lParam] { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; };
     switch (message) {
     case WM_CREATE:
         UpdateScrollBars();
         return 0;
-
     case WM_SETFONT:
-        font_ = reinterpret_cast<HFONT>(wParam);
-        MeasureFont();
-        MeasureContentWidth();
-        UpdateScrollBars();
-        if (LOWORD(lParam)) Redraw();
+        OnSetFont(reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0);
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(font_);
-
     case WM_SIZE:
         UpdateScrollBars();
         PlaceCaret();
@@ -468,28 +473,16 @@ LRESULT TOutputMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
     case WM_ERASEBKGND:
         return TRUE; // WM_PAINT covers every pixel
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window_, &paint);
-        Paint(dc);
-        EndPaint(window_, &paint);
+    case WM_PAINT:
+        OnPaint();
         return 0;
-    }
     case WM_PRINTCLIENT:
         Paint(reinterpret_cast<HDC>(wParam));
         return 0;
 
-    case WM_SETFOCUS: {
-        UINT caretWidth = 1;
-        SystemParametersInfoW(SPI_GETCARETWIDTH, 0, &caretWidth, 0);
-        CreateCaret(window_, nullptr, static_cast<int>(std::max(1u, caretWidth)), lineHeight_);
-        PlaceCaret();
-        ShowCaret(window_);
-        // As an edit control tells it, so that the window counts the memo as entered.
-        SendMessageW(GetParent(window_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window_), EN_SETFOCUS),
-                     reinterpret_cast<LPARAM>(window_));
+    case WM_SETFOCUS:
+        OnSetFocus();
         return 0;
-    }
     case WM_KILLFOCUS:
         DestroyCaret();
         return 0;
@@ -497,42 +490,15 @@ LRESULT TOutputMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN:
-        switch (wParam) {
-        case VK_UP:
-        case VK_DOWN:
-        case VK_PRIOR:
-        case VK_NEXT:
-        case VK_LEFT:
-        case VK_RIGHT:
-        case VK_HOME:
-        case VK_END:
-        case 'A':
-        case 'C':
-        case VK_INSERT:
-            OnKey(wParam);
-            return 0;
-        default:
-            break; // F1 and the rest as the system handles them
-        }
+        if (OnKeyDown(wParam)) return 0;
         break;
     case WM_CHAR:
         return 0; // read-only: typing changes nothing
 
-    // The text for screen readers and other programs that ask for a window's text. An
-    // output can run to many megabytes: they get its first MaxAnsweredText characters,
-    // far more than anyone reads aloud, and the whole of it is in the written file.
     case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(std::min(lines_.Text().size(), MaxAnsweredText));
-    case WM_GETTEXT: {
-        auto* buffer = reinterpret_cast<wchar_t*>(lParam);
-        if (buffer == nullptr || wParam == 0) return 0;
-        const std::size_t count =
-            std::min({lines_.Text().size(), MaxAnsweredText, static_cast<std::size_t>(wParam) - 1});
-        for (std::size_t i = 0; i < count; ++i)
-            buffer[i] = wide_[static_cast<unsigned char>(lines_.Text()[i])];
-        buffer[count] = L'\0';
-        return static_cast<LRESULT>(count);
-    }
+        return static_cast<LRESULT>(std::min(Lines().Text().size(), MaxAnsweredText));
+    case WM_GETTEXT:
+        return OnGetText(static_cast<std::size_t>(wParam), reinterpret_cast<wchar_t*>(lParam));
 
     case WM_VSCROLL:
         OnScroll(SB_VERT, LOWORD(wParam));
@@ -548,82 +514,15 @@ LRESULT TOutputMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
 
     case WM_LBUTTONDOWN:
-        if (GetFocus() != window_) SetFocus(window_);
-        SetCapture(window_);
-        selecting_ = true;
-        MoveCaret(PlaceAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), (wParam & MK_SHIFT) != 0);
+        OnButtonDown(pointOf(), (wParam & MK_SHIFT) != 0);
         return 0;
-    case WM_LBUTTONDBLCLK:
-        // A double click asks for the picture of the script shown, as its menu does.
-        SendMessageW(GetParent(window_), WM_COMMAND,
-                     MAKEWPARAM(GetDlgCtrlID(window_), OutputMemoPreviewRequested),
-                     reinterpret_cast<LPARAM>(window_));
-        return 0;
-    case WM_CONTEXTMENU: {
-        HMENU menu = CreatePopupMenu();
-        // Item identifiers: the place in OutputMemoMenu plus one (0 is "nothing chosen").
-        for (std::size_t i = 0; i < OutputMemoMenu.size(); ++i) {
-            const TMemoMenuItem& item = OutputMemoMenu[i];
-            if (!item.command)
-                AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-            else
-                AppendMenuW(menu,
-                            MF_STRING | (item.needsSelection && anchor_ == caret_ ? MF_GRAYED : 0),
-                            i + 1, Cp1252ToWide(item.caption).c_str());
-        }
-        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (at.x == -1 && at.y == -1) { // from the keyboard: at the caret
-            at = {0, 0};
-            ClientToScreen(window_, &at);
-        }
-        // The menu's own loop takes this key first: the preview is highlighted, and
-        // Return on the menu just opened chooses it.
-        PostMessageW(window_, WM_KEYDOWN, VK_DOWN, 0);
-        const UINT chosen = static_cast<UINT>(
-            TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
-        DestroyMenu(menu);
-        if (chosen == 0 || chosen > OutputMemoMenu.size() || !OutputMemoMenu[chosen - 1].command)
-            return 0;
-        switch (*OutputMemoMenu[chosen - 1].command) {
-        case TMemoCommand::Preview:
-            SendMessageW(GetParent(window_), WM_COMMAND,
-                         MAKEWPARAM(GetDlgCtrlID(window_), OutputMemoPreviewRequested),
-                         reinterpret_cast<LPARAM>(window_));
-            break;
-        case TMemoCommand::ExportIndex:
-            SendMessageW(GetParent(window_), WM_COMMAND,
-                         MAKEWPARAM(GetDlgCtrlID(window_), OutputMemoExportIndexRequested),
-                         reinterpret_cast<LPARAM>(window_));
-            break;
-        case TMemoCommand::Copy:
-            Copy();
-            break;
-        case TMemoCommand::SelectAll:
-            SelectAll();
-            break;
-        }
-        return 0;
-    }
     case WM_MOUSEMOVE:
-        if (selecting_ && (wParam & MK_LBUTTON) != 0) {
-            const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            MoveCaret(PlaceAt(point), true);
-            // Held above or below the view, the selection goes on by itself.
-            if (point.y < 0 || point.y >= ClientHeight())
-                SetTimer(window_, kDragTimer, kDragInterval, nullptr);
-            else
-                KillTimer(window_, kDragTimer);
-        }
+        OnMouseMove(pointOf(), (wParam & MK_LBUTTON) != 0);
         return 0;
     case WM_TIMER:
-        if (wParam == kDragTimer && selecting_) {
-            POINT point{};
-            GetCursorPos(&point);
-            ScreenToClient(window_, &point);
-            MoveCaret(PlaceAt(point), true);
-            return 0;
-        }
-        break;
+        if (wParam != kDragTimer) break;
+        OnDragTimer();
+        return 0;
     case WM_LBUTTONUP:
         if (selecting_) ReleaseCapture(); // WM_CAPTURECHANGED ends the selecting
         return 0;
@@ -631,9 +530,122 @@ LRESULT TOutputMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         selecting_ = false;
         KillTimer(window_, kDragTimer);
         return 0;
+    case WM_LBUTTONDBLCLK:
+        // A double click asks for the picture of the script shown, as its menu does.
+        Notify(OutputMemoPreviewRequested);
+        return 0;
+    case WM_CONTEXTMENU:
+        OnContextMenu(pointOf());
+        return 0;
 
     default:
         break;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void TOutputMemo::Notify(WORD code) const {
+    SendMessageW(GetParent(window_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window_), code),
+                 reinterpret_cast<LPARAM>(window_));
+}
+
+void TOutputMemo::OnSetFont(HFONT font, bool redraw) {
+    font_ = font;
+    MeasureFont();
+    MeasureContentWidth();
+    UpdateScrollBars();
+    if (redraw) Redraw();
+}
+
+void TOutputMemo::OnPaint() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window_, &paint);
+    Paint(dc);
+    EndPaint(window_, &paint);
+}
+
+void TOutputMemo::OnSetFocus() {
+    UINT caretWidth = 1;
+    SystemParametersInfoW(SPI_GETCARETWIDTH, 0, &caretWidth, 0);
+    CreateCaret(window_, nullptr, static_cast<int>(std::max(1u, caretWidth)), lineHeight_);
+    PlaceCaret();
+    ShowCaret(window_);
+    // As an edit control tells it, so that the window counts the memo as entered.
+    Notify(EN_SETFOCUS);
+}
+
+// An output can run to many megabytes: askers get its first MaxAnsweredText characters,
+// far more than anyone reads aloud, and the whole of it is in the written file.
+LRESULT TOutputMemo::OnGetText(std::size_t room, wchar_t* buffer) const {
+    if (buffer == nullptr || room == 0) return 0;
+    const std::string& text = Lines().Text();
+    const std::size_t count = std::min({text.size(), MaxAnsweredText, room - 1});
+    for (std::size_t i = 0; i < count; ++i)
+        buffer[i] = wide_[static_cast<unsigned char>(text[i])];
+    buffer[count] = L'\0';
+    return static_cast<LRESULT>(count);
+}
+
+void TOutputMemo::OnButtonDown(POINT point, bool shift) {
+    if (GetFocus() != window_) SetFocus(window_);
+    SetCapture(window_);
+    selecting_ = true;
+    MoveCaret(PlaceAt(point), shift);
+}
+
+void TOutputMemo::OnMouseMove(POINT point, bool buttonHeld) {
+    if (!selecting_ || !buttonHeld) return;
+    MoveCaret(PlaceAt(point), true);
+    // Held above or below the view, the selection goes on by itself.
+    if (point.y < 0 || point.y >= ClientHeight())
+        SetTimer(window_, kDragTimer, kDragInterval, nullptr);
+    else
+        KillTimer(window_, kDragTimer);
+}
+
+void TOutputMemo::OnDragTimer() {
+    if (!selecting_) return;
+    POINT point{};
+    GetCursorPos(&point);
+    ScreenToClient(window_, &point);
+    MoveCaret(PlaceAt(point), true);
+}
+
+void TOutputMemo::OnContextMenu(POINT at) {
+    HMENU menu = CreatePopupMenu();
+    // Item identifiers: the place in OutputMemoMenu plus one (0 is "nothing chosen").
+    for (std::size_t i = 0; i < OutputMemoMenu.size(); ++i) {
+        const TMemoMenuItem& item = OutputMemoMenu[i];
+        if (!item.command)
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        else
+            AppendMenuW(menu, MF_STRING | (text_.Enabled(item) ? 0 : MF_GRAYED), i + 1,
+                        Cp1252ToWide(item.caption).c_str());
+    }
+    if (at.x == -1 && at.y == -1) { // from the keyboard: at the view's corner
+        at = {0, 0};
+        ClientToScreen(window_, &at);
+    }
+    // The menu's own loop takes this key first: the preview is highlighted, and Return on
+    // the menu just opened chooses it.
+    PostMessageW(window_, WM_KEYDOWN, VK_DOWN, 0);
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
+    DestroyMenu(menu);
+    if (chosen == 0 || chosen > OutputMemoMenu.size() || !OutputMemoMenu[chosen - 1].command)
+        return;
+    switch (*OutputMemoMenu[chosen - 1].command) {
+    case TMemoCommand::Preview:
+        Notify(OutputMemoPreviewRequested);
+        break;
+    case TMemoCommand::ExportIndex:
+        Notify(OutputMemoExportIndexRequested);
+        break;
+    case TMemoCommand::Copy:
+        Copy();
+        break;
+    case TMemoCommand::SelectAll:
+        SelectAll();
+        break;
+    }
 }

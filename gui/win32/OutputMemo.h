@@ -21,6 +21,7 @@
 #include "window/OutputLines.h"
 #include "window/OutputMemoMenu.h"
 #include "window/OutputMemoPlaces.h"
+#include "window/OutputMemoText.h"
 
 // The notification code (in WM_COMMAND to the parent) of a double click or the menu's
 // "Preview": the user asks for the picture of the script shown.
@@ -42,7 +43,7 @@ public:
     // Shows the lines of `text` (Windows-1252, lines ended by CR LF; null: empty), from
     // the top, with nothing selected.
     void SetText(std::shared_ptr<const std::string> text);
-    const TOutputLines& Lines() const { return lines_; }
+    const TOutputLines& Lines() const { return text_.Lines(); }
 
     // The selection as Windows-1252, lines joined by CR LF; empty when nothing is selected.
     std::string SelectedText() const;
@@ -53,8 +54,8 @@ public:
     // Puts the selection on the clipboard as CF_UNICODETEXT; false when nothing is
     // selected or the clipboard or the memory cannot be had.
     bool Copy() const;
-    TTextPlace Caret() const { return caret_; }
-    TTextPlace Anchor() const { return anchor_; }
+    TTextPlace Caret() const { return text_.Caret(); }
+    TTextPlace Anchor() const { return text_.Anchor(); }
 
     // The first line in view, and how many whole lines fit the view.
     std::size_t FirstVisibleLine() const { return first_; }
@@ -76,7 +77,21 @@ public:
 private:
     explicit TOutputMemo(HWND window);
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The window procedure, one function per concern below.
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnSetFont(HFONT font, bool redraw);
+    void OnPaint();
+    void OnSetFocus();
+    // A key the memo acts on; false: the system's (F1, Tab and the rest).
+    bool OnKeyDown(WPARAM key);
+    // WM_GETTEXT: the text for screen readers and other programs that ask.
+    LRESULT OnGetText(std::size_t room, wchar_t* buffer) const;
+    void OnButtonDown(POINT point, bool shift);
+    void OnMouseMove(POINT point, bool buttonHeld);
+    void OnDragTimer();
+    void OnContextMenu(POINT at);
+    // Tells the parent, as WM_COMMAND with the memo's id and handle.
+    void Notify(WORD code) const;
 
     void MeasureFont();
     void MeasureContentWidth();
@@ -88,8 +103,9 @@ private:
     void ScrollTo(std::size_t first, int x);
     void OnScroll(int bar, WORD request);
     void OnWheel(int delta, bool horizontal);
-    void OnKey(WPARAM key);
     void MoveCaret(TTextPlace place, bool keepAnchor);
+    // The caret moved: scrolled into view and drawn.
+    void CaretMoved();
     void EnsureVisible(TTextPlace place);
     void PlaceCaret() const;
     // The place of the character boundary nearest to a point of the client area; points
@@ -106,8 +122,7 @@ private:
     int lineHeight_ = 16;
     int averageWidth_ = 7;
     int margin_ = 4;
-    TOutputLines lines_;
-    TTextPlace anchor_, caret_;
+    TOutputMemoText text_;
     std::size_t first_ = 0;
     int scrollX_ = 0;
     int contentWidth_ = 0;

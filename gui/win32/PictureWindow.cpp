@@ -1,6 +1,7 @@
 #include "gui/win32/PictureWindow.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "gui/win32/RestoredPlace.h"
 #include "gui/win32/RoutedWindowProc.h"
 #include "gui/win32/WideText.h"
+#include "window/PictureFootBar.h"
 
 namespace {
 
@@ -18,11 +20,6 @@ constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // Menu commands: the item's index in PictureMenu plus this.
 constexpr int kFirstCommandId = 1000;
 constexpr int kFootBarId = 2;
-// The inside of a window placed by nobody yet, and the least it is made on a small screen.
-constexpr int kDefaultWidth = 800, kDefaultHeight = 600;
-constexpr int kLeastWidth = 320, kLeastHeight = 240;
-// Between the main window and the picture window beside it.
-constexpr int kGap = 8;
 
 // The frame around the inside: title bar, menu bar and borders.
 RECT FrameOf(HWND window) {
@@ -40,24 +37,49 @@ RECT WorkAreaOf(const RECT& place) {
     return monitor.rcWork;
 }
 
+TScreenRect ScreenRectOf(const RECT& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+TPointerButton ButtonOf(UINT message) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+        return TPointerButton::Left;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+        return TPointerButton::Middle;
+    default:
+        return TPointerButton::Right;
+    }
+}
+
+TPoint CanvasPoint(LPARAM at) {
+    return {static_cast<double>(GET_X_LPARAM(at)), static_cast<double>(GET_Y_LPARAM(at))};
+}
+
 } // namespace
 
 int TPictureWindow::CommandId(const TPictureMenuItem& item) {
     return kFirstCommandId + static_cast<int>(&item - PictureMenu.data());
 }
 
-TPictureWindow::TPictureWindow(std::function<bool(std::string_view nativePath)> openFile)
+TPictureWindow::TPictureWindow(TPictureHost& host, TPictureEnvironment environment,
+                               std::function<bool(std::string_view nativePath)> openFile)
     : openFile_(std::move(openFile)) {
-    RECT outer{0, 0, kDefaultWidth, kDefaultHeight};
+    RECT outer{0, 0, PictureDefaultWidth, PictureDefaultHeight};
     AdjustWindowRectEx(&outer, kStyle, TRUE, 0);
     // WM_CREATE makes the canvas and the foot bar (HandleMessage).
     CreateWindowExW(0, kWindowClass, L"", kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                     outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
                     GetModuleHandleW(nullptr), this);
     if (handle_ != nullptr) BuildMenu();
+    model_ = std::make_unique<TPictureModel>(*this, host, std::move(environment));
 }
 
 TPictureWindow::~TPictureWindow() {
+    // The model's worker stops before the window it reports to goes.
+    model_.reset();
     if (handle_ != nullptr) DestroyWindow(handle_);
     if (bufferDc_ != nullptr) {
         SelectObject(bufferDc_, bufferOld_);
@@ -116,7 +138,7 @@ LRESULT TPictureWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
 
     case WM_GETMINMAXINFO: {
         auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-        limits->ptMinTrackSize = POINT{kLeastWidth / 2, kLeastHeight / 2};
+        limits->ptMinTrackSize = POINT{PictureLeastWidth / 2, PictureLeastHeight / 2};
         return 0;
     }
 
@@ -162,9 +184,6 @@ LRESULT TPictureWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
 }
 
 LRESULT TPictureWindow::HandleCanvasMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto pointAt = [lParam] {
-        return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-    };
     switch (message) {
     case WM_ERASEBKGND:
         // The whole canvas is painted from the buffer: no erasing in between, no flicker.
@@ -180,50 +199,46 @@ LRESULT TPictureWindow::HandleCanvasMessage(UINT message, WPARAM wParam, LPARAM 
 
     case WM_SETCURSOR:
         if (LOWORD(lParam) == HTCLIENT) {
-            SetCursor(LoadCursorW(nullptr, busy_ ? IDC_WAIT : dragFrom_ ? IDC_SIZEALL : IDC_ARROW));
+            const bool dragging = model_ != nullptr && model_->Dragging();
+            SetCursor(LoadCursorW(nullptr, busy_ ? IDC_WAIT : dragging ? IDC_SIZEALL : IDC_ARROW));
             return TRUE;
         }
         break;
 
     case WM_LBUTTONDOWN:
-        SetFocus(canvas_);
-        SetCapture(canvas_);
-        dragFrom_ = pointAt();
+    case WM_MBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        ButtonPressed(ButtonOf(message), lParam);
+        if (message == WM_RBUTTONDOWN) break; // the system's context menu stays
         return 0;
 
     case WM_LBUTTONUP:
-        // WM_CAPTURECHANGED ends the drag.
-        if (GetCapture() == canvas_) ReleaseCapture();
+    case WM_MBUTTONUP:
+    case WM_RBUTTONUP:
+        ButtonReleased(ButtonOf(message), lParam);
+        if (message == WM_RBUTTONUP) break;
         return 0;
 
     case WM_CAPTURECHANGED:
-        dragFrom_.reset();
+        if (model_ != nullptr) model_->DragCancelled();
         return 0;
 
-    case WM_MOUSEMOVE: {
+    case WM_MOUSEMOVE:
         if (!tracking_) {
             TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, canvas_, 0};
             tracking_ = TrackMouseEvent(&track) != FALSE;
         }
-        const POINT at = pointAt();
-        if (model_ == nullptr) return 0;
-        if (dragFrom_ && (wParam & MK_LBUTTON) != 0) {
-            const POINT from = *dragFrom_;
-            dragFrom_ = at;
-            if (at.x != from.x || at.y != from.y) model_->Dragged(at.x - from.x, at.y - from.y);
-        }
-        model_->PointerMoved(TPoint{static_cast<double>(at.x), static_cast<double>(at.y)});
+        if (model_ != nullptr) model_->PointerMoved(CanvasPoint(lParam));
         return 0;
-    }
 
     case WM_MOUSELEAVE:
         tracking_ = false;
-        if (model_ != nullptr && !dragFrom_) model_->PointerLeft();
+        if (model_ != nullptr) model_->PointerLeft();
         return 0;
 
     case WM_MOUSEWHEEL: {
         // The wheel's place comes in screen coordinates.
-        POINT at = pointAt();
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ScreenToClient(canvas_, &at);
         const double steps = static_cast<double>(GET_WHEEL_DELTA_WPARAM(wParam)) / WHEEL_DELTA;
         if (model_ != nullptr)
@@ -243,6 +258,20 @@ LRESULT TPictureWindow::HandleCanvasMessage(UINT message, WPARAM wParam, LPARAM 
         break;
     }
     return DefWindowProcW(canvas_, message, wParam, lParam);
+}
+
+void TPictureWindow::ButtonPressed(TPointerButton button, LPARAM at) {
+    if (model_ == nullptr) return;
+    SetFocus(canvas_);
+    model_->ButtonPressed(button, CanvasPoint(at));
+    // The moves of a drag come also from outside the canvas.
+    if (model_->Dragging() && GetCapture() != canvas_) SetCapture(canvas_);
+}
+
+void TPictureWindow::ButtonReleased(TPointerButton button, LPARAM at) {
+    if (model_ == nullptr) return;
+    model_->ButtonReleased(button, CanvasPoint(at));
+    if (!model_->Dragging() && GetCapture() == canvas_) ReleaseCapture();
 }
 
 void TPictureWindow::Layout() {
@@ -326,40 +355,21 @@ void TPictureWindow::RunOnUiThread(std::function<void()> work) {
 
 TWindowPlace TPictureWindow::PlaceBeside() const {
     const RECT frame = FrameOf(handle_);
-    const int frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
     RECT neighbour{};
     if (neighbour_ == nullptr || !GetWindowRect(neighbour_, &neighbour))
         GetWindowRect(handle_, &neighbour);
-    const RECT work = WorkAreaOf(neighbour);
-    // On the side with more room, as wide as the room allows down to a least width.
-    const int right = work.right - (neighbour.right + kGap);
-    const int left = (neighbour.left - kGap) - work.left;
-    const int room = std::max(right, left);
-    const int outerWidth = std::clamp(room, kLeastWidth + frameWidth, kDefaultWidth + frameWidth);
-    const int outerHeight = std::min<int>(kDefaultHeight + frameHeight, work.bottom - work.top);
-    TWindowPlace place;
-    place.left = right >= left ? std::min<int>(neighbour.right + kGap, work.right - outerWidth)
-                               : std::max<int>(neighbour.left - kGap - outerWidth, work.left);
-    place.top = std::clamp<int>(neighbour.top, work.top,
-                                std::max<int>(work.top, work.bottom - outerHeight));
-    place.width = outerWidth - frameWidth;
-    place.height = std::max(outerHeight - frameHeight, kLeastHeight);
-    return place;
+    return PictureWindowBeside(ScreenRectOf(WorkAreaOf(neighbour)), ScreenRectOf(neighbour),
+                               frame.right - frame.left, frame.bottom - frame.top);
 }
 
 void TPictureWindow::ShowAndRaise() {
     if (!IsWindowVisible(handle_)) {
-        // Beside the main window when placed nowhere yet, where no screen is any more (a
-        // screen gone since), or, at its first showing, over the main window (which has
-        // moved since): the editor typed into stays in sight.
         RECT outer, neighbour, both;
         GetWindowRect(handle_, &outer);
-        const bool overMain = !shownBefore_ && neighbour_ != nullptr &&
-                              GetWindowRect(neighbour_, &neighbour) &&
+        const bool overMain = neighbour_ != nullptr && GetWindowRect(neighbour_, &neighbour) &&
                               IntersectRect(&both, &outer, &neighbour);
-        if (!placed_ || overMain || MonitorFromRect(&outer, MONITOR_DEFAULTTONULL) == nullptr)
-            SetPlace(PlaceBeside());
-        shownBefore_ = true;
+        const bool onAScreen = MonitorFromRect(&outer, MONITOR_DEFAULTTONULL) != nullptr;
+        if (placement_.ShowsBeside(onAScreen, overMain)) SetPlace(PlaceBeside());
         ShowWindow(handle_, IsIconic(handle_) ? SW_RESTORE : SW_SHOWNORMAL);
     } else if (IsIconic(handle_)) {
         ShowWindow(handle_, SW_RESTORE);
@@ -378,14 +388,7 @@ void TPictureWindow::SetTitle(std::string_view title) {
 }
 
 void TPictureWindow::SetFootText(const TFootText& text) {
-    // One part, read left to right: where the pointer is, which cell, then the findings.
-    std::string shown;
-    for (const std::string* part : {&text.pointer, &text.cell, &text.findings}) {
-        if (part->empty()) continue;
-        if (!shown.empty()) shown += "    ";
-        shown += *part;
-    }
-    SetWindowTextW(footBar_, Cp1252ToWide(shown).c_str());
+    SetWindowTextW(footBar_, Cp1252ToWide(FootBarLine(text)).c_str());
 }
 
 void TPictureWindow::SetMessage(std::string_view message) {
@@ -431,7 +434,7 @@ void TPictureWindow::SetBusy(bool busy) {
 }
 
 TWindowPlace TPictureWindow::Place() const {
-    if (!placed_ && !IsWindowVisible(handle_)) return PlaceBeside();
+    if (!placement_.IsPlaced() && !IsWindowVisible(handle_)) return PlaceBeside();
     const RECT outer = RestoredPlace(handle_);
     const RECT frame = FrameOf(handle_);
     return TWindowPlace{outer.left, outer.top,
@@ -440,7 +443,7 @@ TWindowPlace TPictureWindow::Place() const {
 }
 
 void TPictureWindow::SetPlace(TWindowPlace place) {
-    placed_ = true;
+    placement_.Placed();
     const RECT frame = FrameOf(handle_);
     SetWindowPos(handle_, nullptr, place.left, place.top, place.width + (frame.right - frame.left),
                  place.height + (frame.bottom - frame.top), SWP_NOZORDER | SWP_NOACTIVATE);

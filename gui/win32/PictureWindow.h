@@ -1,7 +1,10 @@
 // The picture window on Windows: a top-level window of its own beside the main window,
 // with the picture's menu bar, a canvas painted through the GDI painter and a foot bar.
 // Its events go to the picture window's model; the model's requests are shown here
-// (TPictureView). Closing it hides it: F5 brings it back as it was.
+// (TPictureView). Closing it hides it: F5 brings it back as it was. The window owns its
+// model, made with it and gone before it (as in the Qt front end): the model's worker
+// never reports to a window that is gone, and the window's events never reach a model
+// that is.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -11,18 +14,20 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 
 #include "window/PictureModel.h"
+#include "window/PicturePlacement.h"
 #include "window/PictureView.h"
 
 class TPictureWindow final : public TPictureView {
 public:
-    // Creates the window, hidden. `openFile` opens a file with the system's program for
-    // it (the SVG in the browser); true when it could.
-    explicit TPictureWindow(std::function<bool(std::string_view nativePath)> openFile);
+    // Creates the window, hidden, and its model drawing for `host`. `openFile` opens a
+    // file with the system's program for it (the SVG in the browser); true when it could.
+    TPictureWindow(TPictureHost& host, TPictureEnvironment environment,
+                   std::function<bool(std::string_view nativePath)> openFile);
     ~TPictureWindow() override;
     TPictureWindow(const TPictureWindow&) = delete;
     TPictureWindow& operator=(const TPictureWindow&) = delete;
@@ -30,8 +35,7 @@ public:
     // Before the first window: the window's classes; true when they are there.
     static bool RegisterWindowClass();
 
-    // The model its events go to; none: they go nowhere.
-    void SetModel(TPictureModel* model) { model_ = model; }
+    TPictureModel& Model() { return *model_; }
     // The window it opens beside the first time, unless the settings placed it.
     void SetNeighbour(HWND neighbour) { neighbour_ = neighbour; }
 
@@ -69,19 +73,19 @@ private:
     void RunQueued();
     // The place beside the neighbour, on its screen.
     TWindowPlace PlaceBeside() const;
+    // A button went down on the canvas or came up.
+    void ButtonPressed(TPointerButton button, LPARAM at);
+    void ButtonReleased(TPointerButton button, LPARAM at);
 
     HWND handle_ = nullptr;
     HWND canvas_ = nullptr;
     HWND footBar_ = nullptr;
     HWND neighbour_ = nullptr;
-    TPictureModel* model_ = nullptr;
     std::function<bool(std::string_view nativePath)> openFile_;
     std::string message_;
-    bool placed_ = false;      // by the settings, or by having been shown
-    bool shownBefore_ = false; // in this run
+    TPicturePlacement placement_;
     bool busy_ = false;
-    std::optional<POINT> dragFrom_; // canvas pixels, while the left button drags
-    bool tracking_ = false;         // the pointer's leaving the canvas is reported
+    bool tracking_ = false; // the pointer's leaving the canvas is reported
     // The canvas' picture, drawn off screen and copied whole: no flicker.
     HDC bufferDc_ = nullptr;
     HBITMAP buffer_ = nullptr;
@@ -93,4 +97,6 @@ private:
 
     static constexpr UINT kRunQueued = WM_APP + 1;
     static constexpr UINT_PTR kRedrawTimer = 1;
+    // Last: made once the window is there, gone first.
+    std::unique_ptr<TPictureModel> model_;
 };

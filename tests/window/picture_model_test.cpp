@@ -15,6 +15,7 @@
 #include "scripts/DefinitionCheck.h"
 #include "tests/support/TempFolderTest.h"
 #include "tests/window/RecordingPictureView.h"
+#include "window/PictureFootBar.h"
 
 namespace fs = std::filesystem;
 
@@ -239,6 +240,59 @@ TEST_F(PictureModelTest, DragPansHomeFitsResizeKeepsTheCentre) {
     EXPECT_EQ(model.Transform().scale, FitTransform(*model.Scene(), {600, 600}).scale);
 }
 
+// The left and the middle button drag the picture; it follows the pointer also outside
+// the canvas, whose coordinates stay shown until the drag ends there.
+TEST_F(PictureModelTest, DraggingWithTheLeftOrMiddleButton) {
+    TPictureModel& model = Opened();
+    model.Resized({800, 600});
+    const struct {
+        TPointerButton button;
+        double dx;
+    } cases[] = {
+        {TPointerButton::Left, 30}, {TPointerButton::Middle, 30}, {TPointerButton::Right, 0}};
+    for (const auto& c : cases) {
+        const TViewTransform before = model.Transform();
+        model.ButtonPressed(c.button, {100, 100});
+        EXPECT_EQ(model.Dragging(), c.dx != 0);
+        model.PointerMoved({115, 95});
+        model.PointerMoved({130, 90});
+        model.ButtonReleased(c.button, {130, 90});
+        EXPECT_FALSE(model.Dragging());
+        EXPECT_DOUBLE_EQ(model.Transform().dx, before.dx + c.dx) << static_cast<int>(c.button);
+        EXPECT_DOUBLE_EQ(model.Transform().dy, before.dy - c.dx / 3);
+        // Moving with no button down pans nothing.
+        model.PointerMoved({200, 200});
+        EXPECT_DOUBLE_EQ(model.Transform().dx, before.dx + c.dx);
+    }
+
+    // Another button during a drag changes nothing; the drag's own button ends it.
+    TViewTransform before = model.Transform();
+    model.ButtonPressed(TPointerButton::Left, {100, 100});
+    model.ButtonPressed(TPointerButton::Middle, {100, 100});
+    model.ButtonReleased(TPointerButton::Middle, {100, 100});
+    EXPECT_TRUE(model.Dragging());
+    // Out of the canvas: still dragging, the pointer's coordinates still shown.
+    model.PointerMoved({-50, 100});
+    model.PointerLeft();
+    EXPECT_DOUBLE_EQ(model.Transform().dx, before.dx - 150);
+    EXPECT_NE(view_.foot.pointer, "");
+    // Released out there: the pointer is off the canvas.
+    model.ButtonReleased(TPointerButton::Left, {-50, 100});
+    EXPECT_EQ(view_.foot.pointer, "");
+    // Released back on the canvas: the pointer's coordinates stay.
+    model.ButtonPressed(TPointerButton::Middle, {100, 100});
+    model.PointerMoved({810, 100});
+    model.PointerMoved({790, 100});
+    model.ButtonReleased(TPointerButton::Middle, {790, 100});
+    EXPECT_NE(view_.foot.pointer, "");
+    // The front end lost the pointer (another window took it): the drag ends.
+    before = model.Transform();
+    model.ButtonPressed(TPointerButton::Left, {100, 100});
+    model.DragCancelled();
+    model.PointerMoved({150, 100});
+    EXPECT_DOUBLE_EQ(model.Transform().dx, before.dx);
+}
+
 TEST_F(PictureModelTest, FootBar) {
     host_.source.definitions += "Xq=1\r\n";
     TPictureModel& model = Opened();
@@ -267,6 +321,20 @@ TEST_F(PictureModelTest, FootBar) {
     model.PointerLeft();
     EXPECT_EQ(view_.foot.pointer, "");
     EXPECT_EQ(view_.foot.findings, findings);
+}
+
+// The foot bar's parts in their order: one text of them for a bar of one part.
+TEST(PictureFootBar, PartsInOrder) {
+    const TFootText text{"line 7: Xq is no key", "X 10  Y 20", "Cell A11   Drawing A11"};
+    std::string parts;
+    for (const TFootPart part : FootBarParts)
+        parts += FootPartText(text, part) + "|";
+    EXPECT_EQ(parts, "X 10  Y 20|Cell A11   Drawing A11|line 7: Xq is no key|");
+    EXPECT_EQ(FootBarLine(text), "X 10  Y 20    Cell A11   Drawing A11    line 7: Xq is no key");
+    // Empty parts leave no gap.
+    EXPECT_EQ(FootBarLine({"line 7: Xq is no key", "", ""}), "line 7: Xq is no key");
+    EXPECT_EQ(FootBarLine({"", "X 10  Y 20", ""}), "X 10  Y 20");
+    EXPECT_EQ(FootBarLine({}), "");
 }
 
 TEST_F(PictureModelTest, PlaceFromTheSettingsKeepsASizeThatCanBeSeen) {
