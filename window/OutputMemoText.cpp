@@ -55,7 +55,7 @@ void TOutputMemoText::MoveCaret(TTextPlace place, bool keepAnchor) {
 }
 
 TMemoKeyOutcome TOutputMemoText::KeyPressed(TMemoKey key, bool shift, bool control,
-                                             std::size_t page) {
+                                            std::size_t page) {
     if (control && key == TMemoKey::A) {
         SelectAll();
         return TMemoKeyOutcome::SelectedAll;

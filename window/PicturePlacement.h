@@ -11,8 +11,7 @@ struct TScreenRect {
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
     bool Overlaps(const TScreenRect& other) const {
-        return left < other.right && other.left < right && top < other.bottom &&
-               other.top < bottom;
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
     }
     bool operator==(const TScreenRect&) const = default;
 };

@@ -135,6 +135,9 @@ TPictureWindow::TPictureWindow(TPictureHost& host, TPictureEnvironment environme
     for (const TFootPart part : FootBarParts) {
         QLabel* label = FootLabel(part);
         label->setTextFormat(Qt::PlainText);
+        // The parts stand apart as the one-line foot bar's four spaces set them.
+        if (part != FootBarParts.back())
+            label->setContentsMargins(0, 0, label->fontMetrics().horizontalAdvance(u"    "_s), 0);
         // The findings take the room left; long ones are cut, and told whole on hovering.
         statusBar()->addWidget(label, part == TFootPart::Findings ? 1 : 0);
     }
