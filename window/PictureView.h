@@ -33,8 +33,8 @@ class TPictureView {
 public:
     virtual ~TPictureView() = default;
 
-    // Shows the window when hidden (the first time beside the main window, unless the
-    // settings placed it), brings it to the front and gives it the focus.
+    // Shows the window when hidden (beside the main window when TPicturePlacement says
+    // so), brings it to the front and gives it the focus.
     virtual void ShowAndRaise() = 0;
     virtual bool IsShown() const = 0;
     virtual void SetTitle(std::string_view title) = 0;

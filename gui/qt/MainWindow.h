@@ -52,7 +52,9 @@ public:
     QLabel* ScriptLabel = nullptr;
     QPushButton* NrUrvalButton = nullptr;
     // The picture window, a window of its own beside this one (hidden until asked for).
-    TPictureWindow* PictureWindow = nullptr;
+    // Owned here as on Windows (its Qt parent only keeps it beside this window): it goes,
+    // with its model, before the window model it draws from.
+    std::unique_ptr<TPictureWindow> PictureWindow;
     // The widget made for a control of the layout table.
     QWidget* Control(TControl control) const;
 

@@ -33,7 +33,7 @@ TMainWindow::TMainWindow(TWindowConfig config, QWidget* parent)
       settings_(config_.settingsOrganization, config_.settingsApplication),
       model_(*this, settings_, config_.environment) {
     BuildLayout();
-    PictureWindow = new TPictureWindow(
+    PictureWindow = std::make_unique<TPictureWindow>(
         model_,
         TPictureEnvironment{config_.environment.requestContext, config_.environment.previewFile},
         config_.openUrl, this);
@@ -51,7 +51,7 @@ TMainWindow::~TMainWindow() {
     model_.WindowClosed();
     // Before the model it draws from goes.
     model_.AttachPicture(nullptr);
-    delete PictureWindow;
+    PictureWindow.reset();
 }
 
 void TMainWindow::ConnectHandlers() {
