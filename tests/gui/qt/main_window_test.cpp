@@ -1369,6 +1369,45 @@ private slots:
         QVERIFY2(reports_.empty(), qPrintable(ReportTexts().join(u'\n')));
     }
 
+    // The left and the middle button drag the picture; the drag goes on outside the
+    // canvas, the pointer's coordinates shown until it ends out there.
+    void pictureDragsWithTheLeftOrMiddleButton() {
+        auto window = OpenWindow();
+        TMainWindow& w = *window;
+        ReplaceEditorText(w, u"[A]\nXd=1000\nYd=500\nXn=2\nYn=2\n"_s);
+        w.SectionBox->setEditText(u"A"_s);
+        QTest::keyClick(w.Editor, Qt::Key_F5);
+        TPictureWindow& picture = *w.PictureWindow;
+        QTRY_VERIFY(picture.Model().Scene() != nullptr);
+        const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
+                              QPointF at) {
+            QMouseEvent event(type, at, picture.Canvas->mapToGlobal(at), button, held,
+                              Qt::NoModifier);
+            QApplication::sendEvent(picture.Canvas, &event);
+        };
+        for (const Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton}) {
+            const TViewTransform before = picture.Model().Transform();
+            send(QEvent::MouseButtonPress, button, button, {100, 100});
+            send(QEvent::MouseMove, Qt::NoButton, button, {130, 90});
+            send(QEvent::MouseMove, Qt::NoButton, button, {-20, 90});
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(picture.Canvas, &leave);
+            QCOMPARE(picture.Model().Transform().dx, before.dx - 120);
+            QCOMPARE(picture.Model().Transform().dy, before.dy - 10);
+            QVERIFY2(picture.Pointer->text().startsWith(u"X "_s),
+                     qPrintable(picture.Pointer->text()));
+            send(QEvent::MouseButtonRelease, button, Qt::NoButton, {-20, 90});
+            QVERIFY2(picture.Pointer->text().isEmpty(), qPrintable(picture.Pointer->text()));
+        }
+        // The right button drags nothing.
+        const TViewTransform before = picture.Model().Transform();
+        send(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, {100, 100});
+        send(QEvent::MouseMove, Qt::NoButton, Qt::RightButton, {130, 90});
+        send(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, {130, 90});
+        QCOMPARE(picture.Model().Transform().dx, before.dx);
+        QVERIFY2(reports_.empty(), qPrintable(ReportTexts().join(u'\n')));
+    }
+
     void helpPage() {
         auto window = OpenWindow();
         TMainWindow& w = *window;

@@ -223,6 +223,37 @@ TEST_F(PictureWindowTest, WheelZoomsAtThePointerDragPansHomeFits) {
     EXPECT_DOUBLE_EQ(model.Transform().dy, fitted.dy);
 }
 
+// The middle button drags as the left one does; the drag goes on outside the canvas, the
+// pointer's coordinates shown until it ends out there. The right button drags nothing.
+TEST_F(PictureWindowTest, TheMiddleButtonDragsOutsideTheCanvasToo) {
+    TMainWindow window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    OpenPicture(window);
+    TPictureModel& model = window.PictureModel();
+    ASSERT_NE(model.Scene(), nullptr) << model.Message();
+    HWND canvas = window.PictureWindow().Canvas();
+    const TViewTransform before = model.Transform();
+
+    SendMessageW(canvas, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(100, 100));
+    EXPECT_EQ(GetCapture(), canvas);
+    SendMessageW(canvas, WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(130, 90));
+    SendMessageW(canvas, WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(-20, 90));
+    SendMessageW(canvas, WM_MOUSELEAVE, 0, 0);
+    EXPECT_DOUBLE_EQ(model.Transform().dx, before.dx - 120);
+    EXPECT_DOUBLE_EQ(model.Transform().dy, before.dy - 10);
+    EXPECT_TRUE(FootPointer(window.PictureWindow())) << TextOf(window.PictureWindow().FootBar());
+    SendMessageW(canvas, WM_MBUTTONUP, 0, MAKELPARAM(-20, 90));
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_FALSE(FootPointer(window.PictureWindow())) << TextOf(window.PictureWindow().FootBar());
+
+    const TViewTransform dragged = model.Transform();
+    SendMessageW(canvas, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 100));
+    SendMessageW(canvas, WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(130, 90));
+    SendMessageW(canvas, WM_RBUTTONUP, 0, MAKELPARAM(130, 90));
+    EXPECT_DOUBLE_EQ(model.Transform().dx, dragged.dx);
+    Pump(); // the context menu the system may offer for the right button's release
+}
+
 // Keys for a menu that runs its own message loop, posted from a timer while it is open.
 HWND gMenuKeysTo = nullptr;
 void CALLBACK PostC(HWND, UINT, UINT_PTR id, DWORD) {
