@@ -10,8 +10,9 @@
 #   msi: reads the Windows Installer package's tables back for the program's facts, then
 #        under wine installs it silently, uses the installed program (command line, window,
 #        help page), upgrades it with a package of a higher version built from the same
-#        source, is refused an older one, and removes it: the user's definition file in the
-#        profile stays throughout.
+#        source and files (build-win/package, as tools/package.sh left them), removes it
+#        with the user's definition file in the profile kept, and is refused an older
+#        package over a newer one.
 #   tools/package-test.sh [deb] [zip] [msi]     (default: all three)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
