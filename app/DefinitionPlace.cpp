@@ -8,10 +8,9 @@
 #include "base/ProgramIdentity.h"
 #include "base/User.h"
 
-std::string DefinitionFolder(std::string_view programDir, std::string_view userConfigFolder,
-                             std::string_view company) {
-    if (programDir.substr(0, 5) != "/usr/" || userConfigFolder.empty())
-        return std::string(programDir);
+std::string DefinitionFolder(std::string_view programDir, bool installedForEveryUser,
+                             std::string_view userConfigFolder, std::string_view company) {
+    if (!installedForEveryUser || userConfigFolder.empty()) return std::string(programDir);
     const std::string folder =
         std::string(userConfigFolder) + std::string(company) + PathSeparator();
     std::error_code ignored; // a folder that cannot be made fails later, when it is written
@@ -20,6 +19,7 @@ std::string DefinitionFolder(std::string_view programDir, std::string_view userC
 }
 
 std::string ProgramDefinitionFile() {
-    return DefinitionFolder(ProgramDir(), UserConfigFolder(), MORVELIN_COMPANY_NAME) +
+    return DefinitionFolder(ProgramDir(), InstalledForEveryUser(ProgramDir()), UserConfigFolder(),
+                            MORVELIN_COMPANY_NAME) +
            ProgramName() + ".ini";
 }

@@ -20,6 +20,9 @@ set(MORVELIN_LEGAL_TRADEMARKS "")
 set(MORVELIN_ORIGINAL_FILENAME "")
 # Who answers for the packages (the Debian package's maintainer, with the company's name).
 set(MORVELIN_PACKAGE_CONTACT "morvelin@norvalde.example")
+# The Windows Installer package's upgrade code: the same for every version, so that a new
+# version finds the installed one and replaces it. Never change it.
+set(MORVELIN_UPGRADE_CODE "A10BEA63-BFD6-47AA-9C26-2A4F72791C8A")
 # The language of the one string table (Swedish); its code page is always 1252 (04E4).
 set(MORVELIN_VERSION_LANGUAGE "041D")
 

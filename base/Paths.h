@@ -10,6 +10,13 @@
 
 // The full file name of the running program, as the platform reports it.
 std::string ModuleFileName();
+// Whether the program in `programDir` (native, with its trailing separator) was installed
+// for every user of the machine by a package, so that its users cannot write its folder
+// and keep their own files in their profiles. On POSIX: a folder below /usr/ (the Debian
+// package). On Windows: a folder holding the file kInstalledForEveryUserMark, which only the
+// Windows Installer package puts beside the program (the zip has none).
+bool InstalledForEveryUser(std::string_view programDir);
+inline constexpr std::string_view kInstalledForEveryUserMark = "installed-for-every-user.txt";
 // The absolute form of a folder path; the trailing separator stays.
 std::string ExpandPath(std::string_view path);
 // The folder separator that this platform appends to folders: "\\" on Windows, "/" elsewhere.

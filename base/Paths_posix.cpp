@@ -61,6 +61,10 @@ std::string ExpandPath(std::string_view path) {
     return result;
 }
 
+bool InstalledForEveryUser(std::string_view programDir) {
+    return programDir.substr(0, 5) == "/usr/";
+}
+
 char PathSeparator() {
     return '/';
 }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/Cp1252.h"
+#include "base/Files.h"
 #include "base/Paths.h"
 #include "base/Utf16.h"
 #include "base/WideText_win32.h"
@@ -25,6 +26,10 @@ std::string ModuleFileName() {
         if (buffer.size() >= 32768) return std::string();
         buffer.resize(buffer.size() * 2);
     }
+}
+
+bool InstalledForEveryUser(std::string_view programDir) {
+    return FileExists(std::string(programDir) + std::string(kInstalledForEveryUserMark));
 }
 
 std::string ExpandPath(std::string_view path) {

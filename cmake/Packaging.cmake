@@ -5,7 +5,11 @@
 #            beside the program, so that the page's own relative addresses find them;
 #            /usr/bin/morvelin is a link to the program. Beside them: the manual page, the desktop
 #            entry with its icon, and the copyright and changelog files.
-#   Windows: a zip of one folder: morvelin.exe, the help page with its pictures, README.txt.
+#   Windows: a zip of one folder: morvelin.exe, the help page with its pictures, README.txt;
+#            and a Windows Installer package (MSI) of the same files for Program Files, with
+#            a Start-menu shortcut and a mark that it was installed for every user
+#            (base/Paths.h), from packaging/morvelin.wxs.in: tools/package.sh installs the
+#            files into package/msi-files and compiles package/morvelin.wxs with wixl.
 # Texts come from the program's facts (app/ProgramFacts.cmake).
 
 set(package_dir ${PROJECT_BINARY_DIR}/package)
@@ -20,6 +24,36 @@ if(WIN32)
   file(READ ${package_dir}/README.lf readme)
   file(GENERATE OUTPUT ${package_dir}/README.txt CONTENT "${readme}" NEWLINE_STYLE CRLF)
   install(FILES ${package_dir}/README.txt DESTINATION .)
+
+  # Windows Installer holds a version as major.minor.build up to 255.255.65535 and compares
+  # these three only; the fourth number is shown, not compared.
+  string(REGEX MATCH "^([0-9]+)\\.([0-9]+)\\.([0-9]+)" msi_version "${MORVELIN_FILE_VERSION}")
+  if(CMAKE_MATCH_1 GREATER 255 OR CMAKE_MATCH_2 GREATER 255 OR CMAKE_MATCH_3 GREATER 65534)
+    message(FATAL_ERROR "MORVELIN_FILE_VERSION \"${MORVELIN_FILE_VERSION}\": the Windows Installer "
+                        "package needs at most 255.255.65534 in the first three numbers")
+  endif()
+  # The first version the package does not replace (it refuses to replace it instead).
+  math(EXPR next_build "${CMAKE_MATCH_3} + 1")
+  set(MORVELIN_MSI_UPGRADE_BELOW ${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${next_build})
+  # wixl takes the files relative to the folder it runs in, package/.
+  set(MORVELIN_MSI_FILES msi-files)
+  # The name base/Paths.h gives kInstalledForEveryUserMark.
+  set(MORVELIN_INSTALLED_MARK installed-for-every-user.txt)
+  file(GENERATE OUTPUT ${package_dir}/${MORVELIN_INSTALLED_MARK} CONTENT
+"${MORVELIN_PRODUCT_NAME} was installed here for every user of this computer by its Windows
+Installer package. Each user's definitions are kept in
+%APPDATA%\\${MORVELIN_COMPANY_NAME}\\${MORVELIN_PACKAGE_NAME}.ini.
+" NEWLINE_STYLE CRLF)
+  set(MORVELIN_MSI_HELP_FILES "")
+  foreach(file ${MORVELIN_HELP_FILES})
+    get_filename_component(name ${file} NAME)
+    string(MAKE_C_IDENTIFIER "Help_${name}" id)
+    string(APPEND MORVELIN_MSI_HELP_FILES
+      "            <File Id=\"${id}\" Name=\"${name}\" Source=\"${MORVELIN_MSI_FILES}/${name}\"/>\n")
+  endforeach()
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/morvelin.wxs.in ${package_dir}/morvelin.wxs @ONLY)
+  file(WRITE ${package_dir}/msi-file-name
+       ${MORVELIN_PACKAGE_NAME}-${MORVELIN_FILE_VERSION}-windows-x64.msi)
 
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME ${MORVELIN_PACKAGE_NAME}-${MORVELIN_FILE_VERSION}-windows-x64)

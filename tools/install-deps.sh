@@ -9,6 +9,7 @@ packages=(
   clang clang-format libclang-rt-dev
   xvfb xauth xdotool imagemagick fonts-dejavu-core python3-xlib librsvg2-bin
   lintian desktop-file-utils
+  wixl msitools                    # the Windows Installer package: made, and read back
   gdal-bin python3-ezdxf           # the sheet index read back by real GIS and CAD readers
   python3-matplotlib               # only for the docs' picture of the index (docs/index-*.png)
 )

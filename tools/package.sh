@@ -3,13 +3,15 @@
 #   dist/morvelin_<version>_amd64.deb         the Debian package, checked with lintian
 #   dist/morvelin-<version>-windows-x64.zip   one folder: morvelin.exe, the help page with
 #                                             its pictures, README.txt
+#   dist/morvelin-<version>-windows-x64.msi   the same files as a Windows Installer package
+#                                             for Program Files, made with wixl (msitools)
 # Builds first what is not up to date: build (Linux) and build-win (the mingw-w64 cross
 # build). What the packages hold: cmake/Packaging.cmake. Their test: tools/package-test.sh.
-#   tools/package.sh [deb] [zip]     (default: both)
+#   tools/package.sh [deb] [zip] [msi]     (default: all three)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 kinds=("$@")
-[ ${#kinds[@]} -gt 0 ] || kinds=(deb zip)
+[ ${#kinds[@]} -gt 0 ] || kinds=(deb zip msi)
 mkdir -p "$top/dist"
 
 # Runs CPack with GENERATOR in build tree DIR and copies the one package it makes to dist/.
@@ -47,8 +49,25 @@ for kind in "${kinds[@]}"; do
     "$top/tools/build-win.sh"
     make_package build-win ZIP
     ;;
+  msi)
+    "$top/tools/build-win.sh"
+    # The files as the zip holds them (stripped), where the generated source takes them.
+    package_dir=$top/build-win/package
+    rm -rf "$package_dir/msi-files"
+    cmake --install "$top/build-win" --prefix "$package_dir/msi-files" --strip >/dev/null
+    package=$top/dist/$(cat "$package_dir/msi-file-name")
+    # wixl passes over what it does not know with a warning only: every warning fails.
+    # It takes the files relative to the folder it runs in.
+    if ! (cd "$package_dir" && wixl --arch x64 -o "$package" morvelin.wxs >wixl.log 2>&1) ||
+      [ -s "$package_dir/wixl.log" ]; then
+      cat "$package_dir/wixl.log" >&2
+      rm -f "$package"
+      echo "package: wixl failed or warned" >&2
+      exit 1
+    fi
+    ;;
   *)
-    echo "usage: tools/package.sh [deb] [zip]" >&2
+    echo "usage: tools/package.sh [deb] [zip] [msi]" >&2
     exit 2
     ;;
   esac

@@ -21,19 +21,20 @@ TEST(DefinitionPlace, InstalledAndUnpackedPrograms) {
     const std::string config = folder.File("config") + PathSeparator();
     struct TCase {
         const char* programDir;
+        bool installed;
         std::string configFolder;
         std::string folder;
     };
     const TCase cases[] = {
-        {"/opt/tools/morvelin/", config, "/opt/tools/morvelin/"},
-        {"/usrx/bin/", config, "/usrx/bin/"},
-        {"C:\\Tools\\", config, "C:\\Tools\\"},
-        {"/usr/lib/morvelin/", "", "/usr/lib/morvelin/"},
-        {"/usr/lib/morvelin/", config, config + "Norvalde" + PathSeparator()},
+        {"/opt/tools/morvelin/", false, config, "/opt/tools/morvelin/"},
+        {"C:\\Tools\\", false, config, "C:\\Tools\\"},
+        {"/usr/lib/morvelin/", true, "", "/usr/lib/morvelin/"},
+        {"/usr/lib/morvelin/", true, config, config + "Norvalde" + PathSeparator()},
+        {"C:\\Program Files\\Morvelin\\", true, config, config + "Norvalde" + PathSeparator()},
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(DefinitionFolder(c.programDir, c.configFolder, "Norvalde"), c.folder)
-            << c.programDir << " " << c.configFolder;
+        EXPECT_EQ(DefinitionFolder(c.programDir, c.installed, c.configFolder, "Norvalde"), c.folder)
+            << c.programDir << " " << c.installed << " " << c.configFolder;
     EXPECT_TRUE(DirectoryExists(config + "Norvalde"));
 }
 

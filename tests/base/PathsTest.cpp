@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Files.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -44,5 +45,29 @@ TEST(Paths, ModuleFileNameIsThisProgram) {
 }
 
 #endif
+
+// Where a package put the program, which decides where its users keep their files.
+TEST(Paths, InstalledForEveryUser) {
+#ifdef _WIN32
+    // The Windows Installer package marks the folder with a file; an unpacked zip has none.
+    const TTempFolder folder("paths");
+    EXPECT_FALSE(InstalledForEveryUser(folder.FolderText()));
+    folder.Write(kInstalledForEveryUserMark, "mark\r\n");
+    EXPECT_TRUE(InstalledForEveryUser(folder.FolderText()));
+#else
+    struct Case {
+        const char* programDir;
+        bool installed;
+    };
+    const Case cases[] = {
+        {"/usr/lib/morvelin/", true},
+        {"/usrx/bin/", false},
+        {"/opt/tools/morvelin/", false},
+        {"/home/ann/usr/", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InstalledForEveryUser(c.programDir), c.installed) << c.programDir;
+#endif
+}
 
 } // namespace
