@@ -17,7 +17,7 @@ constexpr wchar_t kEditorProperty[] = L"MorvelinDefinitionEditor";
 // copy of the text.
 constexpr LRESULT kLinesReadOneByOne = 8;
 
-bool KeyDown(int key) {
+bool Held(int key) {
     return (GetKeyState(key) & 0x8000) != 0;
 }
 
@@ -62,6 +62,36 @@ int LineHeightOf(HWND window) {
     SelectObject(dc, oldFont);
     ReleaseDC(window, dc);
     return metrics.tmHeight;
+}
+
+// Whether `message` may scroll the view or move lines up or down.
+bool MayMoveTheView(UINT message, WPARAM wParam) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+    case WM_TIMER: // scrolling while a selection is dragged past the edge
+    case WM_LBUTTONDOWN:
+    case WM_SIZE:
+    case WM_CONTEXTMENU:
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+    case EM_REPLACESEL:
+    case EM_SCROLLCARET:
+    case EM_LINESCROLL:
+    case EM_SCROLL:
+        return true;
+    case WM_MOUSEMOVE:
+        return (wParam & MK_LBUTTON) != 0;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -464,7 +494,7 @@ bool TDefinitionEditor::Character(wchar_t character) {
         Redo();
         return true;
     case 0x1A: // Ctrl+Z, with Shift: redo
-        if (KeyDown(VK_SHIFT))
+        if (Held(VK_SHIFT))
             Redo();
         else
             Undo();
@@ -485,9 +515,9 @@ bool TDefinitionEditor::Character(wchar_t character) {
 }
 
 bool TDefinitionEditor::KeyDown(WPARAM key) {
-    if (::KeyDown(VK_MENU)) return false;
-    const bool shift = ::KeyDown(VK_SHIFT);
-    const bool control = ::KeyDown(VK_CONTROL);
+    if (Held(VK_MENU)) return false;
+    const bool shift = Held(VK_SHIFT);
+    const bool control = Held(VK_CONTROL);
     switch (key) {
     case VK_DELETE:
         // As the control: Shift+Delete cuts (or deletes backwards), Ctrl+Delete deletes to
@@ -526,82 +556,103 @@ bool TDefinitionEditor::KeyDown(WPARAM key) {
     }
 }
 
+std::array<LRESULT, 3> TDefinitionEditor::ViewPlace() const {
+    const LRESULT first = SendMessageW(window_, EM_GETFIRSTVISIBLELINE, 0, 0);
+    const LRESULT start = SendMessageW(window_, EM_LINEINDEX, first, 0);
+    const LRESULT place = SendMessageW(window_, EM_POSFROMCHAR, start, 0);
+    return {first, SendMessageW(window_, EM_GETLINECOUNT, 0, 0),
+            place == -1 ? 0 : static_cast<short>(LOWORD(place))};
+}
+
 LRESULT CALLBACK TDefinitionEditor::SubclassProc(HWND window, UINT message, WPARAM wParam,
                                                  LPARAM lParam, UINT_PTR, DWORD_PTR data) {
     auto* editor = reinterpret_cast<TDefinitionEditor*>(data);
-    switch (message) {
-    case WM_CHAR:
-        if (editor->Character(static_cast<wchar_t>(wParam))) return 0;
-        break;
-    case WM_KEYDOWN:
-        if (editor->KeyDown(wParam)) return 0;
-        break;
-    case WM_SYSKEYDOWN:
-        if (wParam == VK_BACK && (lParam & (1 << 29)) != 0) { // Alt+Backspace
-            editor->Undo();
-            return 0;
-        }
-        break;
-    case WM_PASTE:
-        editor->Paste();
-        return 0;
-    case WM_CUT:
-        editor->Cut();
-        return 0;
-    case WM_CLEAR:
-        editor->Run(TEditorCommand::Delete);
-        return 0;
-    case WM_UNDO:
-    case EM_UNDO:
-        editor->Undo();
-        return TRUE;
-    case EM_CANUNDO:
-        return editor->history_.CanUndo();
-    case EM_EMPTYUNDOBUFFER:
-        editor->history_.Clear();
-        return 0;
-    case EM_REPLACESEL: {
-        if (editor->putting_) break;
-        // A replacement from outside the editor: a step of its own when it can be undone.
-        const auto [from, to] = editor->Selection();
-        const std::wstring text = lParam != 0 ? reinterpret_cast<const wchar_t*>(lParam) : L"";
-        if (wParam != FALSE)
-            editor->Replace(from, to, text, TEditKind::Other);
-        else {
-            editor->Put(from, to, text);
-            editor->history_.Clear();
-        }
-        return 0;
-    }
-    case WM_SETTEXT: {
-        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-        editor->history_.Clear();
-        SendMessageW(window, EM_SETMODIFY, FALSE, 0);
-        return result;
-    }
-    case WM_CONTEXTMENU:
-        editor->ShowMenu(lParam);
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_KILLFOCUS:
-        editor->history_.EndStep();
-        break;
-    case WM_PAINT: {
-        // The control paints its text, then the marks go over it.
-        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-        editor->DrawMarks();
-        return result;
-    }
-    case WM_MOUSEMOVE:
-        editor->PointerAt({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
-        break;
-    case WM_NCDESTROY:
+    if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(window, &TDefinitionEditor::SubclassProc, kSubclassId);
         RemovePropW(window, kEditorProperty);
         delete editor;
         return DefSubclassProc(window, message, wParam, lParam);
+    }
+    if (editor->marks_->Count() == 0 || !MayMoveTheView(message, wParam))
+        return editor->Handle(message, wParam, lParam);
+    // The control moves what it has drawn when it scrolls, or when lines come or go, and
+    // paints only what was uncovered: the marks moved with it would be left where their
+    // lines no longer are. The whole view is painted again instead.
+    const std::array<LRESULT, 3> before = editor->ViewPlace();
+    const LRESULT result = editor->Handle(message, wParam, lParam);
+    if (editor->ViewPlace() != before) InvalidateRect(window, nullptr, FALSE);
+    return result;
+}
+
+LRESULT TDefinitionEditor::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CHAR:
+        if (Character(static_cast<wchar_t>(wParam))) return 0;
+        break;
+    case WM_KEYDOWN:
+        if (KeyDown(wParam)) return 0;
+        break;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_BACK && (lParam & (1 << 29)) != 0) { // Alt+Backspace
+            Undo();
+            return 0;
+        }
+        break;
+    case WM_PASTE:
+        Paste();
+        return 0;
+    case WM_CUT:
+        Cut();
+        return 0;
+    case WM_CLEAR:
+        Run(TEditorCommand::Delete);
+        return 0;
+    case WM_UNDO:
+    case EM_UNDO:
+        Undo();
+        return TRUE;
+    case EM_CANUNDO:
+        return history_.CanUndo();
+    case EM_EMPTYUNDOBUFFER:
+        history_.Clear();
+        return 0;
+    case EM_REPLACESEL: {
+        if (putting_) break;
+        // A replacement from outside the editor: a step of its own when it can be undone.
+        const auto [from, to] = Selection();
+        const std::wstring text = lParam != 0 ? reinterpret_cast<const wchar_t*>(lParam) : L"";
+        if (wParam != FALSE)
+            Replace(from, to, text, TEditKind::Other);
+        else {
+            Put(from, to, text);
+            history_.Clear();
+        }
+        return 0;
+    }
+    case WM_SETTEXT: {
+        const LRESULT result = DefSubclassProc(window_, message, wParam, lParam);
+        history_.Clear();
+        SendMessageW(window_, EM_SETMODIFY, FALSE, 0);
+        return result;
+    }
+    case WM_CONTEXTMENU:
+        ShowMenu(lParam);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_KILLFOCUS:
+        history_.EndStep();
+        break;
+    case WM_PAINT: {
+        // The control paints its text, then the marks go over it.
+        const LRESULT result = DefSubclassProc(window_, message, wParam, lParam);
+        DrawMarks();
+        return result;
+    }
+    case WM_MOUSEMOVE:
+        PointerAt({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+        break;
     default:
         break;
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return DefSubclassProc(window_, message, wParam, lParam);
 }

@@ -15,6 +15,7 @@
 #endif
 #include <windows.h>
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -56,6 +57,9 @@ private:
     TDefinitionEditor(HWND window, HWND tooltip, std::function<std::string(std::string_view)> wrap);
     static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                          UINT_PTR id, DWORD_PTR data);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // Where the view is: its first line, the number of lines and its left edge's place.
+    std::array<LRESULT, 3> ViewPlace() const;
     // The selection, start before end.
     std::pair<std::size_t, std::size_t> Selection() const;
     // The text from `from` to `to`, read line by line when it spans few lines.

@@ -25,16 +25,20 @@ std::wstring WideText(HWND window) {
     return text;
 }
 
-// A key pressed with the modifiers held as the control reads them.
-void Key(HWND window, UINT key, bool shift = false, bool control = false) {
+// Sends `message` with the modifiers held as the control reads them.
+void WithModifiers(HWND window, UINT message, WPARAM key, bool shift, bool control) {
     BYTE state[256] = {};
     GetKeyboardState(state);
     state[VK_SHIFT] = shift ? 0x80 : 0;
     state[VK_CONTROL] = control ? 0x80 : 0;
     SetKeyboardState(state);
-    SendMessageW(window, WM_KEYDOWN, key, 1);
+    SendMessageW(window, message, key, 1);
     state[VK_SHIFT] = state[VK_CONTROL] = 0;
     SetKeyboardState(state);
+}
+
+void Key(HWND window, UINT key, bool shift = false, bool control = false) {
+    WithModifiers(window, WM_KEYDOWN, key, shift, control);
 }
 
 void Type(HWND window, const std::wstring& text) {
@@ -115,6 +119,9 @@ TEST_F(DefinitionEditorTest, EditsAreUndoneAndRedoneStepByStep) {
         SendMessageW(editor, WM_CHAR, 0x19, 1); // Ctrl+Y
         EXPECT_EQ(window.EditorText(), texts[step]) << "redo to step " << step;
     }
+    SendMessageW(editor, WM_UNDO, 0, 0);
+    WithModifiers(editor, WM_CHAR, 0x1A, true, true); // Ctrl+Shift+Z redoes too
+    EXPECT_EQ(window.EditorText(), texts.back());
     // An edit after undoing drops what could be redone.
     SendMessageW(editor, WM_UNDO, 0, 0);
     Caret(editor, 0);
