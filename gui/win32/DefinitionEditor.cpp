@@ -337,6 +337,21 @@ void TDefinitionEditor::Backspace() {
     Replace(start, from, L"", TEditKind::Backspace);
 }
 
+void TDefinitionEditor::BackspaceWord() {
+    const auto [from, to] = Selection();
+    const LRESULT line = SendMessageW(window_, EM_LINEFROMCHAR, from, 0);
+    const auto lineStart = static_cast<std::size_t>(SendMessageW(window_, EM_LINEINDEX, line, 0));
+    if (from != to || from == lineStart) return Backspace();
+    // The word before the caret and the blanks after it, as the rich edit control took.
+    const std::wstring before = TextBetween(lineStart, from);
+    std::size_t start = before.size();
+    while (start > 0 && (before[start - 1] == L' ' || before[start - 1] == L'\t'))
+        --start;
+    while (start > 0 && before[start - 1] != L' ' && before[start - 1] != L'\t')
+        --start;
+    Replace(lineStart + start, from, L"", TEditKind::Other);
+}
+
 void TDefinitionEditor::DeleteForward() {
     const auto [from, to] = Selection();
     if (from != to) return Replace(from, to, L"", TEditKind::Other);
@@ -506,6 +521,9 @@ bool TDefinitionEditor::Character(wchar_t character) {
     case L'\t':
         ReplaceSelection(L"\t", TEditKind::Typing);
         return true;
+    case 0x7F: // Ctrl+Backspace
+        BackspaceWord();
+        return true;
     default:
         // Other control characters type nothing, as in the control.
         if (character >= L' ' && character != 0x7F)
@@ -587,6 +605,7 @@ LRESULT CALLBACK TDefinitionEditor::SubclassProc(HWND window, UINT message, WPAR
 LRESULT TDefinitionEditor::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CHAR:
+    case WM_IME_CHAR: // an input method's character, which the control would type itself
         if (Character(static_cast<wchar_t>(wParam))) return 0;
         break;
     case WM_KEYDOWN:

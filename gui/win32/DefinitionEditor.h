@@ -72,6 +72,8 @@ private:
     // Forgets the steps when the text was changed by a way the editor does not know.
     void ForgetStepsIfChangedElsewhere();
     void Backspace();
+    // Ctrl+Backspace: the word before the caret.
+    void BackspaceWord();
     void DeleteForward();
     void DeleteToLineEnd();
     void Cut();

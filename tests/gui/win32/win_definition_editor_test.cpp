@@ -142,7 +142,7 @@ TEST_F(DefinitionEditorTest, DeletesWholeCharactersAndUndoesChangesFromOutside) 
     const struct {
         const char* name;
         std::size_t caret;
-        UINT key; // VK_BACK types a backspace character; VK_DELETE is a key
+        UINT key; // VK_BACK and 0x7F (Ctrl+Backspace) are typed characters; VK_DELETE is a key
         std::wstring left;
     } cases[] = {
         {"Backspace after the pair", 3, VK_BACK, L"ab\r\nc"},
@@ -151,12 +151,13 @@ TEST_F(DefinitionEditorTest, DeletesWholeCharactersAndUndoesChangesFromOutside) 
         {"Delete at a line's end", 4, VK_DELETE, L"a\U0001F600bc"},
         {"Delete at the text's end", 7, VK_DELETE, text},
         {"Backspace at the text's start", 0, VK_BACK, text},
+        {"Ctrl+Backspace after a word", 7, 0x7F, L"a\U0001F600b\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Caret(editor, c.caret);
-        if (c.key == VK_BACK)
-            SendMessageW(editor, WM_CHAR, VK_BACK, 1);
+        if (c.key == VK_BACK || c.key == 0x7F)
+            SendMessageW(editor, WM_CHAR, c.key, 1);
         else
             Key(editor, c.key);
         EXPECT_EQ(WideText(editor), c.left);
