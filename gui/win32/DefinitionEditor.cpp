@@ -187,22 +187,30 @@ void TDefinitionEditor::DrawMarks() const {
     const HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
     const HGDIOBJ oldPen = SelectObject(dc, pen);
     HideCaret(window_);
+    // Each question about a line makes wine's control walk its lines from the first, so a
+    // line's place is reckoned from the first line in view, and its width from its text,
+    // read once: the control's own tab stops are every 8 average characters, as here.
+    RECT format{};
+    SendMessageW(window_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const LRESULT first = SendMessageW(window_, EM_GETFIRSTVISIBLELINE, 0, 0);
+    const std::array<LRESULT, 3> view = ViewPlace();
+    const LONG left = view[2] != 0 ? static_cast<LONG>(view[2]) : format.left;
+    constexpr std::size_t kReadUpTo = 1024; // a longer line is wider than any view
+    std::wstring text(kReadUpTo, L'\0');
     for (const std::size_t line : lines) {
-        const LRESULT start = SendMessageW(window_, EM_LINEINDEX, line - 1, 0);
-        if (start < 0) continue;
-        const LRESULT length = SendMessageW(window_, EM_LINELENGTH, start, 0);
+        text[0] = static_cast<wchar_t>(kReadUpTo);
+        const LRESULT length =
+            SendMessageW(window_, EM_GETLINE, line - 1, reinterpret_cast<LPARAM>(text.data()));
         if (length <= 0) continue;
-        // The control tells a place as two 16-bit coordinates; -1 when there is none.
-        const LRESULT from = SendMessageW(window_, EM_POSFROMCHAR, start, 0);
-        const LRESULT to = SendMessageW(window_, EM_POSFROMCHAR, start + length, 0);
-        if (from == -1) continue;
-        const LONG fromX = static_cast<short>(LOWORD(from));
-        const LONG fromY = static_cast<short>(HIWORD(from));
-        LONG toX = static_cast<short>(LOWORD(to));
-        if (to == -1 || static_cast<short>(HIWORD(to)) != fromY || toX <= fromX)
-            toX = inside.right; // the line's end is off
+        const LONG width =
+            LOWORD(GetTabbedTextExtentW(dc, text.data(), static_cast<int>(length), 0, nullptr));
+        const LONG fromX = left;
+        const LONG toX =
+            static_cast<std::size_t>(length) >= kReadUpTo ? inside.right : left + width;
         // A wave under the baseline, as the Qt editor draws its marks.
-        const int y = fromY + metrics.tmAscent + 1;
+        const int y = format.top +
+                      static_cast<int>(static_cast<LRESULT>(line - 1) - first) * metrics.tmHeight +
+                      metrics.tmAscent + 1;
         std::vector<POINT> wave;
         for (LONG x = std::max(fromX, inside.left); x <= std::min(toX, inside.right); x += 2)
             wave.push_back({x, y + static_cast<int>((x - fromX) / 2 % 2)});
