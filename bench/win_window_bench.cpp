@@ -7,7 +7,8 @@
 // script of 300 x 300 cells of 100 with a cross every 20 (1 press); editor: a definition
 // text of 8 MB put into the editor and read back (3 times unless told); open: the window
 // opened on a definition file of 8 MB with a mark on nearly every line (the file read,
-// checked, put into the editor, marked and painted). One kind per process, so that the
+// checked, put into the editor, marked and painted), then keys typed in its middle and
+// deleted. One kind per process, so that the
 // peak memory is that kind's alone.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -98,6 +99,33 @@ bool TimeEditor(TMainWindow& window, int times) {
     return same;
 }
 
+// Keys in the middle of the opened file, each painted: characters typed, then each
+// deleted again (Backspace); the wall-clock and CPU time of one key.
+void TimeKeys(TMainWindow& window) {
+    constexpr int kKeys = 20;
+    HWND editor = window.Editor;
+    SetFocus(editor);
+    const LRESULT middle =
+        SendMessageW(editor, EM_LINEINDEX, SendMessageW(editor, EM_GETLINECOUNT, 0, 0) / 2, 0);
+    SendMessageW(editor, EM_SETSEL, middle, middle);
+    SendMessageW(editor, EM_SCROLLCARET, 0, 0);
+    Pump();
+    std::printf("%-24s %9s %9s\n", "keys (Win32, wine)", "wall ms", "CPU ms");
+    for (const wchar_t key : {L'x', L'\b'}) {
+        LARGE_INTEGER start, end;
+        const double cpuStart = CpuSeconds();
+        QueryPerformanceCounter(&start);
+        for (int i = 0; i < kKeys; ++i) {
+            SendMessageW(editor, WM_CHAR, key, 1);
+            UpdateWindow(editor);
+        }
+        GdiFlush();
+        QueryPerformanceCounter(&end);
+        std::printf("%-24s %9.1f %9.1f\n", key == L'x' ? "a character typed" : "Backspace",
+                    Seconds(start, end) * 1000 / kKeys, (CpuSeconds() - cpuStart) * 1000 / kKeys);
+    }
+}
+
 // The window on `definitionFile`; its error boxes are printed and set `status` to 1.
 TWin32WindowConfig Config(const std::string& definitionFile, int& status) {
     TWin32WindowConfig config;
@@ -154,6 +182,7 @@ int main(int argc, char** argv) {
                         Seconds(start, end) * 1000, (CpuSeconds() - cpuStart) * 1000,
                         static_cast<double>(definitions.size()) / (1024.0 * 1024.0),
                         PeakWorkingSetMegabytes(), before);
+            TimeKeys(window);
         }
         RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
         return status;

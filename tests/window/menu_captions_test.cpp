@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "window/EditorMenu.h"
 #include "window/OutputMemoMenu.h"
 #include "window/PictureMenu.h"
 #include "window/WindowLayout.h"
@@ -33,6 +34,10 @@ std::vector<TMenu> Menus() {
         if (item.command) menus[bar.at(item.menu)].captions.push_back(item.caption);
     }
     menus.push_back(barCaptions);
+    TMenu editor{"definition editor", {}};
+    for (const TEditorMenuItem& item : EditorMenu)
+        if (item.command) editor.captions.push_back(item.caption);
+    menus.push_back(editor);
     return menus;
 }
 

@@ -69,16 +69,6 @@ std::wstring ClipboardText() {
     return text;
 }
 
-void SetClipboardText(const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    std::wmemcpy(static_cast<wchar_t*>(GlobalLock(memory)), text.c_str(), text.size() + 1);
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-}
-
 enum TModifiers { None = 0, Shift = 1, Ctrl = 2 };
 
 class OutputMemoTest : public testing::Test {
@@ -772,9 +762,6 @@ TEST_F(WindowMemoTest, TheSessionsEndKeepsTheTypedTextAndTheSettings) {
 TEST_F(WindowMemoTest, EditorKeepsItsTextExactly) {
     TMainWindow window(Config());
     ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
-    const TDefinitionEditor* editor = TDefinitionEditor::Of(window.Editor);
-    ASSERT_NE(editor, nullptr);
-    EXPECT_TRUE(editor->CanMark()) << "the editor is no rich edit control";
     std::string every;
     for (int byte = 0x20; byte <= 0xFF; ++byte)
         every += static_cast<char>(byte);
@@ -819,9 +806,10 @@ TEST_F(WindowMemoTest, EditorMarksTheLinesOfFindings) {
     for (std::size_t line = 1; line <= 4; ++line) {
         SCOPED_TRACE("line " + std::to_string(line));
         const LRESULT start = SendMessageW(window.Editor, EM_LINEINDEX, line - 1, 0);
-        POINTL at{};
-        SendMessageW(window.Editor, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), start + 1);
-        SendMessageW(window.Editor, WM_MOUSEMOVE, 0, MAKELPARAM(at.x + 2, at.y + 2));
+        const LRESULT at = SendMessageW(window.Editor, EM_POSFROMCHAR, start + 1, 0);
+        SendMessageW(
+            window.Editor, WM_MOUSEMOVE, 0,
+            MAKELPARAM(static_cast<short>(LOWORD(at)) + 2, static_cast<short>(HIWORD(at)) + 2));
         std::wstring hint(1024, L'\0');
         TOOLINFOW tool{};
         tool.cbSize = sizeof tool;

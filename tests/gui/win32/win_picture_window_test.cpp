@@ -22,7 +22,6 @@
 #include <gtest/gtest.h>
 
 #include "base/Paths.h"
-#include "gui/win32/DefinitionEditor.h"
 #include "gui/win32/MainWindow.h"
 #include "gui/win32/PictureWindow.h"
 #include "gui/win32/WideText.h"
@@ -160,16 +159,8 @@ TEST_F(PictureWindowTest, TypingInTheEditorRedrawsThePicture) {
     OpenPicture(window);
     ASSERT_EQ(UprightLines(window.PictureWindow().Canvas()), 8);
 
-    // "Xn=7" becomes "Xn=3": the 7 selected and a 3 typed over it. The rich edit control
-    // counts a line break as one character, the edit control as two.
-    const std::string text = window.EditorText();
-    const std::size_t at = text.find("Xn=7") + 3;
-    std::size_t breaks = 0;
-    for (std::size_t k = text.find("\r\n"); k < at; k = text.find("\r\n", k + 2))
-        ++breaks;
-    const TDefinitionEditor* editor = TDefinitionEditor::Of(window.Editor);
-    ASSERT_NE(editor, nullptr);
-    const WPARAM place = at - (editor->CanMark() ? breaks : 0);
+    // "Xn=7" becomes "Xn=3": the 7 selected and a 3 typed over it.
+    const WPARAM place = window.EditorText().find("Xn=7") + 3;
     SetFocus(window.Editor);
     SendMessageW(window.Editor, EM_SETSEL, place, place + 1);
     SendMessageW(window.Editor, WM_CHAR, L'3', 1);
