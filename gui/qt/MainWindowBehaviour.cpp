@@ -101,8 +101,10 @@ void TMainWindow::showEvent(QShowEvent* event) {
     // The editor has its size now: the text goes in once, without a layout per line. The
     // model knows it already, so it is no change.
     if (pendingEditorText_) {
-        const QSignalBlocker quiet(Editor);
-        Editor->setPlainText(*pendingEditorText_);
+        {
+            const QSignalBlocker quiet(Editor);
+            PutEditorText(*pendingEditorText_);
+        }
         pendingEditorText_.reset();
         MarkLinesInView(true);
     }
@@ -169,20 +171,28 @@ QWidget* TMainWindow::Control(TControl control) const {
 }
 
 std::string TMainWindow::EditorText() const {
-    return EditorTextToDefinitionBytes(pendingEditorText_ ? *pendingEditorText_
-                                                          : ExactPlainText(*Editor));
+    return pendingEditorText_ ? *pendingEditorText_ : DocumentDefinitionBytes(*Editor->document());
 }
 
 void TMainWindow::SetEditorText(std::string_view text) {
     // Before the editor is shown it has no size yet: showing it would lay out every line
-    // of a text put in now (a QTextLayout each, some 80 MB for 8 MB of text).
+    // of a text put in now (a QTextLayout each, some 80 MB for 8 MB of text). The text
+    // waits as the file's bytes, which the editor gives back unchanged once it has them.
     if (!Editor->isVisible()) {
-        pendingEditorText_ = DefinitionBytesToEditorText(text);
+        pendingEditorText_ = std::string(text);
         Editor->clear();
         return;
     }
     pendingEditorText_.reset();
-    Editor->setPlainText(DefinitionBytesToEditorText(text));
+    PutEditorText(text);
+}
+
+void TMainWindow::PutEditorText(std::string_view text) {
+    // Each line of the text is a block of the editor's document, whose layout and scroll
+    // bars follow once at the end.
+    Editor->clear();
+    LoadDefinitionBytes(*Editor->document(), text);
+    Editor->setTextCursor(QTextCursor(Editor->document()));
 }
 
 std::string TMainWindow::SectionText() const {
