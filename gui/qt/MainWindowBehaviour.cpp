@@ -1,5 +1,9 @@
 // The Qt window's side of the behaviour: its events go to the window model, and the
 // model's requests (texts, colours, message boxes) come back to the widgets here.
+#ifdef __linux__
+#include <malloc.h>
+#endif
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -32,6 +36,13 @@ TMainWindow::TMainWindow(TWindowConfig config, QWidget* parent)
     : QWidget(parent), config_(std::move(config)),
       settings_(config_.settingsOrganization, config_.settingsApplication),
       model_(*this, settings_, config_.environment) {
+#ifdef __GLIBC__
+    // Texts of many MB come and go (a large file read, checked, put into the editor,
+    // whose document grows as it fills). The C library would soon keep such blocks in
+    // its heap, where what is freed stays with the process as holes; blocks of their own
+    // go back to the system when freed, and grow without a copy.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     BuildLayout();
     PictureWindow = new TPictureWindow(
         model_,
