@@ -110,29 +110,40 @@ void Utf8ToCp1252InPlace(std::string& text) {
     text.resize(written);
 }
 
+namespace {
+
+// Reads the UTF-16 character that starts at unit `read` of `size` and moves `read` past
+// it: a surrogate pair is one character, an unpaired surrogate U+FFFD.
+template <class TUnitAt>
+char32_t NextUtf16(const TUnitAt& unitAt, std::size_t size, std::size_t& read) {
+    const char16_t first = unitAt(read++);
+    if (first < 0xD800 || first > 0xDFFF) return first;
+    if (first <= 0xDBFF && read < size && unitAt(read) >= 0xDC00 && unitAt(read) <= 0xDFFF)
+        return 0x10000 + ((char32_t{first} - 0xD800) << 10) + (unitAt(read++) - 0xDC00);
+    return 0xFFFD;
+}
+
+} // namespace
+
 void Utf16LeToCp1252InPlace(std::string& text) {
     auto unit = [&text](std::size_t at) {
-        return static_cast<char16_t>(static_cast<unsigned char>(text[at]) |
-                                     static_cast<unsigned char>(text[at + 1]) << 8);
+        return static_cast<char16_t>(static_cast<unsigned char>(text[2 * at]) |
+                                     static_cast<unsigned char>(text[2 * at + 1]) << 8);
     };
     // Two or four bytes give one, so the writing never overtakes the reading.
-    const std::size_t size = text.size();
+    const std::size_t units = text.size() / 2;
+    const bool oddByte = text.size() % 2 != 0;
     std::size_t read = 0, written = 0;
-    while (read + 1 < size) {
-        const char16_t first = unit(read);
-        read += 2;
-        char32_t cp = first;
-        if (first >= 0xD800 && first <= 0xDBFF && read + 1 < size && unit(read) >= 0xDC00 &&
-            unit(read) <= 0xDFFF) {
-            cp = 0x10000 + ((char32_t{first} - 0xD800) << 10) + (unit(read) - 0xDC00);
-            read += 2;
-        } else if (first >= 0xD800 && first <= 0xDFFF) {
-            cp = 0xFFFD; // an unpaired surrogate
-        }
-        text[written++] = FromCodePoint(cp);
-    }
-    if (read < size) text[written++] = '?'; // half a character
+    while (read < units)
+        text[written++] = FromCodePoint(NextUtf16(unit, units, read));
+    if (oddByte) text[written++] = '?'; // half a character
     text.resize(written);
+}
+
+void AppendUtf16AsCp1252(std::string& out, std::u16string_view utf16) {
+    auto unit = [utf16](std::size_t at) { return utf16[at]; };
+    for (std::size_t read = 0; read < utf16.size();)
+        out += FromCodePoint(NextUtf16(unit, utf16.size(), read));
 }
 
 bool IsUtf8WithMultiByteCharacter(std::string_view bytes) {

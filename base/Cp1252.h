@@ -20,6 +20,8 @@ void Utf8ToCp1252InPlace(std::string& text);
 // Characters outside Windows-1252 become "?", as do unpaired surrogates and an odd last
 // byte; a surrogate pair is one character, so one "?".
 void Utf16LeToCp1252InPlace(std::string& text);
+// The same for UTF-16 text, appended to `out`.
+void AppendUtf16AsCp1252(std::string& out, std::u16string_view utf16);
 
 // True when `bytes` are valid UTF-8 holding at least one character above U+007F.
 // Windows-1252 text with letters above 0x7F practically never is.

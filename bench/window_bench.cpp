@@ -33,6 +33,24 @@ double PeakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// Linux's view of the process now: its resident size, and the peak counted afresh from it
+// ("5" to clear_refs; VmHWM then reads as ru_maxrss does).
+double StatusMegabytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stod(line.substr(field.size() + 1)) / 1024.0;
+    return 0;
+}
+
+double ResidentMegabytes() {
+    return StatusMegabytes("VmRSS");
+}
+
+void ResetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 TWindowConfig Config(const QTemporaryDir& dir, const std::string& definitions) {
     const std::string definitionFile = dir.filePath("morvelin.ini").toStdString();
     std::ofstream(definitionFile, std::ios::binary) << definitions;
@@ -85,8 +103,9 @@ BENCHMARK(BM_CrossButton300x300)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The window opened on a definition file of 8 MB (some 5,000 sections, nearly every line
 // marked by the check): the file read, checked, put into the editor, marked and painted,
-// as the user waits for it at start-up. Memory: the process's peak beside its peak with
-// the window on the examples, opened and closed first.
+// as the user waits for it at start-up. Memory: the process's peak while opening, and its
+// size once open, beside its size with the window on the examples, opened and closed
+// first; then the same for a pause in typing, which checks the whole text again.
 void BM_OpenLargeDefinitions(benchmark::State& state) {
     QTemporaryDir dir;
     {
@@ -95,20 +114,24 @@ void BM_OpenLargeDefinitions(benchmark::State& state) {
         QApplication::processEvents();
     }
     QApplication::processEvents();
-    const double resting = PeakResidentMegabytes();
-    const std::string definitions = LegendSections(8 * 1024 * 1024);
-    TWindowConfig config = Config(dir, definitions);
+    TWindowConfig config = Config(dir, LegendSections(8 * 1024 * 1024));
+    const auto fileBytes = std::filesystem::file_size(config.environment.definitionFile);
     config.report = [&state](QMessageBox::Icon, const QString& text) {
         state.SkipWithError(text.toStdString().c_str());
     };
-    double recheck = 0;
+    const double resting = ResidentMegabytes();
+    ResetPeakResident();
+    double openPeak = 0, open = 0, pausePeak = 0, recheck = 0;
     for (auto _ : state) {
         auto window = std::make_unique<TMainWindow>(config);
         window->show();
         QApplication::processEvents();
         window->Editor->viewport()->repaint();
         state.PauseTiming();
+        openPeak = StatusMegabytes("VmHWM");
+        open = ResidentMegabytes();
         // A pause in typing: the marks of the whole text made afresh, and painted.
+        ResetPeakResident();
         const auto start = std::chrono::steady_clock::now();
         window->Model().EditorChanged();
         window->Model().MarksTimerFired();
@@ -116,16 +139,22 @@ void BM_OpenLargeDefinitions(benchmark::State& state) {
         recheck =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
+        pausePeak = StatusMegabytes("VmHWM");
         window.reset();
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["file_MB"] = static_cast<double>(definitions.size()) / (1024.0 * 1024.0);
+    state.counters["file_MB"] = static_cast<double>(fileBytes) / (1024.0 * 1024.0);
     state.counters["resting_MB"] = resting;
+    state.counters["peak_above_rest_MB"] = openPeak - resting;
+    state.counters["open_above_rest_MB"] = open - resting;
     state.counters["pause_ms"] = recheck; // wall time
-    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+    state.counters["pause_peak_above_rest_MB"] = pausePeak - resting;
 }
-BENCHMARK(BM_OpenLargeDefinitions)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenLargeDefinitions)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1);
 
 } // namespace
 

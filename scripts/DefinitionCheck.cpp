@@ -105,16 +105,27 @@ class TChecker {
 public:
     TChecker(const TIniFile& ini, const TCheckRequest& request) : ini_(ini), request_(request) {}
 
-    std::vector<TFinding> Run() {
+    // Each group of findings (the text's, then each section's) goes to `found` once it is
+    // complete and sorted.
+    void Run(const std::function<void(TFinding&&)>& found) {
+        const auto handOver = [&] {
+            for (TFinding& finding : findings_)
+                found(std::move(finding));
+            findings_.clear();
+        };
         sectionLines_ = ini_.SectionLines();
         CheckText();
+        handOver();
         if (request_.section) {
             CheckSection(*request_.section);
+            handOver();
         } else {
             for (const TIniSectionLine& line : sectionLines_)
-                if (line.firstLine == line.line) CheckSection(std::string(line.name));
+                if (line.firstLine == line.line) {
+                    CheckSection(std::string(line.name));
+                    handOver();
+                }
         }
-        return std::move(findings_);
     }
 
     std::string MissingText(std::string_view section, std::string_view fallback) const {
@@ -723,7 +734,11 @@ std::vector<TFinding> SkippedFindings() {
 
 std::vector<TFinding> CheckDefinitions(const TIniFile& ini, const TCheckRequest& request) {
     try {
-        return TChecker(ini, request).Run();
+        std::vector<TFinding> findings;
+        TChecker(ini, request).Run([&](TFinding&& finding) {
+            findings.push_back(std::move(finding));
+        });
+        return findings;
     } catch (const std::bad_alloc&) {
         return SkippedFindings();
     }
@@ -734,6 +749,15 @@ std::vector<TFinding> CheckDefinitions(std::string_view bytes, const TCheckReque
         return CheckDefinitions(TIniFile::FromText(bytes), request);
     } catch (const std::bad_alloc&) {
         return SkippedFindings();
+    }
+}
+
+void CheckDefinitions(std::string_view bytes, const TCheckRequest& request,
+                      const std::function<void(TFinding&&)>& found) {
+    try {
+        TChecker(TIniFile::FromText(bytes), request).Run(found);
+    } catch (const std::bad_alloc&) {
+        found(std::move(SkippedFindings().front()));
     }
 }
 

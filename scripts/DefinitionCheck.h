@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,11 @@ struct TCheckRequest {
 std::vector<TFinding> CheckDefinitions(const TIniFile& ini, const TCheckRequest& request);
 // The same on a definition text as the file holds it, decoded as the reader decodes it.
 std::vector<TFinding> CheckDefinitions(std::string_view bytes, const TCheckRequest& request);
+// The same, each finding handed to `found` in that order as soon as its group is
+// complete, so that a large file's findings need not all be held at once. Out of memory,
+// CheckSkippedText follows what was handed already.
+void CheckDefinitions(std::string_view bytes, const TCheckRequest& request,
+                      const std::function<void(TFinding&&)>& found);
 
 inline constexpr std::string_view CheckSkippedText =
     "the findings were skipped: there was not enough memory to check the definitions";

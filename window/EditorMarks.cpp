@@ -5,29 +5,54 @@
 #include <unordered_map>
 #include <utility>
 
-TEditorMarks::TEditorMarks(const std::vector<TFinding>& findings) {
-    // (line, text) in the check's order, then sorted by line keeping that order on a line.
-    std::vector<std::pair<std::size_t, std::uint32_t>> marks;
-    marks.reserve(findings.size());
-    std::unordered_map<std::string_view, std::uint32_t> known;
-    for (const TFinding& finding : findings) {
-        if (finding.line == 0) continue;
+// Takes findings one by one, each distinct text kept once, and sorts their lines at the end.
+class TEditorMarks::TBuilder {
+public:
+    void Add(const TFinding& finding) {
+        if (finding.line == 0) return;
         const auto [at, added] =
-            known.try_emplace(finding.text, static_cast<std::uint32_t>(texts_.size()));
-        if (added) texts_.push_back(finding.text);
-        marks.emplace_back(finding.line, at->second);
+            known_.try_emplace(finding.text, static_cast<std::uint32_t>(marks_.texts_.size()));
+        if (added) marks_.texts_.push_back(finding.text);
+        lineTexts_.emplace_back(finding.line, at->second);
     }
-    std::stable_sort(marks.begin(), marks.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    entries_.reserve(marks.size());
-    for (const auto& [line, text] : marks) {
-        if (lines_.empty() || lines_.back() != line) {
-            lines_.push_back(line);
-            starts_.push_back(static_cast<std::uint32_t>(entries_.size()));
+
+    TEditorMarks Finish() {
+        // Sorted by line, keeping the check's order on a line.
+        std::stable_sort(lineTexts_.begin(), lineTexts_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        marks_.entries_.reserve(lineTexts_.size());
+        for (const auto& [line, text] : lineTexts_) {
+            if (marks_.lines_.empty() || marks_.lines_.back() != line) {
+                marks_.lines_.push_back(line);
+                marks_.starts_.push_back(static_cast<std::uint32_t>(marks_.entries_.size()));
+            }
+            marks_.entries_.push_back(text);
         }
-        entries_.push_back(text);
+        marks_.starts_.push_back(static_cast<std::uint32_t>(marks_.entries_.size()));
+        return std::move(marks_);
     }
-    starts_.push_back(static_cast<std::uint32_t>(entries_.size()));
+
+private:
+    TEditorMarks marks_;
+    std::unordered_map<std::string, std::uint32_t> known_;
+    std::vector<std::pair<std::size_t, std::uint32_t>> lineTexts_; // (line, text) in check order
+};
+
+TEditorMarks::TEditorMarks(const std::vector<TFinding>& findings) {
+    TBuilder builder;
+    for (const TFinding& finding : findings)
+        builder.Add(finding);
+    *this = builder.Finish();
+}
+
+TEditorMarks TEditorMarks::OfText(std::string_view text, const TCheckRequest& request) {
+    TBuilder builder;
+    bool skipped = false;
+    CheckDefinitions(text, request, [&](TFinding&& finding) {
+        skipped = skipped || (finding.line == 0 && finding.text == CheckSkippedText);
+        if (!skipped) builder.Add(finding);
+    });
+    return skipped ? TEditorMarks() : builder.Finish();
 }
 
 std::vector<std::size_t> TEditorMarks::LinesBetween(std::size_t first, std::size_t last) const {

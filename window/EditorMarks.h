@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scripts/DefinitionCheck.h"
@@ -18,6 +19,9 @@ public:
     TEditorMarks() = default;
     // Findings without a line mark nothing.
     explicit TEditorMarks(const std::vector<TFinding>& findings);
+    // The marks of the check of a definition text, made as the check goes: the findings
+    // of a large file are never all held. None when the check ran out of memory.
+    static TEditorMarks OfText(std::string_view text, const TCheckRequest& request);
 
     // How many lines are marked.
     std::size_t Count() const { return lines_.size(); }
@@ -37,6 +41,8 @@ public:
     std::size_t Ordinal(std::size_t line) const;
 
 private:
+    class TBuilder;
+
     std::vector<std::size_t> lines_;     // the marked lines, ascending
     std::vector<std::uint32_t> starts_;  // line i's texts are entries_[starts_[i], starts_[i+1])
     std::vector<std::uint32_t> entries_; // indexes into texts_

@@ -201,22 +201,22 @@ bool TWindowModel::CloseRequested() {
 }
 
 void TWindowModel::CheckDefinitionsShown() {
-    MarkEditorLines();
+    // The editor holds the text just saved or read: it is checked without asking again.
+    MarkEditorLines(savedEditorText_);
     SectionTextChanged();
 }
 
-void TWindowModel::MarkEditorLines() {
+void TWindowModel::MarkEditorLines(std::string_view text) {
     const char separator = environment_.requestContext.decimalSeparator;
-    const std::string text = view_.EditorText();
     markedBytes_ = text.size();
     marks_ =
-        std::make_shared<const TEditorMarks>(CheckDefinitions(text, {std::nullopt, separator}));
+        std::make_shared<const TEditorMarks>(TEditorMarks::OfText(text, {std::nullopt, separator}));
     marksStale_ = false;
     view_.SetEditorMarks(marks_);
 }
 
 void TWindowModel::MarksTimerFired() {
-    if (marksStale_) MarkEditorLines();
+    if (marksStale_) MarkEditorLines(view_.EditorText());
 }
 
 void TWindowModel::NextMarkKeyPressed() {
@@ -229,7 +229,7 @@ void TWindowModel::PreviousMarkKeyPressed() {
 
 void TWindowModel::GoToMark(bool forward) {
     // Typed just now: the marks of the text as it is, not as it was before the pause.
-    if (marksStale_) MarkEditorLines();
+    if (marksStale_) MarkEditorLines(view_.EditorText());
     const std::size_t caret = view_.EditorCaretLine();
     const std::optional<std::size_t> line = forward ? marks_->Next(caret) : marks_->Previous(caret);
     if (!line) {

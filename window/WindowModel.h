@@ -163,8 +163,8 @@ private:
     std::optional<std::string> MissingSectionReason() const;
     // The definition check over the editor's text (every section) and the section box.
     void CheckDefinitionsShown();
-    // The definition check over the editor's text: its marks.
-    void MarkEditorLines();
+    // The definition check over `text`, the editor's: its marks.
+    void MarkEditorLines(std::string_view text);
     void GoToMark(bool forward);
     bool SaveEditorText();
     bool MoveUnreadableDefinitionAside();

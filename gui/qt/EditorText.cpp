@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include "base/Cp1252.h"
@@ -65,4 +67,45 @@ QString ExactPlainText(const QPlainTextEdit& edit) {
     text.replace(QChar::ParagraphSeparator, u'\n');
     text.replace(QChar::LineSeparator, u'\n');
     return text;
+}
+
+void LoadDefinitionBytes(QTextDocument& document, std::string_view cp1252) {
+    // Pieces of whole lines, small beside the document and large enough that a piece's
+    // own cost is nothing.
+    constexpr std::size_t PieceBytes = 256 * 1024;
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    QTextCursor end(&document);
+    end.beginEditBlock();
+    while (!cp1252.empty()) {
+        std::size_t cut = cp1252.size();
+        if (cut > PieceBytes) {
+            const std::size_t lineEnd = cp1252.find('\n', PieceBytes);
+            cut = lineEnd == std::string_view::npos ? cp1252.size() : lineEnd + 1;
+        }
+        end.insertText(DefinitionBytesToEditorText(cp1252.substr(0, cut)));
+        cp1252.remove_prefix(cut);
+    }
+    end.endEditBlock();
+    document.setUndoRedoEnabled(undo);
+}
+
+std::string DocumentDefinitionBytes(const QTextDocument& document) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(document.characterCount()) +
+                static_cast<std::size_t>(document.blockCount()));
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin()) out += "\r\n";
+        const QString line = block.text();
+        std::u16string_view rest(reinterpret_cast<const char16_t*>(line.utf16()),
+                                 static_cast<std::size_t>(line.size()));
+        // A line break typed within a line (Shift+Enter) is a line break of the file.
+        for (std::size_t at; (at = rest.find(u'\u2028')) != rest.npos;) {
+            AppendUtf16AsCp1252(out, rest.substr(0, at));
+            out += "\r\n";
+            rest.remove_prefix(at + 1);
+        }
+        AppendUtf16AsCp1252(out, rest);
+    }
+    return out;
 }

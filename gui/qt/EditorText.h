@@ -7,6 +7,7 @@
 #include <QString>
 
 class QPlainTextEdit;
+class QTextDocument;
 
 // Windows-1252 texts of the core as the window's texts, and back (characters outside
 // Windows-1252 become "?").
@@ -25,6 +26,15 @@ QString DefinitionBytesToEditorText(std::string_view cp1252);
 // Editor text as the definition file stores it: every line break becomes CR LF and
 // nothing is added or trimmed. Characters outside Windows-1252 become "?".
 std::string EditorTextToDefinitionBytes(const QString& text);
+
+// A definition file's bytes (CR LF line breaks) put into an empty plain-text document
+// piece by piece: a large text never exists a second time as one string beside the
+// document. No undo step is recorded, and the document's signals come once.
+void LoadDefinitionBytes(QTextDocument& document, std::string_view cp1252);
+
+// The document's text as the definition file stores it, as EditorTextToDefinitionBytes
+// gives it, read line by line rather than copied whole first.
+std::string DocumentDefinitionBytes(const QTextDocument& document);
 
 // The exact text of a text box, line breaks as "\n". Unlike toPlainText() it keeps
 // no-break spaces, which are ordinary characters of a definition.

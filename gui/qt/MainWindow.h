@@ -78,6 +78,8 @@ private:
     // Underlines the marked lines in view (only those: a large file has a mark on nearly
     // every line, and the editor would carry and move one selection for each).
     void MarkLinesInView(bool force);
+    // Replaces the editor's text (CR LF line breaks), the caret at its start.
+    void PutEditorText(std::string_view text);
 
     // TWindowView
     std::string EditorText() const override;
@@ -111,8 +113,8 @@ private:
     std::shared_ptr<const TEditorMarks> marks_ = std::make_shared<const TEditorMarks>();
     std::pair<int, int> markedView_{-1, -1}; // the lines in view when last marked
     QTimer* marksTimer_ = nullptr;
-    // The editor's text until the editor has its size: a text put in before is laid out
-    // again, line by line, when the window first shows.
-    std::optional<QString> pendingEditorText_;
+    // The editor's text (the file's bytes) until the editor has its size: a text put in
+    // before is laid out again, line by line, when the window first shows.
+    std::optional<std::string> pendingEditorText_;
     QMetaObject::Connection focusConnection_;
 };

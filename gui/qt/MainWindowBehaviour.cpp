@@ -1,5 +1,9 @@
 // The Qt window's side of the behaviour: its events go to the window model, and the
 // model's requests (texts, colours, message boxes) come back to the widgets here.
+#ifdef __linux__
+#include <malloc.h>
+#endif
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -32,6 +36,13 @@ TMainWindow::TMainWindow(TWindowConfig config, QWidget* parent)
     : QWidget(parent), config_(std::move(config)),
       settings_(config_.settingsOrganization, config_.settingsApplication),
       model_(*this, settings_, config_.environment) {
+#ifdef __GLIBC__
+    // Texts of many MB come and go (a large file read, checked, put into the editor,
+    // whose document grows as it fills). The C library would soon keep such blocks in
+    // its heap, where what is freed stays with the process as holes; blocks of their own
+    // go back to the system when freed, and grow without a copy.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     BuildLayout();
     PictureWindow = std::make_unique<TPictureWindow>(
         model_,
@@ -101,8 +112,10 @@ void TMainWindow::showEvent(QShowEvent* event) {
     // The editor has its size now: the text goes in once, without a layout per line. The
     // model knows it already, so it is no change.
     if (pendingEditorText_) {
-        const QSignalBlocker quiet(Editor);
-        Editor->setPlainText(*pendingEditorText_);
+        {
+            const QSignalBlocker quiet(Editor);
+            PutEditorText(*pendingEditorText_);
+        }
         pendingEditorText_.reset();
         MarkLinesInView(true);
     }
@@ -169,20 +182,28 @@ QWidget* TMainWindow::Control(TControl control) const {
 }
 
 std::string TMainWindow::EditorText() const {
-    return EditorTextToDefinitionBytes(pendingEditorText_ ? *pendingEditorText_
-                                                          : ExactPlainText(*Editor));
+    return pendingEditorText_ ? *pendingEditorText_ : DocumentDefinitionBytes(*Editor->document());
 }
 
 void TMainWindow::SetEditorText(std::string_view text) {
     // Before the editor is shown it has no size yet: showing it would lay out every line
-    // of a text put in now (a QTextLayout each, some 80 MB for 8 MB of text).
+    // of a text put in now (a QTextLayout each, some 80 MB for 8 MB of text). The text
+    // waits as the file's bytes, which the editor gives back unchanged once it has them.
     if (!Editor->isVisible()) {
-        pendingEditorText_ = DefinitionBytesToEditorText(text);
+        pendingEditorText_ = std::string(text);
         Editor->clear();
         return;
     }
     pendingEditorText_.reset();
-    Editor->setPlainText(DefinitionBytesToEditorText(text));
+    PutEditorText(text);
+}
+
+void TMainWindow::PutEditorText(std::string_view text) {
+    // Each line of the text is a block of the editor's document, whose layout and scroll
+    // bars follow once at the end.
+    Editor->clear();
+    LoadDefinitionBytes(*Editor->document(), text);
+    Editor->setTextCursor(QTextCursor(Editor->document()));
 }
 
 std::string TMainWindow::SectionText() const {

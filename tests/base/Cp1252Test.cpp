@@ -58,4 +58,38 @@ TEST(Cp1252, UnmappableAndInvalidUtf8BecomeQuestionMarks) {
         EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
 }
 
+// UTF-16 as a text box holds it, appended as the file stores it; the same text as the
+// bytes of a UTF-16 LE file.
+TEST(Cp1252, Utf16BecomesWindows1252) {
+    struct Case {
+        std::u16string utf16;
+        std::string cp1252;
+    };
+    const Case cases[] = {
+        {u"Plan A", "Plan A"},
+        {u"\u20AC \u00E4\u00A0\u00FF\u0178", "\x80 \xE4\xA0\xFF\x9F"},
+        {u"\u0081\u009D", "\x81\x9D"}, // the undefined bytes' controls
+        {u"\u4E2D\u0080", "??"},       // no byte for either
+        {u"\xD83D\xDE00!", "?!"},      // a surrogate pair is one character
+        {u"\xDE00\xD83D", "??"},       // unpaired, in the wrong order
+        {u"a\xD83D", "a?"},            // a lone high surrogate at the end
+        {std::u16string(1, u'\0') + u"x", std::string(1, '\0') + "x"},
+    };
+    for (const auto& c : cases) {
+        std::string out = ">";
+        AppendUtf16AsCp1252(out, c.utf16);
+        EXPECT_EQ(out, ">" + c.cp1252) << c.cp1252;
+        std::string bytes;
+        for (const char16_t unit : c.utf16) {
+            bytes += static_cast<char>(unit & 0xFF);
+            bytes += static_cast<char>(unit >> 8);
+        }
+        Utf16LeToCp1252InPlace(bytes);
+        EXPECT_EQ(bytes, c.cp1252) << c.cp1252;
+    }
+    std::string odd("A\0B", 3); // half a character at the end
+    Utf16LeToCp1252InPlace(odd);
+    EXPECT_EQ(odd, "A?");
+}
+
 } // namespace

@@ -57,4 +57,19 @@ TEST(EditorMarks, NextAndPreviousGoRound) {
     EXPECT_EQ(none.Previous(1), std::nullopt);
 }
 
+// Made as the check goes, the marks are those of the check's findings, line for line
+// and text for text; a text the check cannot read at all marks nothing.
+TEST(EditorMarks, MadeFromTheCheckAsItGoes) {
+    const std::string text = "[A]\r\nXn=zwei\r\nYn=1\r\nloose line\r\n[B]\r\nDefault=Nowhere\r\n"
+                             "[A]\r\nXo=1,5\r\n";
+    const TCheckRequest request{std::nullopt, ','};
+    const TEditorMarks expected(CheckDefinitions(text, request));
+    const TEditorMarks made = TEditorMarks::OfText(text, request);
+    ASSERT_GT(expected.Count(), 2u);
+    EXPECT_EQ(made.Count(), expected.Count());
+    for (std::size_t line = 0; line <= 9; ++line)
+        EXPECT_EQ(made.TextsOn(line), expected.TextsOn(line)) << line;
+    EXPECT_EQ(TEditorMarks::OfText("", request).Count(), 0u);
+}
+
 } // namespace

@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
@@ -313,6 +314,31 @@ private slots:
         QCOMPARE(ExactPlainText(edit), editor);
         QCOMPARE(QByteArray::fromStdString(EditorTextToDefinitionBytes(ExactPlainText(edit))),
                  saved);
+        // The window's own way in and out, as the file's bytes.
+        QTextDocument document;
+        LoadDefinitionBytes(document, saved.toStdString());
+        QCOMPARE(QByteArray::fromStdString(DocumentDefinitionBytes(document)), saved);
+        QVERIFY(!document.isUndoAvailable());
+    }
+
+    // A text of many pieces goes in whole, each line a block, and a line break typed
+    // within a line (Shift+Enter) comes out as a line break of the file.
+    void largeEditorText() {
+        std::string file;
+        for (int i = 0; file.size() < 600 * 1024; ++i)
+            file += "Key" + std::to_string(i) + "=V\xe4rde\r\n";
+        file += "last";
+        QPlainTextEdit edit;
+        LoadDefinitionBytes(*edit.document(), file);
+        QCOMPARE(edit.document()->blockCount(),
+                 static_cast<int>(std::count(file.begin(), file.end(), '\n')) + 1);
+        QCOMPARE(DocumentDefinitionBytes(*edit.document()), file);
+        QTextCursor cursor(edit.document()->lastBlock());
+        cursor.insertText(u"a\u2028b\U0001F600"_s);
+        QCOMPARE(DocumentDefinitionBytes(*edit.document()),
+                 file.substr(0, file.size() - 4) + "a\r\nb?last");
+        edit.undo();
+        QCOMPARE(DocumentDefinitionBytes(*edit.document()), file);
     }
 
     void layout() {
