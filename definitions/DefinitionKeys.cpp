@@ -1,6 +1,5 @@
 #include "definitions/DefinitionKeys.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -226,23 +225,37 @@ const TDefinitionKey* FindDefinitionKey(std::string_view name) {
     return index < kKeys.size() ? &kKeys[index] : nullptr;
 }
 
+namespace {
+
+// The keys in a table of their names' hashes (letter case folded), probed from the
+// name's slot onwards: every resolution and check looks each line's name up here.
+constexpr std::size_t kKeySlots = 256;
+constexpr std::uint8_t kNoKey = DefinitionKeyCount;
+
+std::size_t NameSlot(std::string_view name) {
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (const char ch : name)
+        hash = (hash ^ FoldedLetter(ch)) * 16777619u;
+    return hash % kKeySlots;
+}
+
+} // namespace
+
 std::size_t DefinitionKeyIndex(std::string_view name) {
-    // The places of the keys in the order of their names, letter case aside.
-    static const std::array<std::uint8_t, DefinitionKeyCount> byName = [] {
-        std::array<std::uint8_t, DefinitionKeyCount> order{};
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = static_cast<std::uint8_t>(i);
-        std::sort(order.begin(), order.end(), [](std::uint8_t a, std::uint8_t b) {
-            return CompareNames(kKeys[a].name, kKeys[b].name) < 0;
-        });
-        return order;
+    static const std::array<std::uint8_t, kKeySlots> slots = [] {
+        std::array<std::uint8_t, kKeySlots> table;
+        table.fill(kNoKey);
+        for (std::size_t i = 0; i < kKeys.size(); ++i) {
+            std::size_t slot = NameSlot(kKeys[i].name);
+            while (table[slot] != kNoKey)
+                slot = (slot + 1) % kKeySlots;
+            table[slot] = static_cast<std::uint8_t>(i);
+        }
+        return table;
     }();
-    const auto it = std::lower_bound(byName.begin(), byName.end(), name,
-                                     [](std::uint8_t index, std::string_view wanted) {
-                                         return CompareNames(kKeys[index].name, wanted) < 0;
-                                     });
-    if (it == byName.end() || CompareNames(kKeys[*it].name, name) != 0) return kKeys.size();
-    return *it;
+    for (std::size_t slot = NameSlot(name); slots[slot] != kNoKey; slot = (slot + 1) % kKeySlots)
+        if (SameName(kKeys[slots[slot]].name, name)) return slots[slot];
+    return kKeys.size();
 }
 
 std::string DefaultDescription(const TDefinitionKey& key) {

@@ -55,7 +55,7 @@ inline constexpr std::size_t DefinitionKeyCount = 63;
 std::span<const TDefinitionKey> DefinitionKeys();
 // The key of that name (letter case does not count, as the INI reader folds it), or null.
 const TDefinitionKey* FindDefinitionKey(std::string_view name);
-// Its place in DefinitionKeys(), or DefinitionKeyCount for none. Quick: a binary search.
+// Its place in DefinitionKeys(), or DefinitionKeyCount for none. Quick: a hashed look-up.
 std::size_t DefinitionKeyIndex(std::string_view name);
 // The names alone, in the same order.
 std::span<const std::string_view> DefinitionKeyNames();

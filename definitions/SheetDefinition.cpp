@@ -114,12 +114,12 @@ const TDerivedDefaults& DerivedDefaults() {
 class TResolution {
 public:
     // Both sections are found once: a file of many sections is searched twice, not
-    // for every key.
+    // for every key. The fallback section's name is the chosen section's Default key,
+    // found in the one pass over its lines.
     TResolution(const TIniFile& ini, std::string_view section, char decimalSeparator)
         : section_(section), decimalSeparator_(decimalSeparator), chosen_(ini.Section(section)),
-          fallback_(chosen_.ReadString("Default", "Default")),
-          fallbackSection_(ini.Section(fallback_)), inChosen_(chosen_),
-          inFallback_(fallbackSection_) {}
+          inChosen_(chosen_), fallback_(FallbackName(inChosen_)),
+          fallbackSection_(ini.Section(fallback_)), inFallback_(fallbackSection_) {}
 
     // Resolves every key, or those of `wanted` alone (which must hold the keys their
     // defaults derive from).
@@ -170,6 +170,12 @@ public:
     }
 
 private:
+    static std::string FallbackName(const TKeyEntries& chosen) {
+        static const std::size_t index = DefinitionKeyIndex("Default");
+        const std::optional<TIniEntry>& entry = chosen.Of(index);
+        return entry ? std::string(entry->value) : std::string("Default");
+    }
+
     TValue Default(std::size_t index, const TDefinitionKey& key, TKeyResolution& how) const {
         // The value of the key it derives from, resolved before it.
         const auto ValueOf = [&](std::string_view) -> const TValue& {
@@ -274,9 +280,10 @@ private:
     std::string_view section_;
     char decimalSeparator_;
     TIniSection chosen_;
+    TKeyEntries inChosen_;
     std::string fallback_;
     TIniSection fallbackSection_;
-    TKeyEntries inChosen_, inFallback_;
+    TKeyEntries inFallback_;
     std::vector<TValue> values_;
 };
 

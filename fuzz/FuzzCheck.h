@@ -19,6 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }                                                                                          \
     } while (false)
 
+// A function of the target's own checks: the fuzzer learns nothing from the branches of
+// its loops, and counting them for every character of an output takes much of the time.
+#if defined(__clang__)
+#define ORACLE __attribute__((no_sanitize("coverage")))
+#else
+#define ORACLE
+#endif
+
 // Takes the text up to the next `separator` (or the rest) off the front of `input`.
 inline std::string_view TakeField(std::string_view& input, char separator = '\n') {
     const std::size_t end = input.find(separator);

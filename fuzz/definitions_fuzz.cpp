@@ -1,6 +1,7 @@
-// The definition reader and the resolution of a section with the explanation of its
-// values, then, when its grid is small, the definition check or one of the four
-// generators (see Speed). Input: the section name, a line break, the definition text.
+// The definition reader, then, on a small grid, one stage as the program runs it: the
+// resolution of a section with the explanation of its values and the definition check, or
+// one of the five output kinds of the request (see Speed). Input: the section name, a
+// line break, the definition text.
 // Properties: nothing but TScriptError escapes, every output is whole lines ended by
 // CR LF, and its header holds the section name and the path unchanged, each on its own
 // line, so no outside text can add a line of its own, and no control character but the
@@ -8,11 +9,13 @@
 // section a value is read from is never called missing, and the line cited for a value is
 // that key's line, in the first section of that name.
 // Speed: the work grows with the cells and the crosses, and one slow input takes the time
-// of hundreds of quick ones. So most inputs let through grids of up to 3 x 3 cells with
-// up to 3 x 3 crosses in each, and after the reading and the explanation take one stage,
-// picked by the input's length: the check, or one of the generators. One input in 256
-// (by its length, which the fuzzer does not aim at) takes the slow path: grids of up to
-// 8 x 8 with as many crosses, and every stage.
+// of hundreds of quick ones. So most inputs end after the reading unless every count of
+// columns and rows in the text is at most 3, make up to 3 crosses a cell along each axis,
+// and take one stage, picked by the input's length. One input in 256 (by its length,
+// which the fuzzer does not aim at) takes the slow path: counts up to 40 (past the 34
+// default labels of one character) in grids of up to 64 cells, up to 8 crosses a cell
+// along each axis, and every stage.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,29 +30,48 @@
 #include "scripts/DefinitionCheck.h"
 #include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
+#include "scripts/OutputKinds.h"
 #include "tests/support/ExampleRequest.h"
 
 namespace {
 
-// Few enough cells and crosses to run thousands of inputs a second; `most` is 3, or 8
-// for the rare input that takes the slow path.
-bool SmallGrid(const TSheetDefinition& def, std::int64_t most) {
-    return def.Xn <= most && def.Yn <= most;
-}
+// The bounds of the quick inputs and of the slow path: the counts of columns and rows
+// (past 34, where the default labels become numbers), the cells, and the crosses a cell
+// along each axis.
+constexpr std::int64_t kQuickCount = 3, kSlowCount = 40, kSlowCells = 64;
+constexpr std::int64_t kQuickCrosses = 3, kSlowCrosses = 8;
+
+// Few enough crosses in a cell (`most` along each axis) to make them quickly.
 bool FewCrosses(const TSheetDefinition& def, std::int64_t most) {
     return def.Xs == 0 || def.Ys == 0 ||
            (LastCrossIndex(def.Xo, def.Xd, def.Xs) <= most &&
             LastCrossIndex(def.Yo, def.Yd, def.Ys) <= most);
 }
 
-bool HasControlCharacter(std::string_view text) {
+// The largest count of columns or rows (Xn, Yn) in any section of the reader: the resolved
+// grid is no larger. Found without resolving, so that a large count costs nothing here.
+ORACLE std::int64_t LargestCount(const TIniFile& ini) {
+    std::int64_t largest = 1;
+    for (const TIniSectionLine& line : ini.SectionLines()) {
+        if (line.line != line.firstLine) continue; // a repeat: its keys are not read
+        const TIniSection section = ini.Section(line.name);
+        for (std::size_t i = 0; i < section.EntryCount(); ++i) {
+            const TIniEntry entry = section.EntryAt(i);
+            if (SameName(entry.name, "Xn") || SameName(entry.name, "Yn"))
+                largest = std::max<std::int64_t>(largest, IniInteger(entry.value).value_or(0));
+        }
+    }
+    return largest;
+}
+
+ORACLE bool HasControlCharacter(std::string_view text) {
     for (const char c : text)
         if (static_cast<unsigned char>(c) < 32) return true;
     return false;
 }
 
-void CheckOutput(const TScriptOutput& output, const std::string& headerLine3,
-                 const std::string& pathLead) {
+ORACLE void CheckOutput(const TScriptOutput& output, const std::string& section,
+                        TOutputKindId kind) {
     const std::string& text = output.text;
     FUZZ_CHECK(text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0);
     // No control character but the line ends: a definition value holding one is refused.
@@ -65,8 +87,18 @@ void CheckOutput(const TScriptOutput& output, const std::string& headerLine3,
         FUZZ_CHECK(pos != std::string::npos);
         pos += 2;
     }
-    std::string rest = headerLine3.empty() ? "" : headerLine3 + "\r\n";
-    rest += pathLead + output.path + "\r\n";
+    std::string rest;
+    switch (kind) {
+    case TOutputKindId::Cross:
+        rest = "; Skript sparat i filen: ";
+        break;
+    case TOutputKindId::NrUrval:
+        rest = "; NrUrval from [" + section + "]\r\n; Textfile saved: ";
+        break;
+    default:
+        rest = "; Script created from [" + section + "]\r\n; Script saved: ";
+    }
+    rest += output.path + "\r\n";
     FUZZ_CHECK(text.compare(pos, rest.size(), rest) == 0);
     FUZZ_CHECK(output.pathAt == pos + rest.size() - 2 - output.path.size());
 }
@@ -77,7 +109,7 @@ struct TLexedLine {
     TIniLine line;
     TIniLine sectionAbove;
 };
-std::vector<TLexedLine> LexedLines(std::string_view text) {
+ORACLE std::vector<TLexedLine> LexedLines(std::string_view text) {
     std::vector<TLexedLine> lines;
     TIniLine line, section;
     for (TIniLexer lexer(text); lexer.Next(line);) {
@@ -88,16 +120,16 @@ std::vector<TLexedLine> LexedLines(std::string_view text) {
     return lines;
 }
 
-bool HasFindingStarting(const std::vector<TFinding>& findings, const std::string& start) {
+ORACLE bool HasFindingStarting(const std::vector<TFinding>& findings, const std::string& start) {
     for (const TFinding& finding : findings)
         if (finding.text.starts_with(start)) return true;
     return false;
 }
 
-// `findings` are the check's on the same text; none when it was not run.
-void CheckExplanation(const TIniFile& ini, const std::string& section,
-                      const std::vector<TKeyResolution>& explanation,
-                      const std::vector<TFinding>& findings) {
+// `findings` are the check's of the same reader.
+ORACLE void CheckExplanation(const TIniFile& ini, const std::string& section,
+                             const std::vector<TKeyResolution>& explanation,
+                             const std::vector<TFinding>& findings) {
     const std::vector<TLexedLine> lines = LexedLines(ini.Text());
     for (const TKeyResolution& how : explanation) {
         if (how.source != TValueSource::ChosenSection &&
@@ -126,54 +158,46 @@ void CheckExplanation(const TIniFile& ini, const std::string& section,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view input = AsText(data, size);
     const std::string section(TakeField(input));
-    const std::string text(input);
-
-    const TIniFile ini = TIniFile::FromText(text);
-    (void)ini.ReadSections();
-    // Resolved as the generators resolve it, with either decimal separator by the length.
-    TSheetDefinition def;
-    const std::vector<TKeyResolution> explanation =
-        ExplainSheetDefinition(def, section, ini, size % 2 == 0 ? '.' : ',');
     // One input in 256 takes the slow path; the others take one stage, by the length.
     const bool slow = size % 256 == 255;
-    auto picked = [&](std::size_t stage) { return slow || size % 5 == stage; };
-    const std::int64_t most = slow ? 8 : 3;
-    const bool small = SmallGrid(def, most);
-    // The check (of the bytes as a file holds them, read as `ini` read them) walks every
-    // cell: only a small grid is checked.
-    CheckExplanation(ini, section, explanation,
-                     small && picked(0) ? CheckDefinitions(text, {section, '.'})
-                                        : std::vector<TFinding>());
-    if (!small) return 0;
+    const auto ini = std::make_shared<const TIniFile>(TIniFile::FromText(input));
+    (void)ini->ReadSections();
+    // Larger counts leave here, before any work that grows with them.
+    if (LargestCount(*ini) > (slow ? kSlowCount : kQuickCount)) return 0;
+    if (slow) {
+        TSheetDefinition def;
+        LoadSheetDefinition(def, section, *ini, '.');
+        if (static_cast<std::int64_t>(std::max(def.Xn, 0)) * std::max(def.Yn, 0) > kSlowCells)
+            return 0;
+    }
+    // With either decimal separator, by the length.
+    const char separator = size % 2 == 0 ? '.' : ',';
+    const std::size_t stage = size % (1 + OutputKinds().size());
+    if (slow || stage == 0) {
+        // The reader, the explanation of values and the check agree.
+        TSheetDefinition def;
+        CheckExplanation(*ini, section, ExplainSheetDefinition(def, section, *ini, separator),
+                         CheckDefinitions(*ini, {section, separator}));
+    }
 
-    TRequest request = ExampleRequest(section, std::make_shared<const TIniFile>(ini), "c:\\temp");
+    TRequest request = ExampleRequest(section, ini, "c:\\temp");
+    request.decimalSeparator = separator;
     const bool refused = HasControlCharacter(section);
-    const std::string created = "; Script created from [" + section + "]";
-    auto run = [&](auto make, const std::string& line3, const char* pathLead) {
-        TSheetDefinition resolved = def;
+    for (const TOutputKind& kind : OutputKinds()) {
+        if (!slow && stage != 1 + static_cast<std::size_t>(kind.id)) continue;
+        request.plotAfterSave = kind.plots;
+        TSheetDefinition def;
         try {
-            if (const std::optional<TScriptOutput> output = make(request, resolved))
-                CheckOutput(*output, line3, pathLead);
+            // Crosses beyond a few a cell are not made: the generator's resolution, first.
+            if (kind.id == TOutputKindId::Cross) {
+                LoadSheetDefinition(def, section, *ini, separator);
+                if (!FewCrosses(def, slow ? kSlowCrosses : kQuickCrosses)) continue;
+            }
+            if (const std::optional<TScriptOutput> output = kind.generate(request, def))
+                CheckOutput(*output, section, kind.id);
             FUZZ_CHECK(!refused);
         } catch (const TScriptError&) {
         }
-    };
-    if (picked(1))
-        run([](const TRequest& r,
-               TSheetDefinition& d) { return std::optional(MakeGridScript(r, d)); },
-            created, "; Script saved: ");
-    if (picked(2) && FewCrosses(def, most)) run(MakeCrossScript, "", "; Skript sparat i filen: ");
-    for (const bool plot : {false, true}) {
-        // With plotting or without, by the length; both on the slow path.
-        if (!picked(3) || (!slow && plot != (size % 2 == 1))) continue;
-        request.plotAfterSave = plot;
-        run([](const TRequest& r,
-               TSheetDefinition& d) { return std::optional(MakeSaveScript(r, d)); },
-            created, "; Script saved: ");
     }
-    if (picked(4))
-        run([](const TRequest& r,
-               TSheetDefinition& d) { return std::optional(MakeNrUrvalText(r, d)); },
-            "; NrUrval from [" + section + "]", "; Textfile saved: ");
     return 0;
 }

@@ -37,6 +37,9 @@ cd "$work"
 # Several jobs write their logs to fuzz-N.log here; one job writes to the terminal.
 parallel=()
 [ "$jobs" -le 1 ] || parallel=(-jobs="$jobs" -workers="$jobs")
-exec "$program" -max_total_time="$seconds" "${parallel[@]}" -timeout=10 -max_len=4096 \
+# A target's words (fuzz/TARGET.dict), when it has them.
+dict=()
+[ ! -f "$top/fuzz/$target.dict" ] || dict=(-dict="$top/fuzz/$target.dict")
+exec "$program" -max_total_time="$seconds" "${parallel[@]}" "${dict[@]}" -timeout=10 -max_len=4096 \
   -artifact_prefix="$top/fuzz/regressions/$target/" \
   "$work" "$top/fuzz/corpus/$target" "$top/fuzz/regressions/$target"

@@ -121,6 +121,26 @@ TEST(LoadSheetDefinitionTest, EveryListedKeyIsRead) {
     }
 }
 
+// Each key is found by its own name in either letter case, and no other name is a key.
+TEST(DefinitionKeyIndexTest, EveryNameAndNoOther) {
+    const auto names = DefinitionKeyNames();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string name(names[i]);
+        SCOPED_TRACE(name);
+        std::string lower = name, upper = name;
+        for (char& ch : lower)
+            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+        for (char& ch : upper)
+            if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+        for (const std::string& asked : {name, lower, upper})
+            EXPECT_EQ(DefinitionKeyIndex(asked), i);
+        for (const std::string& other : {"~" + name, name + "~", name + " "})
+            EXPECT_EQ(DefinitionKeyIndex(other), DefinitionKeyCount) << other;
+    }
+    for (const std::string_view other : {"", "X", "Xnn", "Layer", "\xC4"})
+        EXPECT_EQ(DefinitionKeyIndex(other), DefinitionKeyCount) << other;
+}
+
 TEST(LoadSheetDefinitionTest, EmptySectionChangesNothing) {
     TSheetDefinition def = BuiltInDefaults("Z");
     def.Xo = 7.5, def.Xl = "A,B", def.XlIsList = true;
