@@ -26,12 +26,7 @@ TProgramEnvironment ProgramEnvironment() {
     cli.versionText = ToTerminalText(MORVELIN_PRODUCT_NAME " " MORVELIN_PRODUCT_VERSION
                                                            "\n" MORVELIN_FILE_DESCRIPTION
                                                            " " MORVELIN_FILE_VERSION);
-    cli.fileDescription = request.fileDescription;
-    cli.fileVersion = request.fileVersion;
-    cli.userName = request.userName;
-    cli.dateTimeFormat = request.dateTimeFormat;
-    cli.decimalSeparator = request.decimalSeparator;
-    cli.now = request.now;
+    cli.requestContext = request;
 
     TWindowEnvironment& window = environment.window;
     window.definitionFile = definitionFile;

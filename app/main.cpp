@@ -11,7 +11,7 @@
 #include "cli/Cli.h"
 
 #ifdef MORVELIN_WITH_GUI
-#include "window/RunWindow.h"
+#include "gui/RunWindow.h"
 #endif
 
 int main(int argc, char** argv) {

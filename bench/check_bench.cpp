@@ -60,7 +60,7 @@ void RunCommand(benchmark::State& state, const TDefinitionFile& file,
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
     TCliEnvironment env;
-    env.now = [] { return TDateTime{2008, 3, 14, 9, 5, 7}; };
+    env.requestContext.now = [] { return TDateTime{2008, 3, 14, 9, 5, 7}; };
     TNullBuffer nothing;
     std::ostream out(&nothing), err(&nothing);
     std::size_t peak = 0;

@@ -178,14 +178,15 @@ std::optional<TRequest> CommandRequest(bool plots, const TGenerateOptions& optio
         status = kFailed;
         return std::nullopt;
     }
-    const TRequestContext context{env.now,         env.userName,       env.fileDescription,
-                                  env.fileVersion, env.dateTimeFormat, env.decimalSeparator};
+    const TRequestContext& context = env.requestContext;
     const std::string section = FromTerminal(options.section);
     // The section's findings first: the produced bytes and the status stay as they are,
     // also when there is no memory for the findings.
     try {
-        PrintFindings(err, CheckDefinitions(*source->definitions, {section, env.decimalSeparator}),
-                      *source->definitions, source->Name());
+        PrintFindings(
+            err,
+            CheckDefinitions(*source->definitions, {section, env.requestContext.decimalSeparator}),
+            *source->definitions, source->Name());
     } catch (const std::bad_alloc&) {
         err << source->Name() << ": warning: " << CheckSkippedText << '\n';
     }
@@ -301,7 +302,7 @@ struct TPreviewArguments {
 CLI::App* AddPreviewCommand(CLI::App& app, TPreviewArguments& args) {
     std::vector<std::string> kinds;
     for (const TOutputKind& kind : OutputKinds())
-        if (kind.id != TOutputKindId::NrUrval) kinds.emplace_back(kind.cliName);
+        if (kind.id != TOutputKindId::CellList) kinds.emplace_back(kind.cliName);
     CLI::App* command = app.add_subcommand(
         "preview", "Draw a script as an SVG picture: preview grid|cross|save|plot --section NAME");
     command->add_option("kind", args.kind, "The script to draw: grid, cross, save or plot")
@@ -421,8 +422,8 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         auto source = ChooseDefinitions(definitions, env, err);
         if (!source) return kFailed;
         TSheetDefinition def;
-        const auto explanation = ExplainSheetDefinition(def, FromTerminal(section),
-                                                        *source->definitions, env.decimalSeparator);
+        const auto explanation = ExplainSheetDefinition(
+            def, FromTerminal(section), *source->definitions, env.requestContext.decimalSeparator);
         if (explain)
             PrintExplanation(out, def, explanation, source->Name());
         else
@@ -434,7 +435,8 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         if (!source) return kFailed;
         std::optional<std::string> name;
         if (checkedSection) name = FromTerminal(*checkedSection);
-        const auto findings = CheckDefinitions(*source->definitions, {name, env.decimalSeparator});
+        const auto findings =
+            CheckDefinitions(*source->definitions, {name, env.requestContext.decimalSeparator});
         PrintFindings(out, findings, *source->definitions, source->Name());
         if (!Printed(out, err)) return kFailed;
         return findings.empty() ? kDone : kFailed;

@@ -1,24 +1,20 @@
 // The command line: resolve and list definitions, produce the four outputs headless.
 #pragma once
 
-#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 
-#include "base/DateTime.h"
+#include "scripts/Request.h"
 
 // What the command line takes from the machine, replaceable in tests.
 struct TCliEnvironment {
     std::string definitionFile; // native path; used when --definitions is not given
     std::string programName = "morvelin";
-    std::string versionText;     // shown by --version
-    std::string fileDescription; // header line 1
-    std::string fileVersion;
-    std::string userName;
-    TDateTimeFormat dateTimeFormat;
-    char decimalSeparator = '.';
-    std::function<TDateTime()> now;
+    std::string versionText; // shown by --version
+    // The clock, user, version texts and regional settings of every request, as the
+    // window's requests have them.
+    TRequestContext requestContext;
 };
 
 // Runs the command line. Exit status: 0 done, 1 failed, 2 bad usage, 3 nothing produced.

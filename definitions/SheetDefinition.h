@@ -12,18 +12,37 @@
 
 class TIniFile;
 
+// Each field holds the key of its name (UCS_PS for "UCS-PS"); DefinitionKeys() gives
+// every key's type, default and full meaning. "Lay" is a layer ("-": not drawn), "Text" a
+// text height, "Rot" "0" or another value for the texts' layout, "Prefix" a label's start.
 struct TSheetDefinition {
-    double Xo = 0, Yo = 0;
-    std::int32_t Xd = 0, Yd = 0, Xs = 0, Ys = 0, Xn = 0, Yn = 0;
-    std::string Xl, Yl;
-    bool XlIsList = false, YlIsList = false;
-    std::string Labels, LayL, LayC, TextC, RotC, PrefixC, LayB, TextB, LayK, TextK, RotK, PrefixK;
-    std::int32_t DivK = 0, DecK = 0, DivS = 0, DecS = 0;
-    std::string LayH, TextH, RotH, PrefixH, LayR, TextR, RotR, LayS, RotS, SkalaS, LayT, SkalaT,
-        PrefixSX, PrefixSY, UCS, UCS_PS;
-    double UCS_PS_Skala = 0;
-    std::string BlockKeyplanNr, BlockStamp, BlockStampX, BlockStampY, KK, KKLB, KKLT, KKRB, KKRT,
-        DwgPrefix, DwgSuffix, DwgFormat, NrPrefix, NrSuffix, NrFormat, NrUrval, Crs;
+    double Xo = 0, Yo = 0;                   // the grid's lower left corner
+    std::int32_t Xd = 0, Yd = 0;             // cell width and height
+    std::int32_t Xs = 0, Ys = 0;             // spacing of the coordinate crosses
+    std::int32_t Xn = 0, Yn = 0;             // columns and rows of the grid
+    std::string Xl, Yl;                      // column and row labels (a text or a comma list)
+    bool XlIsList = false, YlIsList = false; // Xl, Yl were comma lists
+    std::string Labels;                      // order of column and row label in a cell label
+    std::string LayL;                        // layer of the grid lines
+    std::string LayC, TextC, RotC, PrefixC;  // the labels at the cell centres
+    std::string LayB, TextB;                 // the big centre labels
+    std::string LayK, TextK, RotK, PrefixK;  // the marks of the grid lines
+    std::int32_t DivK = 0, DecK = 0;         // their numbers: divisor and decimals
+    std::int32_t DivS = 0, DecS = 0;         // the cross coordinates: divisor and decimals
+    std::string LayH, TextH, RotH, PrefixH;  // the corner labels
+    std::string LayR, TextR, RotR;           // the row and column headings
+    std::string LayS, RotS, SkalaS; // the coordinate crosses: layer, "0" to make them, scale
+    std::string LayT, SkalaT;       // the edge and corner cross blocks: layer, scale
+    std::string PrefixSX, PrefixSY; // texts before a cross's x and y values
+    std::string UCS, UCS_PS;        // named coordinate systems of model and paper space
+    double UCS_PS_Skala = 0;        // model space to paper space, for the key-plan mark
+    std::string BlockKeyplanNr;     // block marking the cell in the key plan
+    std::string BlockStamp, BlockStampX, BlockStampY; // the stamp block and its point
+    std::string KK, KKLB, KKLT, KKRB, KKRT;      // cross blocks: inner, then by corner and edge
+    std::string DwgPrefix, DwgSuffix, DwgFormat; // a saved drawing's name around its cell part
+    std::string NrPrefix, NrSuffix, NrFormat;    // the stamp's sheet number likewise
+    std::string NrUrval;                         // the cells to save; empty: all
+    std::string Crs;                             // the drawing's coordinate system (EPSG:code)
 };
 
 // Resolves `section` (as typed, not trimmed) of the definition file into `def`:

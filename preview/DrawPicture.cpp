@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 
+#include "preview/ClipSegment.h"
 #include "preview/PictureScene.h"
 #include "preview/PictureStyle.h"
 
@@ -68,46 +69,6 @@ private:
     std::vector<std::uint64_t> bits_;
 };
 
-// Liang-Barsky: clips the segment to `r`; false when nothing of it is inside.
-bool Clip(TPoint& a, TPoint& b, const TRect& r) {
-    double t0 = 0, t1 = 1;
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    if (!std::isfinite(dx) || !std::isfinite(dy)) {
-        // Ends far apart beyond a double's reach: clipped at half the size (exact), since
-        // what is left lies in the view.
-        TPoint halfA{a.x / 2, a.y / 2}, halfB{b.x / 2, b.y / 2};
-        if (!Clip(halfA, halfB, {r.left / 2, r.top / 2, r.right / 2, r.bottom / 2})) return false;
-        a = {halfA.x * 2, halfA.y * 2};
-        b = {halfB.x * 2, halfB.y * 2};
-        return true;
-    }
-    auto edge = [&t0, &t1](double p, double q) {
-        if (p == 0) return q >= 0;
-        const double t = q / p;
-        if (p < 0) {
-            if (t > t1) return false;
-            t0 = std::max(t0, t);
-        } else {
-            if (t < t0) return false;
-            t1 = std::min(t1, t);
-        }
-        return true;
-    };
-    if (!edge(-dx, a.x - r.left) || !edge(dx, r.right - a.x) || !edge(-dy, a.y - r.top) ||
-        !edge(dy, r.bottom - a.y))
-        return false;
-    const TPoint from = a;
-    if (t1 < 1) b = {from.x + t1 * dx, from.y + t1 * dy};
-    if (t0 > 0) a = {from.x + t0 * dx, from.y + t0 * dy};
-    // Ends far beyond the view lose the precision to land exactly on its edge.
-    auto inside = [&r](TPoint p) {
-        return TPoint{std::clamp(p.x, r.left, r.right), std::clamp(p.y, r.top, r.bottom)};
-    };
-    a = inside(a);
-    b = inside(b);
-    return true;
-}
-
 // Points beyond a double (a script may give 1e308) are never handed to a painter.
 bool Finite(TPoint p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
@@ -135,18 +96,20 @@ class TDrawing {
 public:
     TDrawing(const TPictureScene& scene, const TViewTransform& transform,
              const TPictureFrame& frame, TPainter& painter)
-        : scene_(scene), model_(scene.model), items_(scene.Items(frame.space)), t_(transform),
-          painter_(painter), frame_(frame), px_(frame.pixel),
-          lod_(frame.levelOfDetail), view_{frame.left, frame.top, frame.left + frame.width,
-                                           frame.top + frame.height},
-          clip_{view_.left - 2 * px_, view_.top - 2 * px_, view_.right + 2 * px_,
-                view_.bottom + 2 * px_} {
-        const double em = std::min(frame.insertEmPixels * px_, items_.insertEmFit * t_.scale);
-        insertEm_ = std::isfinite(em) ? em : frame.insertEmPixels * px_;
-        walkScale_ =
-            scene.smallestCell > 0
-                ? std::min(1.0, 0.2 * scene.smallestCell * t_.scale / (WalkRadiusPixels * px_))
-                : 1.0;
+        : scene_(scene), model_(scene.model), items_(scene.Items(frame.space)),
+          transform_(transform), painter_(painter), frame_(frame), pixel_(frame.pixel),
+          levelOfDetail_(frame.levelOfDetail), view_{frame.left, frame.top,
+                                                     frame.left + frame.width,
+                                                     frame.top + frame.height},
+          clip_{view_.left - 2 * pixel_, view_.top - 2 * pixel_, view_.right + 2 * pixel_,
+                view_.bottom + 2 * pixel_} {
+        const double em =
+            std::min(frame.insertEmPixels * pixel_, items_.insertEmFit * transform_.scale);
+        insertEm_ = std::isfinite(em) ? em : frame.insertEmPixels * pixel_;
+        walkScale_ = scene.smallestCell > 0
+                         ? std::min(1.0, 0.2 * scene.smallestCell * transform_.scale /
+                                             (WalkRadiusPixels * pixel_))
+                         : 1.0;
         for (std::size_t l = 0; l < model_.layers.size(); ++l)
             layerPaint_.push_back(LayerPaint(l));
     }
@@ -163,11 +126,11 @@ public:
                      box.minY <= reach.maxY);
         });
         // Squares of 1 to 4 pixels: about one item a square at the most.
-        const double pixels = frame_.width * frame_.height / (px_ * px_);
+        const double pixels = frame_.width * frame_.height / (pixel_ * pixel_);
         const double crowd = static_cast<double>(ranks.size()) / pixels;
-        if (lod_)
+        if (levelOfDetail_)
             marks_.Reset(view_.left, view_.top, frame_.width, frame_.height,
-                         px_ * std::clamp(std::ceil(std::sqrt(4 * crowd)), 1.0, 4.0));
+                         pixel_ * std::clamp(std::ceil(std::sqrt(4 * crowd)), 1.0, 4.0));
         if (scene_.options.grid && frame_.space == TSpace::Model) {
             LeftOutCells(*scene_.options.grid);
             GridUnderlay(*scene_.options.grid);
@@ -197,19 +160,21 @@ private:
     // The part of the drawing whose items may show in the view: insert labels reach right
     // of and below their point (an insert's box is its point); every other item is known
     // by the box it covers.
-    TBox ReachBox() const { return ViewBox((items_.insertLabels ? kLookAroundPixels : 2) * px_); }
+    TBox ReachBox() const {
+        return ViewBox((items_.insertLabels ? kLookAroundPixels : 2) * pixel_);
+    }
 
     TBox ViewBox(double pixels) const {
         TBox box;
-        box.Add(t_.ToDrawing({view_.left - pixels, view_.top - pixels}));
-        box.Add(t_.ToDrawing({view_.right + pixels, view_.bottom + pixels}));
+        box.Add(transform_.ToDrawing({view_.left - pixels, view_.top - pixels}));
+        box.Add(transform_.ToDrawing({view_.right + pixels, view_.bottom + pixels}));
         return box;
     }
 
     void Line(TPoint from, TPoint to, TColour colour) {
-        TPoint a = t_.ToView(from), b = t_.ToView(to);
-        if (!Finite(a) || !Finite(b) || !Clip(a, b, clip_)) return;
-        if (lod_ && Closer(a, b, TinyLinePixels * px_)) {
+        TPoint a = transform_.ToView(from), b = transform_.ToView(to);
+        if (!Clip(a, b)) return;
+        if (levelOfDetail_ && Closer(a, b, TinyLinePixels * pixel_)) {
             // Far below a pixel: one dot a square, however many stand there.
             Dot(a, colour);
             return;
@@ -219,16 +184,16 @@ private:
 
     // A dot of a pixel, unless the square holds a mark already.
     void Dot(TPoint at, TColour colour) {
-        if (marks_.Claim(at)) painter_.Line(at, {at.x + px_, at.y}, colour);
+        if (marks_.Claim(at)) painter_.Line(at, {at.x + pixel_, at.y}, colour);
     }
 
     // A text too small to read: a short line where its content runs (at least a pixel
     // long), one a square.
     void TextMark(TPoint at, TPoint along, double width, double share, TColour colour) {
-        const double length = std::max(px_, width);
+        const double length = std::max(pixel_, width);
         TPoint from{at.x - along.x * length * share, at.y - along.y * length * share};
         TPoint to{from.x + along.x * length, from.y + along.y * length};
-        if (!Finite(from) || !Finite(to) || !Clip(from, to, clip_)) return;
+        if (!Clip(from, to)) return;
         if (marks_.Claim({(from.x + to.x) / 2, (from.y + to.y) / 2}))
             painter_.Line(from, to, colour);
     }
@@ -236,8 +201,8 @@ private:
     // A text of the picture's own, upright.
     void Text(TPoint at, double height, TJustification justification, std::string_view content,
               TColour colour) {
-        if (content.empty() || !Finite(at) || !(height <= LargestTextPixels * px_)) return;
-        if (lod_ && height < SmallestTextPixels * px_)
+        if (content.empty() || !Finite(at) || !(height <= LargestTextPixels * pixel_)) return;
+        if (levelOfDetail_ && height < SmallestTextPixels * pixel_)
             TextMark(at, {1, 0}, CharWidthPerHeight * height * static_cast<double>(content.size()),
                      TextPlacement(justification).runShare, colour);
         else
@@ -262,8 +227,10 @@ private:
                 const std::int64_t start = r;
                 while (r < rows.last && !coverage.visitedCell[column + r])
                     ++r;
-                const TPoint a = t_.ToView({GridLine(x, grid.xd, c), GridLine(y, grid.yd, start)});
-                const TPoint b = t_.ToView({GridLine(x, grid.xd, c + 1), GridLine(y, grid.yd, r)});
+                const TPoint a =
+                    transform_.ToView({GridLine(x, grid.xd, c), GridLine(y, grid.yd, start)});
+                const TPoint b =
+                    transform_.ToView({GridLine(x, grid.xd, c + 1), GridLine(y, grid.yd, r)});
                 if (!Finite(a) || !Finite(b)) continue;
                 const std::array<TPoint, 4> corners = {Clamped(a), Clamped({b.x, a.y}), Clamped(b),
                                                        Clamped({a.x, b.y})};
@@ -271,21 +238,26 @@ private:
             }
         }
         // Labelled when readable; in a picture drawn as it is, when there are not too many.
-        const double height = LeftOutLabelPixels * px_ * walkScale_;
-        if (!grid.cellLabel || (lod_ && height < SmallestTextPixels * px_) ||
-            (!lod_ && coverage.LeftOut() > MaxLabelledCells))
+        const double height = LeftOutLabelPixels * pixel_ * walkScale_;
+        if (!grid.cellLabel || (levelOfDetail_ && height < SmallestTextPixels * pixel_) ||
+            (!levelOfDetail_ && coverage.LeftOut() > MaxLabelledCells))
             return;
         for (std::int64_t c = columns.first; c < columns.last; ++c)
             for (std::int64_t r = rows.first; r < rows.last; ++r) {
                 if (coverage.visitedCell[static_cast<std::uint64_t>(c) * grid.yn + r]) continue;
                 const TPoint centre{(GridLine(x, grid.xd, c) + GridLine(x, grid.xd, c + 1)) / 2,
                                     (GridLine(y, grid.yd, r) + GridLine(y, grid.yd, r + 1)) / 2};
-                const TPoint at = t_.ToView(centre);
+                const TPoint at = transform_.ToView(centre);
                 if (!Around(at, CharWidthPerHeight * height * 8, height)) continue;
                 const std::string label = grid.cellLabel(c, r);
                 if (Around(at, Width(label, height) / 2, height))
                     Text(at, height, TJustification::MC, label, LeftOutLabelPaint);
             }
+    }
+
+    // The segment cut to the view and a little around it; false when none of it is there.
+    bool Clip(TPoint& a, TPoint& b) const {
+        return ClipSegment(a, b, clip_.left, clip_.top, clip_.right, clip_.bottom);
     }
 
     // A point kept near the view, so that no painter meets a coordinate far beyond it.
@@ -304,12 +276,12 @@ private:
         // large to draw.
         auto lines = [this](double origin, std::int32_t size, std::int64_t count, double low,
                             double high, const auto& draw) {
-            const double spacing = std::fabs(size * t_.scale) / px_;
+            const double spacing = std::fabs(size * transform_.scale) / pixel_;
             std::int64_t every =
                 spacing > 0 ? static_cast<std::int64_t>(std::clamp(
                                   std::ceil(SmallestGridSpacingPixels / spacing), 1.0, 1e15))
                             : 1;
-            if (!lod_) every = count > kMaxUnderlayLines ? count : 1;
+            if (!levelOfDetail_) every = count > kMaxUnderlayLines ? count : 1;
             const TRange visible = Visible(origin, size, count, low, high);
             for (std::int64_t i = visible.first; i <= visible.last; ++i) {
                 if (i % every != 0 && i != count) {
@@ -388,14 +360,14 @@ private:
     // characters, across it 1.3 heights either way (capitals, descenders, any
     // justification).
     void DrawText(const TDrawnText& text) {
-        const TPoint at = t_.ToView(text.at);
-        const double height = text.height * t_.scale;
-        if (text.content.empty() || !Finite(at) || !(height <= LargestTextPixels * px_)) return;
+        const TPoint at = transform_.ToView(text.at);
+        const double height = text.height * transform_.scale;
+        if (text.content.empty() || !Finite(at) || !(height <= LargestTextPixels * pixel_)) return;
         const double width = CharWidthPerHeight * height * static_cast<double>(text.content.size());
         const double share = TextPlacement(text.justification).runShare;
         const TPoint along = Along(text.rotation);
         const TColour colour = layerPaint_[text.layer];
-        if (lod_ && height < SmallestTextPixels * px_) {
+        if (levelOfDetail_ && height < SmallestTextPixels * pixel_) {
             TextMark(at, along, width, share, colour);
             return;
         }
@@ -419,7 +391,7 @@ private:
     void DrawInsert(std::size_t k) {
         const TDrawnInsert& insert = model_.inserts[k];
         const std::uint32_t first = scene_.insertLine[k];
-        const TPoint at = t_.ToView(insert.at);
+        const TPoint at = transform_.ToView(insert.at);
         if (!Finite(at)) return;
         const std::uint32_t shown = std::min(insert.attributeCount, MaxShownAttributes);
         std::size_t chars = insert.block.size();
@@ -432,7 +404,7 @@ private:
         const TColour colour = layerPaint_[insert.layer];
         if (first == 0 && view_.Meets({at.x - half, at.y - half, at.x + half, at.y + half})) {
             // The first insert at its point draws the symbol.
-            if (lod_ && half < px_) {
+            if (levelOfDetail_ && half < pixel_) {
                 Dot(at, colour);
             } else {
                 const std::array<TPoint, 4> square = {
@@ -460,15 +432,15 @@ private:
 
     void HiddenLabelCounts() {
         for (const TInsertStack& stack : items_.stacksWithHidden)
-            if (Finite(t_.ToView(stack.at)))
-                Label(t_.ToView(stack.at), stack.lines,
+            if (Finite(transform_.ToView(stack.at)))
+                Label(transform_.ToView(stack.at), stack.lines,
                       "+" + std::to_string(stack.hidden) + " more", HiddenCountPaint);
     }
 
     // A circle filled white, so that the walk's path does not cross its number; a dot
     // when it is smaller than a pixel.
     void Circle(TPoint centre, double radius, TColour colour) {
-        if (lod_ && radius < px_)
+        if (levelOfDetail_ && radius < pixel_)
             Dot(centre, colour);
         else
             painter_.Disc(centre, radius, colour, WalkFillPaint);
@@ -491,9 +463,10 @@ private:
         for (const TWalkStep& step : model_.walk) {
             if (!step.hasCentre || step.space != frame_.space) continue;
             if (previous) {
-                const TPoint from = t_.ToView(previous->centre), to = t_.ToView(step.centre);
+                const TPoint from = transform_.ToView(previous->centre),
+                             to = transform_.ToView(step.centre);
                 TPoint a = from, b = to;
-                if (!Finite(a) || !Finite(b) || !Clip(a, b, clip_)) {
+                if (!Clip(a, b)) {
                     flush();
                     open = false;
                 } else {
@@ -501,7 +474,7 @@ private:
                         flush();
                         run.push_back(a);
                     }
-                    if (!lod_ || !Closer(run.back(), b, 0.5 * px_)) run.push_back(b);
+                    if (!levelOfDetail_ || !Closer(run.back(), b, 0.5 * pixel_)) run.push_back(b);
                     last = b;
                     open = b.x == to.x && b.y == to.y;
                     if (!open) flush();
@@ -514,14 +487,14 @@ private:
 
     void Walk() {
         WalkPath();
-        const double radius = WalkRadiusPixels * px_ * walkScale_;
-        const double number = WalkNumberPixels * px_ * walkScale_;
-        const double drawing = WalkDrawingPixels * px_ * walkScale_;
-        const double around = kLookAroundPixels * px_;
+        const double radius = WalkRadiusPixels * pixel_ * walkScale_;
+        const double number = WalkNumberPixels * pixel_ * walkScale_;
+        const double drawing = WalkDrawingPixels * pixel_ * walkScale_;
+        const double around = kLookAroundPixels * pixel_;
         for (std::size_t n = 0; n < model_.walk.size(); ++n) {
             const TWalkStep& step = model_.walk[n];
             if (!step.hasCentre || step.space != frame_.space) continue;
-            const TPoint at = t_.ToView(step.centre);
+            const TPoint at = transform_.ToView(step.centre);
             if (!Finite(at)) continue;
             if (!view_.Meets({at.x - around, at.y - radius, at.x + around, at.y + around}))
                 continue;
@@ -557,11 +530,11 @@ private:
     const TPictureScene& scene_;
     const TScriptModel& model_;
     const TSpaceItems& items_;
-    const TViewTransform& t_;
+    const TViewTransform& transform_;
     TPainter& painter_;
     const TPictureFrame& frame_;
-    double px_;
-    bool lod_;
+    double pixel_;       // a pixel in view units
+    bool levelOfDetail_; // tiny items as marks, dense grid lines thinned (the windows')
     TMarkedPixels marks_;
     TRect view_, clip_;
     std::vector<TColour> layerPaint_;

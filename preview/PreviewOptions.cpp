@@ -16,7 +16,7 @@ std::string_view Title(TOutputKindId kind) {
         return "save script (_Save_)";
     case TOutputKindId::Plot:
         return "save and plot script (_Save_)";
-    case TOutputKindId::NrUrval:
+    case TOutputKindId::CellList:
         break;
     }
     return "cell list (_NrUrval_)";

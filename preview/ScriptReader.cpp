@@ -91,9 +91,9 @@ constexpr std::string_view kNoName = "no name given";
 constexpr std::string_view kPanByDisplacement =
     "pan by a displacement (only a pan to the view centre is shown)";
 
-// Ends a command that the reader gives up on: the reason, as an exception-free value.
-using TResult = std::optional<std::string_view>;
-constexpr TResult kDone = std::nullopt;
+// Why the reader gives up on a command (an exception-free value); kDone when it did not.
+using TFailure = std::optional<std::string_view>;
+constexpr TFailure kDone = std::nullopt;
 
 bool StartsWith(std::string_view line, std::string_view word) {
     return line.size() > word.size() && line[word.size()] == ' ' &&
@@ -137,7 +137,7 @@ public:
             command_ = *word;
             commandLine_ = answers_.LastLine();
             commandLineText_ = answers_.LastLineText();
-            if (const TResult failure = Command(*word)) {
+            if (const TFailure failure = Command(*word)) {
                 Record(*failure);
                 answers_.SkipLine();
             }
@@ -146,7 +146,7 @@ public:
     }
 
 private:
-    TResult Command(std::string_view word) {
+    TFailure Command(std::string_view word) {
         if (word.empty()) return kEmptyCommand;
         if (Is(word, "line")) return Line();
         if (Is(word, "text")) return Text();
@@ -172,7 +172,7 @@ private:
         return true;
     }
 
-    TResult ReadPoint(TPoint& point) {
+    TFailure ReadPoint(TPoint& point) {
         std::string_view answer;
         if (!Next(answer)) return kEndsInside;
         const auto read = Point(answer);
@@ -182,7 +182,7 @@ private:
     }
 
     // A number; an empty answer takes `fallback` when there is one.
-    TResult ReadNumber(double& value, std::optional<double> fallback) {
+    TFailure ReadNumber(double& value, std::optional<double> fallback) {
         std::string_view answer;
         if (!Next(answer)) return kEndsInside;
         if (answer.empty() && fallback) {
@@ -195,9 +195,9 @@ private:
         return kDone;
     }
 
-    TResult Line() {
+    TFailure Line() {
         TPoint from;
-        if (const TResult failure = ReadPoint(from)) return failure;
+        if (const TFailure failure = ReadPoint(from)) return failure;
         for (std::string_view answer; Next(answer) && !answer.empty();) {
             const auto to = Point(answer);
             if (!to) return kNotAPoint;
@@ -208,7 +208,7 @@ private:
         return kDone;
     }
 
-    TResult Text() {
+    TFailure Text() {
         std::string_view answer;
         if (!Next(answer)) return kEndsInside;
         TJustification justification = TJustification::L;
@@ -245,7 +245,7 @@ private:
         return kDone;
     }
 
-    TResult Layer() {
+    TFailure Layer() {
         for (std::string_view option; Next(option) && !option.empty();) {
             if (!IsOneOf(option, "M", "Make") && !IsOneOf(option, "S", "Set"))
                 return kUnknownOption;
@@ -264,16 +264,16 @@ private:
         return it->second;
     }
 
-    TResult Insert() {
+    TFailure Insert() {
         std::string_view block;
         if (!Next(block)) return kEndsInside;
         if (block.empty()) return kNoName;
         TPoint at;
-        if (const TResult failure = ReadPoint(at)) return failure;
+        if (const TFailure failure = ReadPoint(at)) return failure;
         double xScale = 1, yScale = 1, rotation = 0;
-        if (const TResult failure = ReadNumber(xScale, 1.0)) return failure;
-        if (const TResult failure = ReadNumber(yScale, xScale)) return failure;
-        if (const TResult failure = ReadNumber(rotation, 0.0)) return failure;
+        if (const TFailure failure = ReadNumber(xScale, 1.0)) return failure;
+        if (const TFailure failure = ReadNumber(yScale, xScale)) return failure;
+        if (const TFailure failure = ReadNumber(rotation, 0.0)) return failure;
         const std::uint32_t count = AttributeCount(block);
         const auto first = static_cast<std::uint32_t>(model_.attributes.size());
         for (std::uint32_t k = 0; k < count; ++k) {
@@ -303,12 +303,12 @@ private:
         return count;
     }
 
-    TResult AnyAnswer() {
+    TFailure AnyAnswer() {
         std::string_view answer;
         return Next(answer) ? kDone : kEndsInside;
     }
 
-    TResult TileMode() {
+    TFailure TileMode() {
         std::string_view answer;
         if (!Next(answer)) return kEndsInside;
         if (answer == "0")
@@ -320,14 +320,14 @@ private:
         return kDone;
     }
 
-    TResult Undo() {
+    TFailure Undo() {
         std::string_view answer;
         if (!Next(answer)) return kEndsInside;
         return IsOneOf(answer, "M", "Mark") || IsOneOf(answer, "B", "Back") ? kDone
                                                                             : kUnknownOption;
     }
 
-    TResult Ucs() {
+    TFailure Ucs() {
         std::string_view option;
         if (!Next(option)) return kEndsInside;
         if (IsOneOf(option, "W", "World")) return kDone;
@@ -343,9 +343,9 @@ private:
         return kDone;
     }
 
-    TResult Pan() {
+    TFailure Pan() {
         TPoint centre;
-        if (const TResult failure = ReadPoint(centre)) return failure;
+        if (const TFailure failure = ReadPoint(centre)) return failure;
         std::string_view second;
         if (!Next(second)) return kEndsInside;
         if (!Is(second, "(getvar \"viewctr\")")) return kPanByDisplacement;
@@ -362,7 +362,7 @@ private:
         return model_.walk.back();
     }
 
-    TResult SaveAs() {
+    TFailure SaveAs() {
         std::string_view format, name;
         if (!Next(format) || !Next(name)) return kEndsInside;
         if (name.empty()) return kNoName;
@@ -370,7 +370,7 @@ private:
         return kDone;
     }
 
-    TResult Plot() {
+    TFailure Plot() {
         std::string_view answer;
         if (!Next(answer)) return kEndsInside;
         if (!IsOneOf(answer, "N", "No")) return kUnknownOption; // the detailed dialogue

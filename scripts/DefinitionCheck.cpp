@@ -202,7 +202,7 @@ private:
 
     // One section as the check looks at it: the section, its fallback section (none when
     // that is the section itself or is missing) and the line of each key in both.
-    struct TLook {
+    struct TCheckedSection {
         const std::string& name;
         TIniSection chosen;
         std::string fallbackName;
@@ -220,6 +220,14 @@ private:
                 index = DefinitionKeyIndex(key.defaultValue);
             }
             return nullptr;
+        }
+
+        // The value of a key as written in the section or its fallback section, empty when
+        // neither has it.
+        std::string Text(std::string_view key) const {
+            const std::size_t index = DefinitionKeyIndex(key);
+            const auto& entry = inChosen.Of(index) ? inChosen.Of(index) : inFallback.Of(index);
+            return entry ? std::string(entry->value) : std::string();
         }
 
         // The line whose value a resolved key has, or the section's own line.
@@ -252,32 +260,32 @@ private:
             Add(line, section,
                 "Default in the fallback section " + Bracketed(fallbackName) +
                     " is not followed: only the chosen section's Default counts");
-        const TLook look{section,
-                         chosen,
-                         std::move(fallbackName),
-                         fallback,
-                         TKeyEntries(chosen),
-                         TKeyEntries(fallback)};
-        if (chosen) CheckKeyLines(look);
+        const TCheckedSection checked{section,
+                                      chosen,
+                                      std::move(fallbackName),
+                                      fallback,
+                                      TKeyEntries(chosen),
+                                      TKeyEntries(fallback)};
+        if (chosen) CheckKeyLines(checked);
         const auto keys = DefinitionKeys();
         for (std::size_t i = 0; i < keys.size(); ++i)
-            CheckValue(keys[i], look.inChosen.Of(i), look.inFallback.Of(i), look);
-        CheckCutValues(look);
-        CheckResolved(look);
+            CheckValue(keys[i], checked.inChosen.Of(i), checked.inFallback.Of(i), checked);
+        CheckCutValues(checked);
+        CheckResolved(checked);
         std::stable_sort(findings_.begin() + static_cast<std::ptrdiff_t>(first), findings_.end(),
                          [](const TFinding& a, const TFinding& b) { return a.line < b.line; });
     }
 
-    void CheckKeyLines(const TLook& look) {
-        for (const TIniEntry& entry : look.chosen.Entries()) {
+    void CheckKeyLines(const TCheckedSection& checked) {
+        for (const TIniEntry& entry : checked.chosen.Entries()) {
             if (IsComment(entry.name)) continue;
             // Only the first of a name is read.
             const std::size_t index = DefinitionKeyIndex(entry.name);
             const std::size_t firstLine = index < DefinitionKeyCount
-                                              ? look.inChosen.Of(index)->line
-                                              : LineIn(look.chosen, entry.name);
+                                              ? checked.inChosen.Of(index)->line
+                                              : LineIn(checked.chosen, entry.name);
             if (firstLine != entry.line) {
-                Add(entry.line, look.name,
+                Add(entry.line, checked.name,
                     "key " + std::string(entry.name) + " repeats the one on line " +
                         Number(firstLine) + "; only that first one is read");
                 continue;
@@ -287,7 +295,7 @@ private:
                 "unknown key " + std::string(entry.name) + ": no part of the program reads it";
             const auto nearest = NearestNames(entry.name, DefinitionKeyNames(), 1);
             if (!nearest.empty()) text += "; did you mean " + nearest.front() + "?";
-            Add(entry.line, look.name, text);
+            Add(entry.line, checked.name, text);
         }
     }
 
@@ -313,7 +321,7 @@ private:
     // A number key whose value in the chosen section, or else in the fallback section,
     // cannot be read as its type.
     void CheckValue(const TDefinitionKey& key, const std::optional<TIniEntry>& inChosen,
-                    const std::optional<TIniEntry>& inFallback, const TLook& look) {
+                    const std::optional<TIniEntry>& inFallback, const TCheckedSection& checked) {
         if (key.type != TKeyType::Integer && key.type != TKeyType::Float &&
             key.type != TKeyType::NumberText)
             return;
@@ -346,8 +354,8 @@ private:
                                       !inFallback->value.empty();
             const std::string instead = key.type == TKeyType::NumberText
                                             ? std::string("1 is used")
-                                            : Instead(key, fallbackUsed, look.fallbackName);
-            Add(entry.line, look.name,
+                                            : Instead(key, fallbackUsed, checked.fallbackName);
+            Add(entry.line, checked.name,
                 std::string(key.name) + "=" + value + " " + problem(value) + ": " + instead);
         };
         // An empty number (Xo, Yo) gives the default quietly.
@@ -359,9 +367,10 @@ private:
 
     // Values longer than the reader hands out: what was kept and, in a list, the entry cut
     // through.
-    void CheckCutValues(const TLook& look) {
+    void CheckCutValues(const TCheckedSection& checked) {
         for (std::size_t i = 0; i < DefinitionKeyCount; ++i) {
-            const auto& entry = look.inChosen.Of(i) ? look.inChosen.Of(i) : look.inFallback.Of(i);
+            const auto& entry =
+                checked.inChosen.Of(i) ? checked.inChosen.Of(i) : checked.inFallback.Of(i);
             if (!entry || entry->whole.size() == entry->value.size()) continue;
             const std::string_view whole = entry->whole, kept = entry->value;
             std::string text =
@@ -395,17 +404,17 @@ private:
                             (after == 1 ? " entry after it is" : " entries after it are") +
                             " not read";
             }
-            Add(entry->line, look.name, text);
+            Add(entry->line, checked.name, text);
         }
     }
 
     // Values that the scripts write into their lines and that would put words of their own
     // there: a control character anywhere, a blank where it ends an answer (also one that
     // a format's padding makes), a text where the CAD program expects a number.
-    void CheckScriptValues(const TLook& look, const TSheetDefinition& def) {
+    void CheckScriptValues(const TCheckedSection& checked, const TSheetDefinition& def) {
         std::vector<std::size_t> reported; // lines: a value that serves several keys once
         for (const TScriptValue& value : ScriptValues()) {
-            const TIniEntry* entry = look.SourceOf(DefinitionKeyIndex(value.key));
+            const TIniEntry* entry = checked.SourceOf(DefinitionKeyIndex(value.key));
             if (!entry ||
                 std::find(reported.begin(), reported.end(), entry->line) != reported.end())
                 continue;
@@ -420,7 +429,7 @@ private:
             });
             if (control != text.end()) {
                 reported.push_back(entry->line);
-                Add(entry->line, look.name,
+                Add(entry->line, checked.name,
                     shown + " holds a control character (code " +
                         Number(static_cast<unsigned char>(*control)) +
                         "), which could put a command of its own into a script: " +
@@ -429,13 +438,13 @@ private:
             }
             if (value.answerIn != 0 && text.find(' ') != std::string_view::npos) {
                 reported.push_back(entry->line);
-                Add(entry->line, look.name, shown + ": " + EndedByBlank(value, text));
+                Add(entry->line, checked.name, shown + ": " + EndedByBlank(value, text));
                 continue;
             }
             if (value.answerIn != 0 && value.key == "DwgFormat") {
                 if (std::optional<std::string> padded = PaddedDrawingName(def)) {
                     reported.push_back(entry->line);
-                    Add(entry->line, look.name, shown + " " + *padded);
+                    Add(entry->line, checked.name, shown + " " + *padded);
                     continue;
                 }
             }
@@ -445,7 +454,7 @@ private:
                     def.*std::get<std::string TSheetDefinition::*>(key->field);
                 if (ParseDecimalNumber(written, {}) || written.empty()) continue;
                 reported.push_back(entry->line);
-                Add(entry->line, look.name,
+                Add(entry->line, checked.name,
                     shown + " is not a number: in the line \"" + FilledLine(value, written) +
                         "\" of " + Outputs(value.writtenBy) + " the CAD program expects the " +
                         std::string(value.meaning) + " there");
@@ -532,7 +541,9 @@ private:
         return text;
     }
 
-    void CheckResolved(const TLook& look) {
+    // The checks of the section's resolved values, in the order their findings are listed
+    // within a line.
+    void CheckResolved(const TCheckedSection& checked) {
         // The keys whose resolved values the checks below read.
         static constexpr std::string_view kRead[] = {
             "Xd",     "Xn",      "Yn",        "Xl",          "Yl",         "Xs",       "Ys",
@@ -541,43 +552,49 @@ private:
             "TextR",  "SkalaS",  "SkalaT",    "BlockStampX", "BlockStampY"};
         static const TKeySelection read = SelectKeys(kRead);
         TSheetDefinition def;
-        LoadSheetKeys(def, look.name, ini_, request_.decimalSeparator, read);
-        const std::string& section = look.name;
-        const auto text = [&](std::string_view key) {
-            const std::size_t index = DefinitionKeyIndex(key);
-            const auto& entry =
-                look.inChosen.Of(index) ? look.inChosen.Of(index) : look.inFallback.Of(index);
-            return entry ? std::string(entry->value) : std::string();
-        };
-        const std::string xl = text("Xl"), yl = text("Yl");
-        CheckScriptValues(look, def);
-        CheckIndexTexts(look, def);
-        const auto lineOf = [&](std::string_view key) { return look.LineOf(key); };
-        CheckLabelText("Xl", xl, "Xn", def.Xn, "columns", lineOf("Xl"), section);
-        CheckLabelText("Yl", yl, "Yn", def.Yn, "rows", lineOf("Yl"), section);
+        LoadSheetKeys(def, checked.name, ini_, request_.decimalSeparator, read);
+        CheckScriptValues(checked, def);
+        CheckIndexTexts(checked, def);
+        CheckLabelText("Xl", checked.Text("Xl"), "Xn", def.Xn, "columns", checked.LineOf("Xl"),
+                       checked.name);
+        CheckLabelText("Yl", checked.Text("Yl"), "Yn", def.Yn, "rows", checked.LineOf("Yl"),
+                       checked.name);
+        CheckOutputSizes(checked);
+        CheckCrossSpacing(checked, def);
+        if (!def.Crs.empty() && !IsEpsgCode(def.Crs))
+            Add(checked.LineOf("Crs"), checked.name, BadCrsMessage(def.Crs));
+        CheckNameFormats(checked, def);
+        CheckCellLabels(checked, def);
+    }
 
-        const std::uint64_t cells = CellCount(def.Xn, def.Yn);
-        CheckOutputSizes(look);
+    void CheckCrossSpacing(const TCheckedSection& checked, const TSheetDefinition& def) {
         if (def.Xs == 0 || def.Ys == 0)
-            Add(lineOf(def.Xs == 0 ? "Xs" : "Ys"), section,
+            Add(checked.LineOf(def.Xs == 0 ? "Xs" : "Ys"), checked.name,
                 std::string(def.Xs == 0 ? "Xs" : "Ys") +
                     "=0: the cross script (KRYSS) produces nothing");
+    }
 
-        if (!def.Crs.empty() && !IsEpsgCode(def.Crs))
-            Add(lineOf("Crs"), section, BadCrsMessage(def.Crs));
-
-        const std::string firstLabel = cells > 0 ? CellLabel(def, def.PrefixC, 0, 0) : "";
+    // The drawing name and cell number patterns, tried on the first cell's label.
+    void CheckNameFormats(const TCheckedSection& checked, const TSheetDefinition& def) {
+        if (CellCount(def.Xn, def.Yn) == 0) return;
+        const std::string firstLabel = CellLabel(def, def.PrefixC, 0, 0);
         for (const char* key : {"DwgFormat", "NrFormat"}) {
             const std::string& pattern = key[0] == 'D' ? def.DwgFormat : def.NrFormat;
-            if (pattern.empty() || cells == 0) continue;
+            if (pattern.empty()) continue;
             try {
                 FormatWithText(pattern, firstLabel);
             } catch (const TScriptError& error) {
-                Add(lineOf(key), section,
+                Add(checked.LineOf(key), checked.name,
                     std::string(key) + ": the save script would stop with \"" + error.what() +
                         "\"");
             }
         }
+    }
+
+    // Every cell's label once, within the walking budget: two cells with one label, and the
+    // entries of the cell list (NrUrval) that name no cell.
+    void CheckCellLabels(const TCheckedSection& checked, const TSheetDefinition& def) {
+        const std::uint64_t cells = CellCount(def.Xn, def.Yn);
         if (cells == 0 || cells > MaxCellsWalked || cellsWalked_ + cells > MaxCellsWalkedInAll)
             return;
         cellsWalked_ += cells;
@@ -616,7 +633,8 @@ private:
                              });
             if (seen < 2) candidate = FirstRepeatedLabel(def);
             if (candidate)
-                Add(lineOf(def.XlIsList || !xl.empty() ? "Xl" : "Yl"), section,
+                Add(checked.LineOf(def.XlIsList || !checked.Text("Xl").empty() ? "Xl" : "Yl"),
+                    checked.name,
                     "two cells share the label " + *candidate +
                         ": their saved drawings replace each other");
         }
@@ -630,15 +648,15 @@ private:
                 text += (i ? ", " : "") + unknown[i];
             text += unknown.size() == 1 ? ", which is no cell of the grid"
                                         : ", which are no cells of the grid";
-            Add(lineOf("NrUrval"), section, text);
+            Add(checked.LineOf("NrUrval"), checked.name, text);
         }
     }
 
     // Every output that its generator's size guard would refuse, with the guard's own
     // message; the outputs refused with the same message are named together.
-    void CheckOutputSizes(const TLook& look) {
+    void CheckOutputSizes(const TCheckedSection& checked) {
         TSheetDefinition def;
-        LoadSheetDefinition(def, look.name, ini_, request_.decimalSeparator);
+        LoadSheetDefinition(def, checked.name, ini_, request_.decimalSeparator);
         const auto refusal = [](const auto& guard) {
             try {
                 guard();
@@ -674,23 +692,23 @@ private:
             std::string text;
             for (std::size_t i = 0; i < outputs.size(); ++i)
                 text += (i == 0 ? "" : i + 1 == outputs.size() ? " and " : ", ") + outputs[i];
-            Add(look.LineOf("Xn"), look.name, text + " would be refused: " + message);
+            Add(checked.LineOf("Xn"), checked.name, text + " would be refused: " + message);
         }
     }
 
     // Values that put a character code into a label or drawing name, which the DXF sheet
     // index cannot write as these characters (DxfCharacterCode) and so refuses.
-    void CheckIndexTexts(const TLook& look, const TSheetDefinition& def) {
+    void CheckIndexTexts(const TCheckedSection& checked, const TSheetDefinition& def) {
         for (const std::string_view key :
              {"PrefixC", "Xl", "Yl", "DwgPrefix", "DwgFormat", "DwgSuffix"}) {
-            const TIniEntry* entry = look.SourceOf(DefinitionKeyIndex(key));
+            const TIniEntry* entry = checked.SourceOf(DefinitionKeyIndex(key));
             if (!entry) continue;
             // A label text without commas gives one character to each column or row.
             if ((key == "Xl" || key == "Yl") && ((key == "Xl" ? def.Xl : def.Yl) != entry->value ||
                                                  entry->value.find(',') == std::string_view::npos))
                 continue;
             if (const std::string_view code = DxfCharacterCode(entry->value); !code.empty())
-                Add(entry->line, look.name,
+                Add(entry->line, checked.name,
                     std::string(entry->name) + "=" + std::string(entry->value) + " " +
                         DxfCharacterCodeHarm(code) + ": the DXF sheet index refuses it");
         }

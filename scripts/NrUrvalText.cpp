@@ -48,7 +48,7 @@ void CheckNrUrvalTextSize(const TSheetDefinition& def) {
 
 TScriptOutput MakeNrUrvalText(const TRequest& request, TSheetDefinition& def) {
     TScriptOutput output;
-    output.path = OutputFileName(request, TOutputKindId::NrUrval);
+    output.path = OutputFileName(request, TOutputKindId::CellList);
     LoadSheetDefinition(def, request.section, RequestDefinitions(request),
                         request.decimalSeparator);
     RefuseControlCharacters(def, kCellList);

@@ -18,7 +18,7 @@ const std::array<TOutputKind, 5> kKinds = {{
      &Always<MakeSaveScript>},
     {TOutputKindId::Plot, "plot", "_Save_", ".scr", true,
      "Write the save script that also plots (_Save_)", &Always<MakeSaveScript>},
-    {TOutputKindId::NrUrval, "nrurval", "_NrUrval_", ".txt", false,
+    {TOutputKindId::CellList, "nrurval", "_NrUrval_", ".txt", false,
      "Write the list of all cell labels (_NrUrval_)", &Always<MakeNrUrvalText>},
 }};
 

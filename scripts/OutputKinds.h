@@ -8,7 +8,7 @@
 #include "definitions/SheetDefinition.h"
 #include "scripts/OutputFrame.h"
 
-enum class TOutputKindId { Grid, Cross, Save, Plot, NrUrval };
+enum class TOutputKindId { Grid, Cross, Save, Plot, CellList };
 
 struct TOutputKind {
     TOutputKindId id;

@@ -105,7 +105,7 @@ TPictureModel::~TPictureModel() {
 }
 
 void TPictureModel::Open(std::optional<TOutputKindId> kind) {
-    if (kind) kind_ = *kind == TOutputKindId::NrUrval ? TOutputKindId::Grid : *kind;
+    if (kind) kind_ = *kind == TOutputKindId::CellList ? TOutputKindId::Grid : *kind;
     view_.SetKindChecked(kind_);
     view_.ShowAndRaise();
     size_ = CanvasSize();
@@ -122,7 +122,7 @@ void TPictureModel::RedrawTimerFired() {
 }
 
 void TPictureModel::KindChosen(TOutputKindId kind) {
-    if (kind == TOutputKindId::NrUrval) return;
+    if (kind == TOutputKindId::CellList) return;
     view_.SetKindChecked(kind);
     if (kind == kind_) return;
     kind_ = kind;

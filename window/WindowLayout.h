@@ -2,7 +2,8 @@
 // controls (kind, name, place, size, tab order, font, text, hint, access key), the key
 // legend and the bilingual captions set at creation. Texts are Windows-1252; in a
 // caption "&" marks the next letter as the access key ("&&" stands for "&").
-// Places and sizes are pixels of the client area at 120 pixels per inch.
+// Places and sizes are pixels of the client area at 96 pixels per inch: the Win32 front end
+// scales them by the screen's DPI over 96; Qt's pixels are of that size already.
 #pragma once
 
 #include <array>
@@ -55,12 +56,12 @@ struct TControlLayout {
     std::string_view name;
     TControlKind kind;
     int left, top, width, height;
-    int tabOrder;                         // place in the tab order; -1 for labels
-    std::string_view text;                // in the layout, before the captions of creation
-    std::string_view hint;                // in the layout; empty: none
-    bool showsHint;                       // labels and buttons show their hint
-    std::optional<TControl> focusControl; // a label's access key moves the focus here
-    std::optional<TFontLayout> font;      // none: the window's font
+    int tabOrder;                                        // place in the tab order; -1 for labels
+    std::string_view text = "";                          // before the captions of creation
+    std::string_view hint = "";                          // in the layout; empty: none
+    bool showsHint = false;                              // labels and buttons show their hint
+    std::optional<TControl> focusControl = std::nullopt; // a label's access key moves it here
+    std::optional<TFontLayout> font = std::nullopt;      // none: the window's font
     // Memos: borderless with the window's background (the legend reads as part of the
     // window), and fixed to the bottom edge over the whole width (the output memo).
     bool borderless = false;
@@ -69,7 +70,7 @@ struct TControlLayout {
     // A label used as a link: pure blue, underlined font, hand-pointer cursor.
     bool linkLook = false;
     // A button that makes an output: which one. The window's buttons are wired from this.
-    std::optional<TOutputKindId> makes;
+    std::optional<TOutputKindId> makes = std::nullopt;
 };
 
 struct TWindowLayout {

@@ -438,8 +438,8 @@ bool TWindowModel::ShowUnderLine(const std::string& memo, const std::string& lin
 
 void TWindowModel::PreviewLastOutput() {
     // The cell list draws nothing of its own: its cells are the grid's.
-    PictureRequested(last_ && last_->kind != TOutputKindId::NrUrval ? last_->kind
-                                                                    : TOutputKindId::Grid);
+    PictureRequested(last_ && last_->kind != TOutputKindId::CellList ? last_->kind
+                                                                     : TOutputKindId::Grid);
 }
 
 void TWindowModel::PictureRequested(std::optional<TOutputKindId> kind) {

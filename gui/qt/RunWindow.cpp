@@ -1,4 +1,4 @@
-#include "window/RunWindow.h"
+#include "gui/RunWindow.h"
 
 #include <QApplication>
 

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "gui/win32/WideText.h"
+#include "preview/ClipSegment.h"
 #include "preview/TextPlacement.h"
 
 namespace {
@@ -27,31 +28,6 @@ bool Finite(TPoint p) {
 // inside the cut rectangle, whose values every int holds.
 POINT Pixel(TPoint p) {
     return POINT{static_cast<LONG>(std::floor(p.x)), static_cast<LONG>(std::floor(p.y))};
-}
-
-// Cuts the segment to the rectangle (Liang-Barsky); false when nothing of it is inside.
-bool CutSegment(TPoint& from, TPoint& to, double left, double top, double right, double bottom) {
-    if (!Finite(from) || !Finite(to)) return false;
-    const double dx = to.x - from.x, dy = to.y - from.y;
-    double t0 = 0, t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {from.x - left, right - from.x, from.y - top, bottom - from.y};
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0) {
-            if (q[k] < 0) return false;
-            continue;
-        }
-        const double t = q[k] / p[k];
-        if (p[k] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    const TPoint start = from;
-    if (t1 < 1) to = TPoint{start.x + t1 * dx, start.y + t1 * dy};
-    if (t0 > 0) from = TPoint{start.x + t0 * dx, start.y + t0 * dy};
-    return true;
 }
 
 // One pass of Sutherland-Hodgman: the part of the polygon on the inner side of one edge.
@@ -161,7 +137,7 @@ void TGdiPainter::DrawRun(std::span<const POINT> run, COLORREF colour) {
 }
 
 void TGdiPainter::Line(TPoint from, TPoint to, TColour colour) {
-    if (!CutSegment(from, to, left_, top_, right_, bottom_)) return;
+    if (!ClipSegment(from, to, left_, top_, right_, bottom_)) return;
     UsePen(colour);
     const POINT ends[2] = {Pixel(from), Pixel(to)};
     DrawRun(ends, Ref(colour));
@@ -179,7 +155,7 @@ void TGdiPainter::Polyline(std::span<const TPoint> points, bool closed, TColour 
     const std::size_t segments = closed ? points.size() : points.size() - 1;
     for (std::size_t i = 0; i < segments; ++i) {
         TPoint from = points[i], to = points[(i + 1) % points.size()];
-        if (!CutSegment(from, to, left_, top_, right_, bottom_)) {
+        if (!ClipSegment(from, to, left_, top_, right_, bottom_)) {
             drawRun();
             continue;
         }

@@ -1,4 +1,4 @@
-#include "window/RunWindow.h"
+#include "gui/RunWindow.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

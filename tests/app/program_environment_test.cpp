@@ -46,19 +46,19 @@ TEST(ProgramEnvironment, TheSameFactsForTheCommandLineAndTheWindow) {
     const TWindowEnvironment& window = environment.window;
 
     EXPECT_EQ(cli.versionText, "Morvelin 0.14\nAutoCAD script producer 0.14.0.10");
-    EXPECT_EQ(cli.fileDescription, "AutoCAD script producer");
-    EXPECT_EQ(cli.fileVersion, "0.14.0.10");
+    EXPECT_EQ(cli.requestContext.fileDescription, "AutoCAD script producer");
+    EXPECT_EQ(cli.requestContext.fileVersion, "0.14.0.10");
     EXPECT_EQ(cli.programName, ProgramName());
     EXPECT_EQ(window.productName, "Morvelin");
     EXPECT_EQ(window.productVersion, "0.14");
     EXPECT_EQ(window.settingsOrganization, "Norvalde");
     EXPECT_EQ(window.folderSeparator, PathSeparator());
-    EXPECT_EQ(window.requestContext.fileDescription, cli.fileDescription);
-    EXPECT_EQ(window.requestContext.fileVersion, cli.fileVersion);
-    EXPECT_EQ(window.requestContext.userName, cli.userName);
+    EXPECT_EQ(window.requestContext.fileDescription, cli.requestContext.fileDescription);
+    EXPECT_EQ(window.requestContext.fileVersion, cli.requestContext.fileVersion);
+    EXPECT_EQ(window.requestContext.userName, cli.requestContext.userName);
     EXPECT_EQ(window.requestContext.userName, CurrentUserName());
-    EXPECT_EQ(window.requestContext.decimalSeparator, cli.decimalSeparator);
-    EXPECT_TRUE(window.requestContext.now && cli.now);
+    EXPECT_EQ(window.requestContext.decimalSeparator, cli.requestContext.decimalSeparator);
+    EXPECT_TRUE(window.requestContext.now && cli.requestContext.now);
     // A program that was built, not installed: its definition file beside it.
     EXPECT_EQ(cli.definitionFile, ProgramDir() + ProgramName() + ".ini");
     EXPECT_EQ(window.definitionFile, cli.definitionFile);

@@ -10,6 +10,8 @@
 #ifndef _WIN32
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -227,13 +229,34 @@ TEST_F(Files, NewFileFollowsTheUmask) {
     }
 }
 
+// A read-only file is not replaced, though its folder would let a new file take its
+// name. Root may write any file, so a run as root (CI's) tries it as "nobody" in a child
+// process; the folder is made that user's.
 TEST_F(Files, ReadOnlyFileIsNotReplaced) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
-    std::string reason;
-    ASSERT_TRUE(WriteFileAtomic(Path("locked.ini"), "old", reason));
-    ASSERT_EQ(chmod(Path("locked.ini").c_str(), 0444), 0);
-    EXPECT_FALSE(WriteFileAtomic(Path("locked.ini"), "new", reason));
-    EXPECT_EQ(reason, "Permission denied");
+    const passwd* nobody = getpwnam("nobody");
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_NE(nobody, nullptr) << "no user \"nobody\" to drop to";
+        ASSERT_EQ(chown(dir_.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (root && (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
+                     setuid(nobody->pw_uid) != 0 || setuid(0) == 0))
+            _exit(10);
+        std::string reason;
+        if (!WriteFileAtomic(Path("locked.ini"), "old", reason)) _exit(11);
+        if (chmod(Path("locked.ini").c_str(), 0444) != 0) _exit(12);
+        if (WriteFileAtomic(Path("locked.ini"), "new", reason)) _exit(13);
+        _exit(reason == "Permission denied" ? 0 : 14);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "10: could not drop root, 11: the first write failed, 12: chmod failed, "
+           "13: the read-only file was replaced, 14: another reason than \"Permission denied\"";
     EXPECT_EQ(Contents(Path("locked.ini")), "old");
     EXPECT_EQ(Entries(), std::vector<std::string>{"locked.ini"});
 }

@@ -31,7 +31,7 @@ TRun RunRefusing(std::size_t refusedFrom, std::vector<std::string> args) {
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
     TCliEnvironment env;
-    env.now = [] { return TDateTime{2008, 3, 14, 9, 5, 7}; };
+    env.requestContext.now = [] { return TDateTime{2008, 3, 14, 9, 5, 7}; };
     std::ostringstream out, err;
     gRefusedFrom = refusedFrom;
     const int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err, env);

@@ -29,10 +29,10 @@ protected:
     void SetUp() override {
         env_.definitionFile = (dir_ / "missing" / "morvelin.ini").string();
         env_.versionText = "Morvelin 0.14";
-        env_.fileDescription = "AutoCAD script producer";
-        env_.fileVersion = "0.14.0.10";
-        env_.userName = "drafter";
-        env_.now = [] { return TDateTime{2008, 3, 14, 9, 5, 7}; };
+        env_.requestContext.fileDescription = "AutoCAD script producer";
+        env_.requestContext.fileVersion = "0.14.0.10";
+        env_.requestContext.userName = "drafter";
+        env_.requestContext.now = [] { return TDateTime{2008, 3, 14, 9, 5, 7}; };
     }
     TRun Run(std::vector<std::string> args) {
         std::ostringstream out;

@@ -298,7 +298,7 @@ TEST(DefinitionCheck, SizeFindingsAreTheGeneratorsRefusals) {
             {TOutputKindId::Cross, "the cross script (KRYSS)"},
             {TOutputKindId::Save, "the save script (SAVE)"},
             {TOutputKindId::Plot, "the plot script (SAVE/PLOT)"},
-            {TOutputKindId::NrUrval, "the cell list (NrUrval)"}};
+            {TOutputKindId::CellList, "the cell list (NrUrval)"}};
         outputs.push_back({kNames.at(kind.id), [&kind, &scratch](const TRequest& request) {
                                TRequest r = request;
                                r.plotAfterSave = kind.plots;

@@ -170,7 +170,7 @@ TEST_F(PictureModelTest, KindsFromTheMenu) {
                   PreviewOptionsFor(*item.kind, TSheetDefinition{}, "A").title);
         EXPECT_NE(view_.title.find("[A] "), std::string::npos);
     }
-    model.Open(TOutputKindId::NrUrval);
+    model.Open(TOutputKindId::CellList);
     ASSERT_TRUE(view_.Settle(model));
     EXPECT_EQ(model.Kind(), TOutputKindId::Grid) << "the cell list draws as its grid";
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/win32/GdiPainter.h"
+#include "tests/gui/win32/GdiObjects.h"
 
 namespace {
 
@@ -190,6 +191,34 @@ TEST(GdiPainter, TextsStandWhereTheirJustificationPlacesThem) {
         EXPECT_NEAR(ink.left + c.across * width, at.x, 3) << ink.left << ".." << ink.right;
         EXPECT_NEAR(ink.top + c.down * tall, at.y, 3) << ink.top << ".." << ink.bottom;
     }
+}
+
+// Every pen, brush and font a painter makes is gone with the painter: a picture window
+// repaints at every zoom step, and a process gets 10,000 GDI objects in all.
+TEST(GdiPainter, PaintingLeavesNoGdiObjectsBehind) {
+    Surface surface;
+    ASSERT_TRUE(surface.Valid());
+    const auto paint = [&surface] {
+        TGdiPainter painter(surface.Dc(), kSize, kSize);
+        for (const TColour colour : {kRed, kBlue, kBlack})
+            painter.Line({10, 10}, {300, 200}, colour);
+        const std::array<TPoint, 3> corners{{{20, 20}, {200, 40}, {90, 180}}};
+        painter.Polyline(corners, true, kBlack);
+        painter.FilledPolygon(corners, kBlue);
+        for (const double height : {8.0, 20.0, 64.0})
+            for (const double angle : {0.0, 90.0, 33.0})
+                painter.Text({200, 200}, height, angle, TJustification::MC, "Hg", kRed);
+    };
+    paint(); // what the system keeps after a first use (its font cache) is not ours
+    const std::size_t before = LiveGdiObjects();
+    ASSERT_GT(before, 0u) << "the GDI objects cannot be counted here";
+    // The count sees an object made and given back.
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    EXPECT_EQ(LiveGdiObjects(), before + 1);
+    DeleteObject(pen);
+    for (int round = 0; round < 3; ++round)
+        paint();
+    EXPECT_EQ(LiveGdiObjects(), before);
 }
 
 } // namespace

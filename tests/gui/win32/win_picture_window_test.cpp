@@ -25,6 +25,7 @@
 #include "gui/win32/MainWindow.h"
 #include "gui/win32/PictureWindow.h"
 #include "gui/win32/WideText.h"
+#include "tests/gui/win32/GdiObjects.h"
 #include "tests/gui/win32/MainWindowTest.h"
 
 namespace {
@@ -327,6 +328,35 @@ TEST_F(PictureWindowTest, ClosingHidesItAndItsPlaceIsKept) {
     ASSERT_NE(again.Handle(), nullptr) << NoWindowMessage(GetLastError());
     OpenPicture(again);
     EXPECT_EQ(again.PictureWindow().Place(), kept);
+}
+
+// The windows give back every GDI object they make: opened, painted, zoomed and closed
+// again and again, the process holds as many as before.
+TEST_F(PictureWindowTest, PaintingAndClosingLeaveNoGdiObjectsBehind) {
+    const auto session = [this] {
+        TMainWindow window(Config());
+        ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+        OpenPicture(window);
+        const HWND canvas = window.PictureWindow().Canvas();
+        POINT middle{100, 100};
+        ClientToScreen(canvas, &middle);
+        for (int notches : {2, -1, 3}) {
+            SendMessageW(canvas, WM_MOUSEWHEEL, MAKEWPARAM(0, notches * WHEEL_DELTA),
+                         MAKELPARAM(middle.x, middle.y));
+            RedrawWindow(canvas, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        }
+        SendMessageW(canvas, WM_KEYDOWN, VK_HOME, 0);
+        RedrawWindow(canvas, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        SendMessageW(window.PictureWindow().Handle(), WM_CLOSE, 0, 0);
+        SendMessageW(window.Handle(), WM_CLOSE, 0, 0);
+        Pump();
+    };
+    session(); // what the system keeps after a first use (its font cache) is not ours
+    const std::size_t before = LiveGdiObjects();
+    ASSERT_GT(before, 0u) << "the GDI objects cannot be counted here";
+    session();
+    session();
+    EXPECT_EQ(LiveGdiObjects(), before);
 }
 
 // Closing the picture window hands the keys back to the main window: the control that had

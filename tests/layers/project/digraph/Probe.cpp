@@ -1,0 +1,5 @@
+// The digraph of the hash.
+// clang-format off
+%:include "../high/High.h"
+
+int Probe() { return High(); }

@@ -1,0 +1,5 @@
+#include "low/Low.h"
+
+inline int High() {
+    return Low() + 1;
+}

@@ -1,0 +1,3 @@
+inline int Low() {
+    return 1;
+}

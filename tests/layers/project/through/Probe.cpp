@@ -1,0 +1,6 @@
+// Out of a layer below and up again.
+#include "low/../high/High.h"
+
+int Probe() {
+    return High();
+}
