@@ -92,7 +92,7 @@ ORACLE void CheckOutput(const TScriptOutput& output, const std::string& section,
     case TOutputKindId::Cross:
         rest = "; Skript sparat i filen: ";
         break;
-    case TOutputKindId::NrUrval:
+    case TOutputKindId::CellList:
         rest = "; NrUrval from [" + section + "]\r\n; Textfile saved: ";
         break;
     default:
