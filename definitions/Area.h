@@ -21,8 +21,9 @@ struct TAreaPolygon {
 
 struct TArea {
     std::vector<TAreaPolygon> polygons;
-    std::string crs;                // the coordinate system the file names, as it names it; empty: none
-    std::vector<std::string> notes; // what was passed over, one line each ("2 LineString geometries skipped")
+    std::string crs; // the coordinate system the file names, as it names it; empty: none
+    std::vector<std::string>
+        notes; // what was passed over, one line each ("2 LineString geometries skipped")
 };
 
 // Either an area or the reader's reason, with the line or position where it stopped.
