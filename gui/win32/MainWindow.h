@@ -132,6 +132,8 @@ private:
     int dpi_ = 96;
     HCURSOR cursorBeforeBusy_ = nullptr;
     TTextColour sectionColour_ = TTextColour::WindowText;
+    // Control identifiers: the TControl value plus this offset, clear of IDOK and IDCANCEL.
+    static constexpr int kFirstControlId = 100;
     // Posted to itself when an item of the section list was picked.
     static constexpr UINT kSectionPicked = WM_APP + 1;
     // The timer after which the editor's marks follow typing.
