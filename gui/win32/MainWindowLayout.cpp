@@ -122,46 +122,6 @@ int TMainWindow::Scaled(int pixels) const {
     return MulDiv(pixels, dpi_, 96);
 }
 
-HWND& TMainWindow::ControlHandle(TControl control) {
-    switch (control) {
-    case TControl::Legend:
-        return Legend;
-    case TControl::Editor:
-        return Editor;
-    case TControl::EditorLabel:
-        return EditorLabel;
-    case TControl::SectionBox:
-        return SectionBox;
-    case TControl::SectionLabel:
-        return SectionLabel;
-    case TControl::GridButton:
-        return GridButton;
-    case TControl::OutputMemo:
-        return OutputMemo;
-    case TControl::HelpLabel:
-        return HelpLabel;
-    case TControl::CrossButton:
-        return CrossButton;
-    case TControl::SaveButton:
-        return SaveButton;
-    case TControl::PlotButton:
-        return PlotButton;
-    case TControl::FolderBox:
-        return FolderBox;
-    case TControl::FolderLabel:
-        return FolderLabel;
-    case TControl::ScriptLabel:
-        return ScriptLabel;
-    case TControl::NrUrvalButton:
-        return NrUrvalButton;
-    }
-    return Legend;
-}
-
-HWND TMainWindow::ControlHandle(TControl control) const {
-    return const_cast<TMainWindow*>(this)->ControlHandle(control);
-}
-
 void TMainWindow::BuildLayout() {
     const TWindowLayout& window = WindowLayout();
     HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -201,14 +161,17 @@ void TMainWindow::BuildLayout() {
                       Scaled(layout.width), Scaled(height), handle_,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + index)),
                       instance, nullptr);
-        ControlHandle(layout.control) = control;
+        controls_[index] = control;
 
         if (layout.font) fonts_[index] = MakeFont(*layout.font, Scaled(layout.font->pixelHeight));
         HFONT font = fonts_[index] != nullptr ? fonts_[index] : fonts_[ControlCount];
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 
+        // Each control takes its first text by its own handle: the named ones are filled
+        // from the table once all are made.
         if (layout.control == TControl::Editor) {
-            SetEditorText(InitialText(layout.control));
+            if (TDefinitionEditor* editor = TDefinitionEditor::Of(control))
+                editor->SetText(InitialText(layout.control));
         } else if (layout.kind == TControlKind::Memo) {
             SendMessageW(control, EM_SETLIMITTEXT, 0, 0); // no limit
             SetWindowTextW(control, Cp1252ToWide(InitialText(layout.control)).c_str());
@@ -243,6 +206,21 @@ void TMainWindow::BuildLayout() {
             SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         }
     }
+    Legend = ControlHandle(TControl::Legend);
+    Editor = ControlHandle(TControl::Editor);
+    EditorLabel = ControlHandle(TControl::EditorLabel);
+    SectionBox = ControlHandle(TControl::SectionBox);
+    SectionLabel = ControlHandle(TControl::SectionLabel);
+    GridButton = ControlHandle(TControl::GridButton);
+    OutputMemo = ControlHandle(TControl::OutputMemo);
+    HelpLabel = ControlHandle(TControl::HelpLabel);
+    CrossButton = ControlHandle(TControl::CrossButton);
+    SaveButton = ControlHandle(TControl::SaveButton);
+    PlotButton = ControlHandle(TControl::PlotButton);
+    FolderBox = ControlHandle(TControl::FolderBox);
+    FolderLabel = ControlHandle(TControl::FolderLabel);
+    ScriptLabel = ControlHandle(TControl::ScriptLabel);
+    NrUrvalButton = ControlHandle(TControl::NrUrvalButton);
     // Screen readers name a box after the label just before it among its siblings: each
     // label moves there (labels come first in the layout's order).
     for (const TControlLayout& layout : ControlLayouts())
