@@ -2,8 +2,10 @@
 // they nest, what it passes over and why a text fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,21 +19,36 @@ constexpr double kPi = 3.14159265358979323846;
 
 using TPairs = std::vector<std::pair<int, std::string>>;
 
+// Pairs written as "code value code value ...", for values without blanks.
+TPairs Codes(std::string_view spaced) {
+    TPairs pairs;
+    std::size_t at = 0;
+    const auto Word = [&] {
+        const std::size_t start = spaced.find_first_not_of(' ', at);
+        at = std::min(spaced.find(' ', start), spaced.size());
+        return std::string(spaced.substr(start, at - start));
+    };
+    while (spaced.find_first_not_of(' ', at) != std::string_view::npos) {
+        const int code = std::stoi(Word());
+        pairs.emplace_back(code, Word());
+    }
+    return pairs;
+}
+
 // Pairs as writers put them: codes right-aligned in three columns, CR LF line ends.
 std::string Pairs(const TPairs& pairs, const char* end = "\r\n") {
     std::string text;
     for (const auto& [code, value] : pairs) {
         std::string number = std::to_string(code);
-        text += std::string(number.size() < 3 ? 3 - number.size() : 0, ' ') + number + end +
-                value + end;
+        text += std::string(number.size() < 3 ? 3 - number.size() : 0, ' ') + number + end + value +
+                end;
     }
     return text;
 }
 
 std::string Entities(const std::string& body) {
-    return Pairs({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {0, "ENDSEC"},
-                  {0, "SECTION"}, {2, "ENTITIES"}}) +
-           body + Pairs({{0, "ENDSEC"}, {0, "EOF"}});
+    return Pairs(Codes("0 SECTION 2 HEADER 9 $ACADVER 1 AC1015 0 ENDSEC 0 SECTION 2 ENTITIES")) +
+           body + Pairs(Codes("0 ENDSEC 0 EOF"));
 }
 
 struct TVertex {
@@ -45,7 +62,9 @@ std::string Num(double value) {
 
 std::string LwPolyline(const std::vector<TVertex>& vertices, int flags = 1,
                        const TPairs& extra = {}) {
-    TPairs pairs = {{0, "LWPOLYLINE"}, {8, "0"}, {90, std::to_string(vertices.size())},
+    TPairs pairs = {{0, "LWPOLYLINE"},
+                    {8, "0"},
+                    {90, std::to_string(vertices.size())},
                     {70, std::to_string(flags)}};
     pairs.insert(pairs.end(), extra.begin(), extra.end());
     for (const TVertex& v : vertices) {
@@ -69,19 +88,20 @@ std::string Polyline(const std::vector<TVertex>& vertices, int flags) {
                        {20, Num(v.y)},
                        {30, "0"},
                        {42, Num(v.bulge)}});
-    return text + Pairs({{0, "SEQEND"}, {8, "0"}});
+    return text + Pairs(Codes("0 SEQEND 8 0"));
 }
 
 // A HATCH of the paths given, each a run of pairs beginning with its 92 flags.
 std::string Hatch(const std::vector<TPairs>& paths) {
-    TPairs pairs = {{0, "HATCH"},   {8, "0"},    {10, "0"},  {20, "0"},
-                    {30, "0"},      {210, "0"},  {220, "0"}, {230, "1"},
-                    {2, "SOLID"},   {70, "1"},   {71, "0"},  {91, std::to_string(paths.size())}};
+    TPairs pairs = {{0, "HATCH"}, {8, "0"},   {10, "0"},  {20, "0"},
+                    {30, "0"},    {210, "0"}, {220, "0"}, {230, "1"},
+                    {2, "SOLID"}, {70, "1"},  {71, "0"},  {91, std::to_string(paths.size())}};
     for (const TPairs& path : paths) {
         pairs.insert(pairs.end(), path.begin(), path.end());
         pairs.push_back({97, "0"});
     }
-    pairs.insert(pairs.end(), {{75, "0"}, {76, "1"}, {98, "0"}});
+    const TPairs tail = Codes("75 0 76 1 98 0");
+    pairs.insert(pairs.end(), tail.begin(), tail.end());
     return Pairs(pairs);
 }
 
@@ -133,7 +153,10 @@ TEST(DxfArea, Table) {
          {0},
          100,
          {}},
-        {"open", Entities(LwPolyline({{0, 0}, {10, 0}, {10, 10}}, 0)), {}, 0,
+        {"open",
+         Entities(LwPolyline({{0, 0}, {10, 0}, {10, 10}}, 0)),
+         {},
+         0,
          {"1 open polyline skipped"}},
         {"bulge +1: a half circle out",
          Entities(LwPolyline({{0, 0}, {10, 0, 1}, {10, 10}, {0, 10}})),
@@ -183,89 +206,73 @@ TEST(DxfArea, Table) {
          0,
          {"1 open polyline skipped", "1 3D polyline or mesh skipped"}},
         {"HATCH polyline path with a bulge, and an island path",
-         Entities(Hatch({{{92, "7"}, {72, "1"}, {73, "1"}, {93, "4"},
-                          {10, "0"}, {20, "0"}, {42, "0"}, {10, "10"}, {20, "0"}, {42, "1"},
-                          {10, "10"}, {20, "10"}, {42, "0"}, {10, "0"}, {20, "10"}, {42, "0"}},
-                         {{92, "2"}, {72, "0"}, {73, "1"}, {93, "5"},
-                          {10, "2"}, {20, "2"}, {10, "4"}, {20, "2"}, {10, "4"}, {20, "4"},
-                          {10, "2"}, {20, "4"}, {10, "2"}, {20, "2"}}})),
+         Entities(Hatch(
+             {Codes("92 7 72 1 73 1 93 4 10 0 20 0 42 0 10 10 20 0 42 1 10 10 20 10 42 0 10 0 20 "
+                    "10 42 0"),
+              Codes("92 2 72 0 73 1 93 5 10 2 20 2 10 4 20 2 10 4 20 4 10 2 20 4 10 2 20 2")})),
          {1},
          100 + semicircle - 4,
          {}},
         {"HATCH edge path: lines and a counter-clockwise arc",
-         Entities(Hatch({{{92, "1"}, {93, "4"},
-                          {72, "1"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "0"},
-                          {72, "2"}, {10, "10"}, {20, "5"}, {40, "5"}, {50, "270"}, {51, "90"},
-                          {73, "1"},
-                          {72, "1"}, {10, "10"}, {20, "10"}, {11, "0"}, {21, "10"},
-                          {72, "1"}, {10, "0"}, {20, "10"}, {11, "0"}, {21, "0"}}})),
+         Entities(Hatch({Codes("92 1 93 4 72 1 10 0 20 0 11 10 21 0 72 2 10 10 20 5 40 5 50 270 51 "
+                               "90 73 1 72 1 10 10 20 10 11 0 21 10 72 1 10 0 20 10 11 0 21 0")})),
          {0},
          100 + semicircle,
          {}},
         {"HATCH edge path: a clockwise arc keeps its angles the other way round",
-         Entities(Hatch({{{92, "1"}, {93, "4"},
-                          {72, "1"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "0"},
-                          {72, "2"}, {10, "10"}, {20, "5"}, {40, "5"}, {50, "90"}, {51, "270"},
-                          {73, "0"},
-                          {72, "1"}, {10, "10"}, {20, "10"}, {11, "0"}, {21, "10"},
-                          {72, "1"}, {10, "0"}, {20, "10"}, {11, "0"}, {21, "0"}}})),
+         Entities(Hatch({Codes("92 1 93 4 72 1 10 0 20 0 11 10 21 0 72 2 10 10 20 5 40 5 50 90 51 "
+                               "270 73 0 72 1 10 10 20 10 11 0 21 10 72 1 10 0 20 10 11 0 21 0")})),
          {0},
          100 - semicircle,
          {}},
         {"HATCH edge path: a full circle and an elliptic island",
-         Entities(Hatch({{{92, "1"}, {93, "1"}, {72, "2"}, {10, "0"}, {20, "0"}, {40, "10"},
-                          {50, "0"}, {51, "360"}, {73, "1"}},
-                         {{92, "1"}, {93, "1"}, {72, "3"}, {10, "1"}, {20, "0"}, {11, "4"},
-                          {21, "0"}, {40, "0.5"}, {50, "0"}, {51, "360"}, {73, "1"}}})),
+         Entities(Hatch({Codes("92 1 93 1 72 2 10 0 20 0 40 10 50 0 51 360 73 1"),
+                         Codes("92 1 93 1 72 3 10 1 20 0 11 4 21 0 40 0.5 50 0 51 360 73 1")})),
          {1},
          100 * kPi - 8 * kPi,
          {}},
         {"HATCH path with a spline edge is passed over",
-         Entities(Hatch({{{92, "1"}, {93, "1"}, {72, "4"}, {94, "3"}, {73, "0"}, {74, "0"},
-                          {95, "8"}, {96, "4"}, {40, "0"}, {40, "0"}, {40, "0"}, {40, "0"},
-                          {40, "1"}, {40, "1"}, {40, "1"}, {40, "1"}, {10, "0"}, {20, "0"},
-                          {10, "1"}, {20, "1"}, {10, "2"}, {20, "1"}, {10, "0"}, {20, "0"},
-                          {97, "0"}},
-                         {{92, "2"}, {72, "0"}, {73, "1"}, {93, "3"}, {10, "0"}, {20, "0"},
-                          {10, "4"}, {20, "0"}, {10, "0"}, {20, "4"}}})),
+         Entities(Hatch({Codes("92 1 93 1 72 4 94 3 73 0 74 0 95 8 96 4 40 0 40 0 40 0 40 0 40 1 "
+                               "40 1 40 1 40 1 10 0 20 0 10 1 20 1 10 2 20 1 10 0 20 0 97 0"),
+                         Codes("92 2 72 0 73 1 93 3 10 0 20 0 10 4 20 0 10 0 20 4")})),
          {0},
          8,
          {"1 HATCH boundary path with spline edges skipped"}},
         {"a polyline and its hatch: the boundary read once",
          Entities(LwPolyline({{0, 0}, {10, 0, 1}, {10, 10}, {0, 10}}) +
-                  Hatch({{{92, "7"}, {72, "1"}, {73, "1"}, {93, "4"}, {10, "10"}, {20, "10"},
-                          {42, "0"}, {10, "0"}, {20, "10"}, {42, "0"}, {10, "0"}, {20, "0"},
-                          {42, "0"}, {10, "10"}, {20, "0"}, {42, "1"}}})),
+                  Hatch({Codes("92 7 72 1 73 1 93 4 10 10 20 10 42 0 10 0 20 10 42 0 10 0 20 0 42 "
+                               "0 10 10 20 0 42 1")})),
          {0},
          100 + semicircle,
          {"1 boundary drawn twice (the same points) read once"}},
         {"seen from below: x mirrored",
-         Entities(LwPolyline({{0, 0}, {10, 0, 1}, {10, 10}, {0, 10}}, 1,
-                             {{210, "0"}, {220, "0"}, {230, "-1"}})),
+         Entities(
+             LwPolyline({{0, 0}, {10, 0, 1}, {10, 10}, {0, 10}}, 1, Codes("210 0 220 0 230 -1"))),
          {0},
          100 + semicircle,
          {}},
         {"tilted, paper space, other entities",
-         Entities(LwPolyline({{0, 0}, {10, 0}, {10, 10}}, 1, {{210, "1"}, {220, "0"}, {230, "0"}}) +
-                  LwPolyline({{0, 0}, {10, 0}, {10, 10}}, 1, {{67, "1"}}) +
-                  Pairs({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}}) +
-                  Pairs({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}}) +
-                  Pairs({{0, "INSERT"}, {2, "B"}, {10, "0"}, {20, "0"}})),
+         Entities(LwPolyline({{0, 0}, {10, 0}, {10, 10}}, 1, Codes("210 1 220 0 230 0")) +
+                  LwPolyline({{0, 0}, {10, 0}, {10, 10}}, 1, Codes("67 1")) +
+                  Pairs(Codes("0 LINE 10 0 20 0 11 1 21 1")) +
+                  Pairs(Codes("0 LINE 10 0 20 0 11 1 21 1")) +
+                  Pairs(Codes("0 INSERT 2 B 10 0 20 0"))),
          {},
          0,
          {"1 entity outside the drawing plane skipped", "1 paper-space entity skipped",
           "2 LINE entities skipped", "1 INSERT entity skipped: blocks are not expanded"}},
         {"boundaries without an inside",
-         Entities(LwPolyline({{0, 0}, {10, 0}, {10, 0}}) +
-                  LwPolyline({{0, 0}, {5, 5}, {10, 10}})),
+         Entities(LwPolyline({{0, 0}, {10, 0}, {10, 0}}) + LwPolyline({{0, 0}, {5, 5}, {10, 10}})),
          {},
          0,
          {"2 boundaries without an inside (fewer than 3 distinct points, or all on one line) "
           "skipped"}},
-        {"no ENTITIES section", Pairs({{0, "SECTION"}, {2, "HEADER"}, {0, "ENDSEC"}, {0, "EOF"}}),
-         {}, 0, {"no ENTITIES section"}},
-        {"what follows EOF is not read", Entities(Square(0, 0, 1, 1)) + "\x1A garbage", {0}, 1,
-         {}},
+        {"no ENTITIES section",
+         Pairs(Codes("0 SECTION 2 HEADER 0 ENDSEC 0 EOF")),
+         {},
+         0,
+         {"no ENTITIES section"}},
+        {"what follows EOF is not read", Entities(Square(0, 0, 1, 1)) + "\x1A garbage", {0}, 1, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,7 +293,7 @@ TEST(DxfArea, Table) {
 TEST(DxfArea, MirroredAndOrderedAsDrawn) {
     const TArea area =
         ReadOk(Entities(Square(20, 0, 30, 10) +
-                        LwPolyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 1, {{230, "-1"}})));
+                        LwPolyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 1, Codes("230 -1"))));
     ASSERT_EQ(area.polygons.size(), 2u);
     EXPECT_EQ(area.polygons[0].outer[0].x, 20);
     for (const TAreaPoint& point : area.polygons[1].outer)
@@ -298,8 +305,7 @@ TEST(DxfArea, MirroredAndOrderedAsDrawn) {
 TEST(DxfArea, FlatteningTolerance) {
     for (const double radius : {1e-3, 5.0, 1e6}) {
         SCOPED_TRACE(radius);
-        const TArea area = ReadOk(
-            Entities(LwPolyline({{2 * radius, 0, 1}, {4 * radius, 0, 1}})));
+        const TArea area = ReadOk(Entities(LwPolyline({{2 * radius, 0, 1}, {4 * radius, 0, 1}})));
         ASSERT_EQ(area.polygons.size(), 1u);
         const TAreaRing& ring = area.polygons[0].outer;
         EXPECT_GT(ring.size(), 400u);
@@ -322,18 +328,18 @@ TEST(DxfArea, LineEndsAndBlanks) {
         if (ch != '\n') cr += ch;
     // Values with blanks around numbers and names, codes without padding, a byte-order mark.
     const std::string loose = "\xEF\xBB\xBF" + Pairs({{0, "SECTION"},
-                                                       {2, "ENTITIES  "},
-                                                       {0, " LWPOLYLINE"},
-                                                       {70, "     1"},
-                                                       {10, " 0.0 "},
-                                                       {20, "0"},
-                                                       {10, "1e1"},
-                                                       {20, "0"},
-                                                       {10, "10."},
-                                                       {20, "+10"},
-                                                       {0, "ENDSEC"},
-                                                       {0, "EOF"}},
-                                                      "\n");
+                                                      {2, "ENTITIES  "},
+                                                      {0, " LWPOLYLINE"},
+                                                      {70, "     1"},
+                                                      {10, " 0.0 "},
+                                                      {20, "0"},
+                                                      {10, "1e1"},
+                                                      {20, "0"},
+                                                      {10, "10."},
+                                                      {20, "+10"},
+                                                      {0, "ENDSEC"},
+                                                      {0, "EOF"}},
+                                                     "\n");
     const double expected = TotalArea(ReadOk(crlf));
     EXPECT_GT(expected, 100);
     EXPECT_EQ(TotalArea(ReadOk(lf)), expected);
@@ -361,18 +367,14 @@ TEST(DxfArea, Failures) {
          "line 39: the file ends after group code 0, before its value"},
         {"cut short inside ENTITIES", whole.substr(0, whole.rfind("  0\r\nENDSEC")),
          "line 38: the file ends inside the ENTITIES section (no ENDSEC): it is cut short"},
-        {"a coordinate that is no number",
-         Entities(Pairs({{0, "LWPOLYLINE"}, {70, "1"}, {10, "1,5"}, {20, "0"}})),
+        {"a coordinate that is no number", Entities(Pairs(Codes("0 LWPOLYLINE 70 1 10 1,5 20 0"))),
          "line 20: \"1,5\" is not a number (group code 10)"},
-        {"a flag that is no whole number",
-         Entities(Pairs({{0, "LWPOLYLINE"}, {70, "1.0"}, {10, "1"}, {20, "0"}})),
+        {"a flag that is no whole number", Entities(Pairs(Codes("0 LWPOLYLINE 70 1.0 10 1 20 0"))),
          "line 18: \"1.0\" is not a whole number (group code 70)"},
         {"a HATCH boundary out of step",
-         Entities(Hatch({{{92, "2"}, {72, "0"}, {73, "1"}, {93, "3"}, {10, "0"}, {20, "0"},
-                          {10, "4"}, {20, "0"}, {10, "0"}}})),
+         Entities(Hatch({Codes("92 2 72 0 73 1 93 3 10 0 20 0 10 4 20 0 10 0")})),
          "line 57: HATCH boundary: group code 20 was expected, not 97"},
-        {"a HATCH edge of no known type",
-         Entities(Hatch({{{92, "1"}, {93, "1"}, {72, "9"}}})),
+        {"a HATCH edge of no known type", Entities(Hatch({Codes("92 1 93 1 72 9")})),
          "line 44: HATCH boundary: edge type 9 is not one of 1 (line), 2 (arc), 3 (elliptic "
          "arc), 4 (spline)"},
         {"a boundary too large to compute with",
