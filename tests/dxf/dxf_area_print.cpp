@@ -13,8 +13,8 @@ namespace {
 std::string Ring(const TAreaRing& ring) {
     std::string text = "[";
     for (const TAreaPoint& point : ring)
-        text += std::string(text.size() > 1 ? "," : "") + "[" +
-                FloatToTrimmedStr(12, 0, point.x) + "," + FloatToTrimmedStr(12, 0, point.y) + "]";
+        text += std::string(text.size() > 1 ? "," : "") + "[" + FloatToTrimmedStr(12, 0, point.x) +
+                "," + FloatToTrimmedStr(12, 0, point.y) + "]";
     return text + "]";
 }
 
