@@ -21,6 +21,9 @@ constexpr double kPi = 3.14159265358979323846;
 // bounds the memory a file of arcs can ask for.
 constexpr double kFlatteningTolerance = 1e-6;
 constexpr int kMostStepsPerArc = 4096;
+// Far beyond any drawing's coordinates, and small enough that a product of two differences
+// of them, summed over a ring, stays a finite number.
+constexpr double kLargestCoordinate = 1e100;
 
 // An elliptic arc (a circular one when ratio is 1): the points centre + major cos t +
 // ratio * (major turned a quarter) sin t, t from start over sweep (radians, negative:
@@ -265,11 +268,13 @@ TAreaRead TDxfAreaReader::Read() {
     std::size_t hollow = 0;
     for (const TBoundary& boundary : boundaries_) {
         TAreaRing ring = Flatten(boundary);
-        // Arcs of huge bulges or radii can reach past what a double holds.
-        TRingBox box;
-        for (const TAreaPoint& point : ring)
-            box.Add(point);
-        if (!std::isfinite(box.xmax - box.xmin) || !std::isfinite(box.ymax - box.ymin))
+        // Arcs of huge bulges or radii can reach past what a double holds, and the areas
+        // of the nesting multiply two sides: a boundary beyond any drawing is refused.
+        const bool computable = std::all_of(ring.begin(), ring.end(), [](const TAreaPoint& point) {
+            return std::fabs(point.x) <= kLargestCoordinate &&
+                   std::fabs(point.y) <= kLargestCoordinate;
+        });
+        if (!computable)
             return {std::nullopt, "line " + std::to_string(boundary.line) +
                                       ": a boundary too large to compute with"};
         if (!TidyAreaRing(ring)) {

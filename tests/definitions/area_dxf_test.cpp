@@ -380,6 +380,8 @@ TEST(DxfArea, Failures) {
         {"a boundary too large to compute with",
          Entities(LwPolyline({{-1e308, 0}, {1e308, 0, 1}, {0, 1e308}})),
          "line 15: a boundary too large to compute with"},
+        {"coordinates beyond any drawing", Entities(Square(0, 0, 1e150, 1)),
+         "line 15: a boundary too large to compute with"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
