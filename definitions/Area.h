@@ -36,7 +36,9 @@ struct TAreaRead {
 // FeatureCollection or a GeometryCollection.
 TAreaRead ReadGeoJsonArea(std::string_view text);
 // An ASCII DXF text: closed LWPOLYLINE and POLYLINE entities and HATCH boundary paths; a
-// ring inside an odd number of others is a hole.
+// ring inside an odd number of others is a hole. Arcs are flattened within a millionth of
+// their boundary's extent; blocks are not expanded. A text that reads but holds no closed
+// boundary gives an area without polygons (its notes say what was passed over).
 TAreaRead ReadDxfArea(std::string_view text);
 // The reader the file name's extension picks (".dxf": DXF, any other: GeoJSON).
 TAreaRead ReadAreaText(std::string_view text, std::string_view fileName);
