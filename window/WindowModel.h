@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "definitions/SheetDefinition.h"
 #include "scripts/OutputKinds.h"
@@ -31,6 +32,8 @@ struct TWindowEnvironment {
     // The settings store's organisation: the company of the program's facts.
     std::string settingsOrganization;
     TRequestContext requestContext;
+    // How the picture reads the section's area (LoadSectionArea when empty); tests give one.
+    TSectionAreaCache::TRead readArea;
 };
 
 // The largest editor text whose marks follow typing: its check takes a fraction of a
@@ -117,8 +120,14 @@ public:
     // The marks shown in the editor.
     const TEditorMarks& EditorMarks() const { return *marks_; }
 
+    // Sets keys of the section `section` in the editor's text as if typed (one undo step;
+    // a key the section lacks gets a line). False when the editor has no such section or
+    // nothing changes.
+    bool SetSectionKeys(std::string_view section, const std::vector<TKeyValue>& values) override;
+
     // TPictureHost: the picture is drawn from the editor's text and the section box.
     TPictureSource PictureSource() const override;
+    std::string DefinitionFile() const override;
     void ReportInMemo(std::string_view text) override;
     void ReportError(std::string_view message) override;
 

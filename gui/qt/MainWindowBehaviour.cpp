@@ -20,6 +20,8 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 
@@ -46,7 +48,8 @@ TMainWindow::TMainWindow(TWindowConfig config, QWidget* parent)
     BuildLayout();
     PictureWindow = std::make_unique<TPictureWindow>(
         model_,
-        TPictureEnvironment{config_.environment.requestContext, config_.environment.previewFile},
+        TPictureEnvironment{config_.environment.requestContext, config_.environment.previewFile,
+                            config_.environment.readArea},
         config_.openUrl, this);
     model_.AttachPicture(&PictureWindow->Model());
     ConnectHandlers();
@@ -196,6 +199,27 @@ void TMainWindow::SetEditorText(std::string_view text) {
     }
     pendingEditorText_.reset();
     PutEditorText(text);
+}
+
+void TMainWindow::ReplaceEditorText(const TTextReplacement& edit) {
+    if (pendingEditorText_) {
+        *pendingEditorText_ = Replaced(*pendingEditorText_, edit);
+        return;
+    }
+    // Lines and columns: the document's blocks hold its lines without their breaks, one
+    // character a Windows-1252 byte.
+    QTextDocument& document = *Editor->document();
+    const auto position = [&document](TTextPlace place) {
+        const QTextBlock block = document.findBlockByNumber(static_cast<int>(place.line));
+        return block.position() +
+               std::min(static_cast<int>(place.column), std::max(0, block.length() - 1));
+    };
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock(); // one step to undo
+    cursor.setPosition(position(edit.from));
+    cursor.setPosition(position(edit.to), QTextCursor::KeepAnchor);
+    cursor.insertText(DefinitionBytesToEditorText(edit.inserted));
+    cursor.endEditBlock();
 }
 
 void TMainWindow::PutEditorText(std::string_view text) {

@@ -178,6 +178,7 @@ void TPictureWindow::BuildMenu() {
             action->setCheckable(true);
             kinds->addAction(action);
         }
+        if (item.command && NeedsArea(*item.command)) action->setEnabled(false);
         connect(action, &QAction::triggered, this, [this, &item] { model_->MenuCommand(item); });
         MenuActions.push_back(action);
     }
@@ -263,6 +264,12 @@ void TPictureWindow::StartRedrawTimer(int milliseconds) {
 void TPictureWindow::SetKindChecked(TOutputKindId kind) {
     for (std::size_t i = 0; i < PictureMenu.size(); ++i)
         if (PictureMenu[i].kind == kind && MenuActions[i]) MenuActions[i]->setChecked(true);
+}
+
+void TPictureWindow::SetCommandEnabled(TPictureCommand command, bool enabled) {
+    for (std::size_t i = 0; i < PictureMenu.size(); ++i)
+        if (PictureMenu[i].command == command && MenuActions[i])
+            MenuActions[i]->setEnabled(enabled);
 }
 
 void TPictureWindow::SetBusy(bool busy) {

@@ -320,6 +320,18 @@ void TDefinitionEditor::Replace(std::size_t from, std::size_t to, const std::wst
     history_.Record(kind, std::move(edit));
 }
 
+void TDefinitionEditor::ReplaceText(const TTextReplacement& edit) {
+    // The control keeps CR LF line breaks, one unit a Windows-1252 character, as the places.
+    const auto at = [this](TTextPlace place) {
+        const LRESULT start = SendMessageW(window_, EM_LINEINDEX, place.line, 0);
+        const LRESULT length = SendMessageW(window_, EM_LINELENGTH, start < 0 ? 0 : start, 0);
+        return static_cast<std::size_t>(std::max<LRESULT>(start, 0)) +
+               std::min(place.column, static_cast<std::size_t>(std::max<LRESULT>(length, 0)));
+    };
+    Replace(at(edit.from), at(edit.to), Cp1252ToWide(edit.inserted), TEditKind::Other);
+    history_.EndStep();
+}
+
 void TDefinitionEditor::ReplaceSelection(const std::wstring& text, TEditKind kind) {
     const auto [from, to] = Selection();
     Replace(from, to, text, from == to ? kind : TEditKind::Other);

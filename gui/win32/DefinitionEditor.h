@@ -27,6 +27,7 @@
 #include "window/EditHistory.h"
 #include "window/EditorMarks.h"
 #include "window/EditorMenu.h"
+#include "window/SectionKeyEdit.h"
 
 class TDefinitionEditor {
 public:
@@ -48,6 +49,8 @@ public:
     std::vector<std::size_t> MarkedLinesInView() const;
     // The findings on line `line` (1-based), one a line; empty when it has none.
     std::string FindingsOn(std::size_t line) const;
+    // Makes `edit` (CR LF text, places in lines and columns) as one step to undo, as if typed.
+    void ReplaceText(const TTextReplacement& edit);
     // A command of the context menu, as chosen there.
     void Run(TEditorCommand command);
     bool CanUndo() const { return history_.CanUndo(); }

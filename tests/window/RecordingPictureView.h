@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ public:
     double CanvasHeight() const override { return height; }
     void StartRedrawTimer(int milliseconds) override { timerStarts.push_back(milliseconds); }
     void SetKindChecked(TOutputKindId kind) override { checked = kind; }
+    std::map<TPictureCommand, bool> enabled; // as last set
+    void SetCommandEnabled(TPictureCommand command, bool on) override { enabled[command] = on; }
     TWindowPlace Place() const override { return place; }
     void SetPlace(TWindowPlace p) override { place = p; }
     bool OpenFile(std::string_view path) override {
@@ -90,8 +93,17 @@ public:
     std::vector<std::string> errors;
 
     TPictureSource PictureSource() const override { return source; }
+    std::string definitionFile;
+    std::string DefinitionFile() const override { return definitionFile; }
     void ReportInMemo(std::string_view text) override { memo = text; }
     void ReportError(std::string_view text) override { errors.emplace_back(text); }
     int indexExports = 0;
     void ExportSheetIndexRequested() override { ++indexExports; }
+    // The keys set, each call's in turn, as "[section] key=value" lines.
+    std::vector<std::string> keysSet;
+    bool SetSectionKeys(std::string_view section, const std::vector<TKeyValue>& values) override {
+        for (const auto& [key, value] : values)
+            keysSet.push_back("[" + std::string(section) + "] " + key + "=" + value);
+        return true;
+    }
 };
