@@ -53,7 +53,11 @@ public:
     TPictureWindow& PictureWindow() { return *pictureWindow_; }
     TPictureModel& PictureModel() { return pictureWindow_->Model(); }
 
-    // The controls, in the order the window declares them.
+    // The window made for a control of the layout table.
+    HWND ControlHandle(TControl control) const {
+        return controls_[static_cast<std::size_t>(control)];
+    }
+    // The controls, in the order the window declares them (named copies of the table's).
     HWND Legend = nullptr;
     HWND Editor = nullptr;
     HWND EditorLabel = nullptr;
@@ -103,8 +107,6 @@ private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void BuildLayout();
     void OnCommand(TControl control, WORD code);
-    HWND& ControlHandle(TControl control);
-    HWND ControlHandle(TControl control) const;
     // The control a window belongs to (the section box's own text field counts as the box).
     std::optional<TControl> ControlOf(HWND window) const;
     // Keyboard focus to a control, as Tab or an access key moves it.
@@ -123,6 +125,8 @@ private:
     std::unique_ptr<TPictureWindow> pictureWindow_;
     std::function<void(TMessageKind kind, std::string_view text)> report_;
     std::function<bool(std::string_view nativePath)> openFile_;
+    // Each control's window, by its TControl value; filled once, as the layout is built.
+    std::array<HWND, ControlCount> controls_{};
     // The layout's fonts: the window's and the controls' own, released with the window.
     std::array<HFONT, ControlCount + 1> fonts_{};
     HWND tooltip_ = nullptr;
@@ -132,6 +136,8 @@ private:
     int dpi_ = 96;
     HCURSOR cursorBeforeBusy_ = nullptr;
     TTextColour sectionColour_ = TTextColour::WindowText;
+    // Control identifiers: the TControl value plus this offset, clear of IDOK and IDCANCEL.
+    static constexpr int kFirstControlId = 100;
     // Posted to itself when an item of the section list was picked.
     static constexpr UINT kSectionPicked = WM_APP + 1;
     // The timer after which the editor's marks follow typing.

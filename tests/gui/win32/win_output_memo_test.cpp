@@ -16,6 +16,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -924,6 +925,21 @@ TEST_F(WindowMemoTest, EnterPressesTheFocusedButton) {
     Pump();
     MSG enter{window.Editor, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
     EXPECT_FALSE(window.PreTranslateMessage(enter)) << "the editor takes its Enter";
+}
+
+// Every row of the layout has a window of its own in the main window; none is left
+// without one or shares another's.
+TEST_F(WindowMemoTest, EachLayoutControlHasItsOwnWindow) {
+    TMainWindow window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    std::set<HWND> seen;
+    for (const TControlLayout& layout : ControlLayouts()) {
+        const HWND control = window.ControlHandle(layout.control);
+        ASSERT_NE(control, nullptr) << layout.name;
+        EXPECT_EQ(GetParent(control), window.Handle()) << layout.name;
+        EXPECT_TRUE(seen.insert(control).second) << layout.name << " shares a window";
+    }
+    EXPECT_EQ(seen.size(), ControlCount);
 }
 
 // Every control but the labels, which grow with their captions, has the layout's size.
