@@ -454,6 +454,14 @@ void TWindowModel::EditorChanged() {
     if (markedBytes_ <= MarksFollowTypingBytes) view_.StartMarksTimer(PictureRedrawDelayMs);
 }
 
+bool TWindowModel::SetSectionKeys(std::string_view section, const std::vector<TKeyValue>& values) {
+    const auto edit = SectionKeysEdit(view_.EditorText(), section, values);
+    if (!edit) return false;
+    view_.ReplaceEditorText(*edit);
+    EditorChanged();
+    return true;
+}
+
 TPictureSource TWindowModel::PictureSource() const {
     return {view_.EditorText(), view_.SectionText()};
 }

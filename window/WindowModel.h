@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "definitions/SheetDefinition.h"
 #include "scripts/OutputKinds.h"
@@ -116,6 +117,11 @@ public:
     void PreviousMarkKeyPressed();
     // The marks shown in the editor.
     const TEditorMarks& EditorMarks() const { return *marks_; }
+
+    // Sets keys of the section `section` in the editor's text as if typed (one undo step;
+    // a key the section lacks gets a line). False when the editor has no such section or
+    // nothing changes.
+    bool SetSectionKeys(std::string_view section, const std::vector<TKeyValue>& values);
 
     // TPictureHost: the picture is drawn from the editor's text and the section box.
     TPictureSource PictureSource() const override;

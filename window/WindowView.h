@@ -11,6 +11,7 @@
 
 #include "scripts/SheetIndex.h"
 #include "window/EditorMarks.h"
+#include "window/SectionKeyEdit.h"
 #include "window/WindowLayout.h"
 
 enum class TTextColour {
@@ -37,6 +38,12 @@ public:
     virtual std::string EditorText() const = 0;
     // Replaces the editor's text; `text` has CR LF line breaks.
     virtual void SetEditorText(std::string_view text) = 0;
+    // Makes `edit` in the editor as if the user had typed it: one step that one undo takes
+    // back. The model follows the change itself (a second EditorChanged from the control's
+    // own signal does no harm).
+    virtual void ReplaceEditorText(const TTextReplacement& edit) {
+        SetEditorText(Replaced(EditorText(), edit));
+    }
 
     // The text shown in the section box.
     virtual std::string SectionText() const = 0;
