@@ -31,7 +31,8 @@ bool HasItem(std::string_view text) {
 std::size_t FindItem(std::string_view text, std::string_view label, std::size_t from = 0) {
     for (std::size_t at = text.find(label, from); at != text.npos; at = text.find(label, at + 1)) {
         const std::size_t end = at + label.size();
-        if ((at == 0 || IsSeparator(text[at - 1])) && (end == text.size() || IsSeparator(text[end])))
+        if ((at == 0 || IsSeparator(text[at - 1])) &&
+            (end == text.size() || IsSeparator(text[end])))
             return at;
     }
     return text.npos;
@@ -80,8 +81,7 @@ std::string NamedCells(const std::string& names, std::size_t count) {
 // The cells other than `label` whose choice changes from `before` to `after`.
 std::string OtherCellsNote(const TSheetDefinition& def, std::string_view before,
                            std::string_view after, std::string_view label) {
-    if (def.Xn <= 0 || def.Yn <= 0 ||
-        static_cast<std::int64_t>(def.Xn) * def.Yn > MaxCellsSearched)
+    if (def.Xn <= 0 || def.Yn <= 0 || static_cast<std::int64_t>(def.Xn) * def.Yn > MaxCellsSearched)
         return {};
     const TCellSelection was(before), is(after);
     std::string chosen, left;
@@ -150,11 +150,11 @@ TCellChoice ToggledCellChoice(const TSheetDefinition& def, std::string_view nrUr
         // Its own items go; a longer label holding it keeps it chosen all the same.
         if (TCellSelection(after).Chosen(label)) {
             const std::string_view holder = ItemHolding(after, label);
-            choice.note = std::string(label) + " stays chosen: " +
-                          (holder.empty() ? std::string("NrUrval's text holds it")
-                                          : "it is part of " + std::string(holder) +
-                                                " in NrUrval") +
-                          ", which chooses every cell whose label it holds.";
+            choice.note =
+                std::string(label) + " stays chosen: " +
+                (holder.empty() ? std::string("NrUrval's text holds it")
+                                : "it is part of " + std::string(holder) + " in NrUrval") +
+                ", which chooses every cell whose label it holds.";
             if (after == nrUrval) return choice;
         }
     }

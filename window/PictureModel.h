@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "definitions/SheetDefinition.h"
 #include "preview/Picture.h"
@@ -21,6 +22,7 @@
 #include "scripts/Request.h"
 #include "window/PictureMenu.h"
 #include "window/PictureView.h"
+#include "window/SectionKeyEdit.h"
 
 // What the picture is drawn from: the main window's editor and section box as they are.
 struct TPictureSource {
@@ -40,6 +42,10 @@ public:
     // "Export sheet index..." of the picture window's menu: the main window's own export
     // of the section box's section, as its output memo's menu runs it.
     virtual void ExportSheetIndexRequested() = 0;
+    // Sets keys of the section `section` in the editor's text as if typed (one step to
+    // undo; a key the section lacks gets a line). False when the editor has no such
+    // section or nothing changes.
+    virtual bool SetSectionKeys(std::string_view section, const std::vector<TKeyValue>& values) = 0;
 };
 
 struct TPictureEnvironment {
@@ -85,8 +91,11 @@ public:
     // A button went down on the canvas at `at` (view units): the left and the middle
     // button drag the picture (the middle one as in CAD programs), which then follows the
     // pointer, also outside the canvas, until that button comes up or the front end loses
-    // the pointer (DragCancelled).
-    void ButtonPressed(TPointerButton button, TPoint at);
+    // the pointer (DragCancelled). The left button with Ctrl held (`control`) chooses the
+    // cell under it instead (ToggledCellChoice: its label in or out of the section's
+    // NrUrval in the editor) when it comes up before the pointer moved further than the
+    // view's DragThreshold; moved further, it drags as without Ctrl and chooses nothing.
+    void ButtonPressed(TPointerButton button, TPoint at, bool control = false);
     void ButtonReleased(TPointerButton button, TPoint at);
     void DragCancelled();
     bool Dragging() const { return dragging_.has_value(); }
@@ -153,6 +162,10 @@ private:
     void ShowTitle();
     void Fit();
     void UpdatePointerText();
+    // The foot bar's findings part: what the last Ctrl+click has to say, then the findings.
+    std::string FootFindings() const;
+    bool WithinDragThreshold(TPoint from, TPoint to) const;
+    void ChooseCellAt(TPoint at);
     TViewSize CanvasSize() const;
     TDateTime Now() const;
 
@@ -173,6 +186,10 @@ private:
     // The button dragging the picture and where the pointer was, while one drags.
     std::optional<TPointerButton> dragging_;
     TPoint dragFrom_;
+    // Where a Ctrl+click went down, until it comes up as a click or moves into a drag.
+    std::optional<TPoint> choosingAt_;
+    // What the last Ctrl+click could not do, or did besides; until the next click.
+    std::string choiceNote_;
 
     // The worker: the newest job waiting, the cancel flag of the one running.
     std::uint64_t generation_ = 0; // UI thread only

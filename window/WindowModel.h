@@ -121,7 +121,7 @@ public:
     // Sets keys of the section `section` in the editor's text as if typed (one undo step;
     // a key the section lacks gets a line). False when the editor has no such section or
     // nothing changes.
-    bool SetSectionKeys(std::string_view section, const std::vector<TKeyValue>& values);
+    bool SetSectionKeys(std::string_view section, const std::vector<TKeyValue>& values) override;
 
     // TPictureHost: the picture is drawn from the editor's text and the section box.
     TPictureSource PictureSource() const override;

@@ -20,6 +20,8 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 
@@ -204,6 +206,24 @@ void TMainWindow::PutEditorText(std::string_view text) {
     Editor->clear();
     LoadDefinitionBytes(*Editor->document(), text);
     Editor->setTextCursor(QTextCursor(Editor->document()));
+}
+
+void TMainWindow::ReplaceEditorText(const TTextReplacement& edit) {
+    QTextDocument& document = *Editor->document();
+    const QTextBlock first = document.findBlockByNumber(static_cast<int>(edit.from.line));
+    const QTextBlock last = document.findBlockByNumber(static_cast<int>(edit.to.line));
+    if (pendingEditorText_ || !first.isValid() || !last.isValid()) {
+        SetEditorText(Replaced(EditorText(), edit));
+        return;
+    }
+    // A cursor of its own: the user's caret and selection stay where they are. One edit
+    // block, one step that Ctrl+Z takes back.
+    QTextCursor cursor(&document);
+    cursor.setPosition(first.position() + static_cast<int>(edit.from.column));
+    cursor.setPosition(last.position() + static_cast<int>(edit.to.column), QTextCursor::KeepAnchor);
+    cursor.beginEditBlock();
+    cursor.insertText(DefinitionBytesToEditorText(edit.inserted));
+    cursor.endEditBlock();
 }
 
 std::string TMainWindow::SectionText() const {

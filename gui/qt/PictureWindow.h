@@ -82,6 +82,7 @@ private:
     void StartRedrawTimer(int milliseconds) override;
     void SetKindChecked(TOutputKindId kind) override;
     void SetBusy(bool busy) override;
+    double DragThreshold() const override;
     TWindowPlace Place() const override;
     void SetPlace(TWindowPlace place) override;
     bool OpenFile(std::string_view nativePath) override;

@@ -146,6 +146,14 @@ void TDefinitionEditor::SetText(std::string_view text) {
     SetWindowTextW(window_, Cp1252ToWide(text).c_str()); // forgets the steps
 }
 
+void TDefinitionEditor::ReplaceRange(std::size_t at, std::size_t count, std::string_view text) {
+    // Windows-1252 has one character for each of the control's 16-bit units, line breaks
+    // included, so places in the text are places in the control.
+    history_.EndStep();
+    Replace(at, at + count, Cp1252ToWide(text), TEditKind::Other);
+    history_.EndStep();
+}
+
 void TDefinitionEditor::SetMarks(std::shared_ptr<const TEditorMarks> marks) {
     marks_ = std::move(marks);
     hintLine_ = 0; // the hint is asked for again

@@ -42,6 +42,9 @@ public:
     std::string Text() const;
     // Replaces the text (CR LF line breaks); nothing is left to undo.
     void SetText(std::string_view text);
+    // Puts `text` (CR LF line breaks) in place of the `count` characters at `at`, as one
+    // step of its own that Ctrl+Z takes back.
+    void ReplaceRange(std::size_t at, std::size_t count, std::string_view text);
     // The lines to mark and their texts for the hint. Never null.
     void SetMarks(std::shared_ptr<const TEditorMarks> marks);
     // The marked lines (1-based) that are in view, whose marks are drawn.

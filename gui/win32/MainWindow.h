@@ -81,6 +81,7 @@ public:
     // TWindowView
     std::string EditorText() const override;
     void SetEditorText(std::string_view text) override;
+    void ReplaceEditorText(const TTextReplacement& edit) override;
     std::string SectionText() const override;
     void SetSectionText(std::string_view text) override;
     void SetSectionItems(const std::vector<std::string>& items) override;

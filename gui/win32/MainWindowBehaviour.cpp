@@ -266,6 +266,11 @@ void TMainWindow::SetEditorText(std::string_view text) {
     if (TDefinitionEditor* editor = TDefinitionEditor::Of(Editor)) editor->SetText(text);
 }
 
+void TMainWindow::ReplaceEditorText(const TTextReplacement& edit) {
+    if (TDefinitionEditor* editor = TDefinitionEditor::Of(Editor))
+        editor->ReplaceRange(edit.at, edit.removed, edit.inserted);
+}
+
 void TMainWindow::SetEditorMarks(std::shared_ptr<const TEditorMarks> marks) {
     if (TDefinitionEditor* editor = TDefinitionEditor::Of(Editor))
         editor->SetMarks(std::move(marks));

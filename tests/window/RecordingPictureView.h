@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "window/PictureModel.h"
@@ -94,4 +95,10 @@ public:
     void ReportError(std::string_view text) override { errors.emplace_back(text); }
     int indexExports = 0;
     void ExportSheetIndexRequested() override { ++indexExports; }
+    // The keys set in the editor: the section and its keys, in order.
+    std::vector<std::pair<std::string, std::vector<TKeyValue>>> keysSet;
+    bool SetSectionKeys(std::string_view section, const std::vector<TKeyValue>& values) override {
+        keysSet.emplace_back(section, values);
+        return true;
+    }
 };
