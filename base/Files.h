@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,15 @@
 bool DirectoryExists(std::string_view nativePath);
 // True when the path names an existing file that is not a folder.
 bool FileExists(std::string_view nativePath);
+
+// What tells a file's versions apart without reading it: its modification time (in the
+// system's own ticks) and its size. Nothing when no file is at the path.
+struct TFileStamp {
+    std::int64_t modified = 0;
+    std::uint64_t size = 0;
+    bool operator==(const TFileStamp&) const = default;
+};
+std::optional<TFileStamp> FileStampOf(std::string_view nativePath);
 
 // Reads a whole file. On failure returns false and sets `reason` to the system's text
 // (Windows-1252, as every text of the core); a folder is not a file.

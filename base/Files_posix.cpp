@@ -217,6 +217,15 @@ bool FileExists(std::string_view nativePath) {
            !S_ISDIR(info.st_mode);
 }
 
+std::optional<TFileStamp> FileStampOf(std::string_view nativePath) {
+    struct stat info {};
+    if (nativePath.empty() || stat(std::string(nativePath).c_str(), &info) != 0)
+        return std::nullopt;
+    return TFileStamp{static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
+                          info.st_mtim.tv_nsec,
+                      static_cast<std::uint64_t>(info.st_size)};
+}
+
 bool ReadWholeFile(std::string_view nativePath, std::string& contents, std::string& reason) {
     const std::string path(nativePath);
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);

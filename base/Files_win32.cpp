@@ -172,6 +172,19 @@ bool FileExists(std::string_view nativePath) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+std::optional<TFileStamp> FileStampOf(std::string_view nativePath) {
+    const TWidePath path(nativePath);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!path.Valid() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return std::nullopt;
+    const auto join = [](DWORD high, DWORD low) {
+        return static_cast<std::uint64_t>(high) << 32 | low;
+    };
+    return TFileStamp{static_cast<std::int64_t>(join(data.ftLastWriteTime.dwHighDateTime,
+                                                     data.ftLastWriteTime.dwLowDateTime)),
+                      join(data.nFileSizeHigh, data.nFileSizeLow)};
+}
+
 bool ReadWholeFile(std::string_view nativePath, std::string& contents, std::string& reason) {
     const TWidePath path(nativePath);
     if (!path.Valid()) {

@@ -5,6 +5,7 @@
 // every call (a painter that does a little work per call).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -41,10 +42,11 @@ TSource GridSource(const std::string& definitions, const std::string& section) {
 // Generator, scene and a drawing at fit: what follows a change of the editor's text.
 template <class TPaint>
 void FirstPicture(benchmark::State& state, const std::string& definitions,
-                  const std::string& section) {
+                  const std::string& section, std::shared_ptr<const TArea> area = nullptr) {
     std::size_t calls = 0;
     for (auto _ : state) {
         TSource source = GridSource(definitions, section);
+        source.options.area = area; // read once, kept between keystrokes
         const auto scene = BuildPictureScene(std::move(source.script), std::move(source.options));
         TPaint painter;
         DrawPicture(*scene, FitTransform(*scene, kView), kView, painter);
@@ -63,6 +65,34 @@ void BM_ExampleKeystrokeToPictureRecorded(benchmark::State& state) {
     FirstPicture<TRecordingPainter>(state, ExampleDefinitions(), "R-Test-1:200");
 }
 BENCHMARK(BM_ExampleKeystrokeToPictureRecorded)->Unit(benchmark::kMillisecond);
+
+// An area of 1,000 vertices over the example section's grid: a ring of 900 round its middle
+// with a hole of 100 in it.
+std::shared_ptr<const TArea> ExampleArea() {
+    const TSource source = GridSource(ExampleDefinitions(), "R-Test-1:200");
+    const TPreviewGrid& grid = *source.options.grid;
+    const double width = static_cast<double>(grid.xd) * grid.xn;
+    const double height = static_cast<double>(grid.yd) * grid.yn;
+    const double cx = grid.xo + width / 2, cy = grid.yo + height / 2;
+    auto ring = [&](int points, double share) {
+        TAreaRing ring;
+        for (int k = 0; k < points; ++k) {
+            const double a = 6.283185307179586 * k / points;
+            // A wavy edge, so that the outline crosses many cells.
+            const double r = share * (1 + 0.1 * std::sin(12 * a));
+            ring.push_back({cx + r * width / 2 * std::cos(a), cy + r * height / 2 * std::sin(a)});
+        }
+        return ring;
+    };
+    TArea area;
+    area.polygons.push_back({ring(900, 0.9), {ring(100, 0.3)}});
+    return std::make_shared<const TArea>(std::move(area));
+}
+
+void BM_ExampleKeystrokeToPictureWithArea(benchmark::State& state) {
+    FirstPicture<TRecordingPainter>(state, ExampleDefinitions(), "R-Test-1:200", ExampleArea());
+}
+BENCHMARK(BM_ExampleKeystrokeToPictureWithArea)->Unit(benchmark::kMillisecond);
 
 void BM_Grid300x300FirstPicture(benchmark::State& state) {
     FirstPicture<TNullPainter>(state, BigSection(300, 120, 20), "Big");

@@ -31,6 +31,13 @@ public:
         for (const TPoint p : points)
             InView(p);
     }
+    void FilledRings(std::span<const std::vector<TPoint>> rings, TColour) override {
+        for (const std::vector<TPoint>& ring : rings) {
+            FUZZ_CHECK(ring.size() >= 3);
+            for (const TPoint p : ring)
+                InView(p);
+        }
+    }
     void Text(TPoint at, double height, double angle, TJustification, std::string_view text,
               TColour) override {
         Finite(at);

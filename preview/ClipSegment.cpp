@@ -3,6 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// One pass of Sutherland-Hodgman: the part of the polygon on the inner side of one edge.
+template <class TInside, class TCross>
+std::vector<TPoint> CutPolygonAt(const std::vector<TPoint>& polygon, TInside inside, TCross cross) {
+    std::vector<TPoint> kept;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const TPoint a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+        const bool aIn = inside(a), bIn = inside(b);
+        if (aIn) kept.push_back(a);
+        if (aIn != bIn) kept.push_back(cross(a, b));
+    }
+    return kept;
+}
+
+} // namespace
+
 bool ClipSegment(TPoint& a, TPoint& b, double left, double top, double right, double bottom) {
     if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
         return false;
@@ -42,4 +59,28 @@ bool ClipSegment(TPoint& a, TPoint& b, double left, double top, double right, do
     a = inside(a);
     b = inside(b);
     return true;
+}
+
+std::vector<TPoint> ClipPolygon(std::span<const TPoint> points, double left, double top,
+                                double right, double bottom) {
+    std::vector<TPoint> polygon(points.begin(), points.end());
+    const auto atX = [](double x) {
+        return [x](TPoint a, TPoint b) {
+            return TPoint{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
+        };
+    };
+    const auto atY = [](double y) {
+        return [y](TPoint a, TPoint b) {
+            return TPoint{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
+        };
+    };
+    polygon = CutPolygonAt(
+        polygon, [left](TPoint p) { return p.x >= left; }, atX(left));
+    polygon = CutPolygonAt(
+        polygon, [right](TPoint p) { return p.x <= right; }, atX(right));
+    polygon = CutPolygonAt(
+        polygon, [top](TPoint p) { return p.y >= top; }, atY(top));
+    polygon = CutPolygonAt(
+        polygon, [bottom](TPoint p) { return p.y <= bottom; }, atY(bottom));
+    return polygon;
 }

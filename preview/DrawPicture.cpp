@@ -131,10 +131,15 @@ public:
         if (levelOfDetail_)
             marks_.Reset(view_.left, view_.top, frame_.width, frame_.height,
                          pixel_ * std::clamp(std::ceil(std::sqrt(4 * crowd)), 1.0, 4.0));
-        if (scene_.options.grid && frame_.space == TSpace::Model) {
+        const bool model = frame_.space == TSpace::Model;
+        // The area under the grid: its fill below the cells' marks, its outline above them,
+        // so that its shape shows in cells left out too.
+        if (model) AreaFill();
+        if (scene_.options.grid && model) {
             LeftOutCells(*scene_.options.grid);
             GridUnderlay(*scene_.options.grid);
         }
+        if (model) AreaOutline();
         Items(ranks);
         HiddenLabelCounts();
         Walk();
@@ -253,6 +258,61 @@ private:
                 if (Around(at, Width(label, height) / 2, height))
                     Text(at, height, TJustification::MC, label, LeftOutLabelPaint);
             }
+    }
+
+    // The rings of the area's polygons that reach the view, in view units, cut to the view
+    // and a little around it (what lies outside becomes the margin's edge, so the fill and
+    // the holes stay true inside). With reduced detail a point within a pixel of the last
+    // one kept is left out, so a large area costs about its outline's length in pixels,
+    // and a polygon smaller than a pixel is a dot.
+    void AreaRings() {
+        areaRings_.clear();
+        const TArea* area = scene_.options.area.get();
+        if (!area) return;
+        const TBox view = ViewBox(2 * pixel_);
+        std::vector<TPoint> ring;
+        for (std::size_t k = 0; k < area->polygons.size(); ++k) {
+            const TBox& box = scene_.areaBoxes[k];
+            if (box.Empty() || !(box.maxX >= view.minX && box.minX <= view.maxX &&
+                                 box.maxY >= view.minY && box.minY <= view.maxY))
+                continue;
+            const TPoint low = transform_.ToView({box.minX, box.minY});
+            const TPoint high = transform_.ToView({box.maxX, box.maxY});
+            if (levelOfDetail_ && Closer(low, high, pixel_)) {
+                if (Finite(low)) dots_.push_back(low);
+                continue;
+            }
+            const TAreaPolygon& polygon = area->polygons[k];
+            for (std::size_t r = 0; r <= polygon.holes.size(); ++r) {
+                const TAreaRing& source = r == 0 ? polygon.outer : polygon.holes[r - 1];
+                ring.clear();
+                bool finite = true;
+                for (const TAreaPoint& p : source) {
+                    const TPoint at = transform_.ToView({p.x, p.y});
+                    finite = finite && Finite(at);
+                    if (levelOfDetail_ && !ring.empty() && Closer(ring.back(), at, pixel_))
+                        continue;
+                    ring.push_back(at);
+                }
+                if (!finite || ring.size() < 3) continue;
+                std::vector<TPoint> cut =
+                    ClipPolygon(ring, clip_.left, clip_.top, clip_.right, clip_.bottom);
+                if (cut.size() >= 3) areaRings_.push_back(std::move(cut));
+            }
+        }
+    }
+
+    void AreaFill() {
+        dots_.clear();
+        AreaRings();
+        if (!areaRings_.empty()) painter_.FilledRings(areaRings_, AreaFillPaint);
+    }
+
+    void AreaOutline() {
+        for (const std::vector<TPoint>& ring : areaRings_)
+            painter_.Polyline(ring, true, AreaOutlinePaint);
+        for (const TPoint at : dots_)
+            Dot(at, AreaOutlinePaint);
     }
 
     // The segment cut to the view and a little around it; false when none of it is there.
@@ -538,6 +598,8 @@ private:
     TMarkedPixels marks_;
     TRect view_, clip_;
     std::vector<TColour> layerPaint_;
+    std::vector<std::vector<TPoint>> areaRings_; // the area in view, between fill and outline
+    std::vector<TPoint> dots_;                   // its polygons smaller than a pixel
     double insertEm_ = 0, walkScale_ = 1;
 };
 

@@ -147,6 +147,13 @@ void AppendTitleBlock(TLegendWriter& w, const TScriptModel& model, const TPrevie
         } else if (coverage.cells > 0) {
             w.Line("cells left out: not marked, too many cells");
         }
+    } else if (options.grid && options.grid->chosen && coverage.known) {
+        std::string& cells = w.Begin();
+        cells += "cells chosen (NrUrval) ";
+        AppendCount(cells, coverage.visited);
+        cells += ", not chosen ";
+        AppendCount(cells, coverage.LeftOut());
+        w.End();
     }
     std::uint64_t lines = 0, texts = 0, inserts = 0;
     for (const TLayerUse& layer : model.layers) {
@@ -220,7 +227,8 @@ void AppendLayers(TLegendWriter& w, std::string& out, const TScriptModel& model)
 void AppendSymbolsLegend(TLegendWriter& w, std::string& out, const TScriptModel& model,
                          const TPreviewOptions& options) {
     const bool walk = !model.walk.empty() || (options.grid && options.grid->markLeftOut);
-    if (!options.grid && !walk && model.inserts.empty()) return;
+    const bool area = options.area && !options.area->polygons.empty();
+    if (!options.grid && !walk && !area && model.inserts.empty()) return;
     w.Skip(8);
     w.Line("Symbols", "hd");
     if (!model.inserts.empty()) {
@@ -233,6 +241,14 @@ void AppendSymbolsLegend(TLegendWriter& w, std::string& out, const TScriptModel&
         AppendNumberAttribute(out, "y2", w.SwatchCentre());
         out += "/>\r\n";
         w.Beside("grid of the definition (not in the script)");
+    }
+    if (options.grid && options.grid->chosen) {
+        AppendSquare(out, w.SwatchCentre(), "", "lgh");
+        w.Beside("cell NrUrval does not choose");
+    }
+    if (area) {
+        AppendSquare(out, w.SwatchCentre(), "", "lga");
+        w.Beside("project area (the section's Area file)");
     }
     if (!walk) return;
     auto circle = [&out](double y, double r) {

@@ -12,6 +12,7 @@
 #include <numbers>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "preview/ScriptModel.h"
 
@@ -38,6 +39,9 @@ public:
     // Straight segments through `points`; `closed` joins the last point to the first.
     virtual void Polyline(std::span<const TPoint> points, bool closed, TColour colour) = 0;
     virtual void FilledPolygon(std::span<const TPoint> points, TColour fill) = 0;
+    // Closed rings filled together by the even-odd rule, without an outline: a ring inside
+    // another is a hole (an area with its islands).
+    virtual void FilledRings(std::span<const std::vector<TPoint>> rings, TColour fill) = 0;
     // One line of Windows-1252 text at `at`, placed by `justification` as the CAD
     // program places it; `height` is its capital height in view units; `angle` in
     // degrees, counter-clockwise as seen on the surface.

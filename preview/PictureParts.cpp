@@ -158,9 +158,12 @@ double InsertLabelFit(const TScriptModel& model, TSpace space) {
 
 TPanel FitDrawingPanel(TSpace space, std::string_view name, const TScriptModel& model,
                        const std::optional<TPreviewGrid>& grid, double x, double y, double width,
-                       double minHeight, double maxHeight) {
+                       double minHeight, double maxHeight, const TBox& area) {
     TBox box = DrawnBox(model, space);
-    if (space == TSpace::Model) box.Add(GridBox(grid));
+    if (space == TSpace::Model) {
+        box.Add(GridBox(grid));
+        if (!area.Empty()) box.Add(area);
+    }
     const std::vector<TInsertPoint> points = InsertPoints(model, space);
     const double em =
         InsertEm(points, FitPanel(space, name, box, x, y, width, minHeight, maxHeight).unit);
@@ -171,15 +174,41 @@ TPanel FitDrawingPanel(TSpace space, std::string_view name, const TScriptModel& 
     return FitPanel(space, name, box, x, y, width, minHeight, maxHeight);
 }
 
+TBox PolygonBox(const TAreaPolygon& polygon) {
+    TBox box;
+    for (const TAreaPoint& p : polygon.outer)
+        if (std::isfinite(p.x) && std::isfinite(p.y)) box.Add(TPoint{p.x, p.y});
+    return box;
+}
+
+TBox AreaBox(const TArea* area) {
+    TBox box;
+    if (area)
+        for (const TAreaPolygon& polygon : area->polygons)
+            if (const TBox one = PolygonBox(polygon); !one.Empty()) box.Add(one);
+    return box;
+}
+
 TCellCoverage CellCoverage(const TScriptModel& model, const std::optional<TPreviewGrid>& grid) {
     TCellCoverage coverage;
-    if (!grid || !grid->markLeftOut || grid->xn <= 0 || grid->yn <= 0 || grid->xd == 0 ||
-        grid->yd == 0)
+    if (!grid || !(grid->markLeftOut || grid->chosen) || grid->xn <= 0 || grid->yn <= 0 ||
+        grid->xd == 0 || grid->yd == 0)
         return coverage;
     coverage.cells = static_cast<std::uint64_t>(grid->xn) * static_cast<std::uint64_t>(grid->yn);
-    if (coverage.cells > MaxMarkedCells) return coverage;
+    if (coverage.cells > (grid->markLeftOut ? MaxMarkedCells : MaxChosenMarkedCells))
+        return coverage;
     coverage.known = true;
     coverage.visitedCell.assign(coverage.cells, false);
+    if (!grid->markLeftOut) {
+        for (std::int64_t c = 0; c < grid->xn; ++c)
+            for (std::int64_t r = 0; r < grid->yn; ++r)
+                if (grid->chosen(c, r)) {
+                    coverage.visitedCell[static_cast<std::uint64_t>(c) * grid->yn +
+                                         static_cast<std::uint64_t>(r)] = true;
+                    ++coverage.visited;
+                }
+        return coverage;
+    }
     for (const TWalkStep& step : model.walk) {
         if (!step.hasCentre || step.space != TSpace::Model) continue;
         const double column = std::floor((step.centre.x - grid->xo) / grid->xd);

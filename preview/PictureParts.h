@@ -84,7 +84,10 @@ TPanel FitPanel(TSpace space, std::string_view name, const TBox& box, double x, 
 // insert labels, and the label sizes set.
 TPanel FitDrawingPanel(TSpace space, std::string_view name, const TScriptModel& model,
                        const std::optional<TPreviewGrid>& grid, double x, double y, double width,
-                       double minHeight, double maxHeight);
+                       double minHeight, double maxHeight, const TBox& area = TBox());
+// The box of an area's outer rings; empty without one.
+TBox AreaBox(const TArea* area);
+TBox PolygonBox(const TAreaPolygon& polygon);
 
 // Which cells of the grid the walk's view centres (model space) fall in.
 struct TCellCoverage {
@@ -95,6 +98,9 @@ struct TCellCoverage {
 };
 // Grids of more cells are not marked cell by cell.
 inline constexpr std::uint64_t MaxMarkedCells = 20'000'000;
+// Cells chosen by their labels (TPreviewGrid::chosen) are marked up to this many: each
+// label is made and looked up, which takes a second for some ten million.
+inline constexpr std::uint64_t MaxChosenMarkedCells = 2'000'000;
 // Left-out cells are labelled only up to this many.
 inline constexpr std::uint64_t MaxLabelledCells = 10'000;
 TCellCoverage CellCoverage(const TScriptModel& model, const std::optional<TPreviewGrid>& grid);

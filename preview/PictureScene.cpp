@@ -168,6 +168,12 @@ bool FillScene(TPictureScene& scene, std::string_view scriptText,
     scene.coverage = CellCoverage(scene.model, scene.options.grid);
     scene.extent = DrawnBox(scene.model, TSpace::Model);
     scene.extent.Add(GridBox(scene.options.grid));
+    if (const TArea* area = scene.options.area.get()) {
+        // An area reaching past the grid shows whole.
+        for (const TAreaPolygon& polygon : area->polygons)
+            scene.areaBoxes.push_back(PolygonBox(polygon));
+        if (const TBox box = AreaBox(area); !box.Empty()) scene.extent.Add(box);
+    }
     if (const auto& grid = scene.options.grid; grid && grid->xd != 0 && grid->yd != 0)
         scene.smallestCell = std::min(std::fabs(static_cast<double>(grid->xd)),
                                       std::fabs(static_cast<double>(grid->yd)));

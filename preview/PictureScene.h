@@ -66,6 +66,8 @@ struct TPictureScene {
     // Per insert: the label lines stacked at its point before it, or NoLabel when its
     // labels are left out (the stack is full).
     std::vector<std::uint32_t> insertLine;
+    // The box of each polygon of the area (options.area), for drawing only those in view.
+    std::vector<TBox> areaBoxes;
     static constexpr std::uint32_t NoLabel = UINT32_MAX;
 
     const TSpaceItems& Items(TSpace space) const { return spaces[static_cast<int>(space)]; }

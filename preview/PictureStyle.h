@@ -31,6 +31,9 @@ TColour LayerPaint(std::size_t layer);
 inline constexpr TColour GridPaint{0xa8, 0xa8, 0xa8};    // GridColour
 inline constexpr TColour LeftOutPaint{0xe4, 0xe4, 0xe4}; // the cells the walk leaves out
 inline constexpr TColour LeftOutLabelPaint{0x8a, 0x8a, 0x8a};
+// The project area: a light fill under the grid, its outline above the cells' marks.
+inline constexpr TColour AreaFillPaint{0xdc, 0xee, 0xd5};
+inline constexpr TColour AreaOutlinePaint{0x4f, 0x8a, 0x3c};
 inline constexpr TColour WalkPaint{0xd6, 0x00, 0x7a}; // WalkColour
 inline constexpr TColour WalkFillPaint{0xff, 0xff, 0xff};
 inline constexpr TColour WalkDrawingPaint{0x22, 0x22, 0x22};

@@ -1,8 +1,10 @@
 #include "preview/PreviewOptions.h"
 
+#include <memory>
 #include <string>
 
 #include "definitions/CellLabel.h"
+#include "scripts/CellSelection.h"
 
 namespace {
 
@@ -41,6 +43,13 @@ TPreviewOptions PreviewOptionsFor(TOutputKindId kind, const TSheetDefinition& de
     grid.cellLabel = [def](std::int64_t column, std::int64_t row) {
         return CellLabel(def, def.PrefixC, column, row);
     };
+    if (!saves && !def.NrUrval.empty()) {
+        // The save scripts show the choice by their walk; the other views by the labels.
+        auto selection = std::make_shared<const TCellSelection>(def.NrUrval);
+        grid.chosen = [def, selection](std::int64_t column, std::int64_t row) {
+            return selection->Chosen(CellLabel(def, def.PrefixC, column, row));
+        };
+    }
     options.grid = std::move(grid);
     if (kind == TOutputKindId::Cross) {
         for (const std::string* block : {&def.KK, &def.KKLB, &def.KKLT, &def.KKRB, &def.KKRT})

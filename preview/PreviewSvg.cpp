@@ -34,6 +34,7 @@ constexpr std::string_view kFixedCss =
     ".frame{stroke:#888;stroke-width:1px}\r\n"
     ".lgu{stroke:#a8a8a8;stroke-width:1px}\r\n"
     ".lgh{fill:#e4e4e4;stroke:#888;stroke-width:1px}\r\n"
+    ".lga{fill:#dceed5;stroke:#4f8a3c;stroke-width:1px}\r\n"
     ".lgw{stroke:#d6007a;fill:#fff;stroke-width:1.5px}\r\n";
 
 void AppendCss(std::string& out, const TPanel& modelPanel, const TPanel* paperPanel) {
@@ -79,8 +80,9 @@ std::string PreviewSvg(const TPictureScene& scene, std::size_t scriptBytes) {
     const TPreviewOptions& options = scene.options;
 
     const TBox gridBox = GridBox(options.grid);
-    const TPanel modelPanel = FitDrawingPanel(TSpace::Model, "ms", model, options.grid, kGap, kGap,
-                                              kModelWidth, kModelMinHeight, kModelMaxHeight);
+    const TPanel modelPanel =
+        FitDrawingPanel(TSpace::Model, "ms", model, options.grid, kGap, kGap, kModelWidth,
+                        kModelMinHeight, kModelMaxHeight, AreaBox(options.area.get()));
 
     std::string legend;
     const double legendHeight =

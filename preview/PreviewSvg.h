@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "definitions/Area.h"
 #include "preview/ScriptReader.h"
 #include "scripts/Request.h"
 
@@ -23,6 +25,10 @@ struct TPreviewGrid {
     // Cells that no view centre of the script's walk falls in are shown as left out
     // (the save script's selection NrUrval).
     bool markLeftOut = false;
+    // Without a walk to tell: whether NrUrval chooses the cell. Cells it does not choose
+    // are marked as the walk's left-out cells are, so the choice shows in every view. None:
+    // every cell is chosen.
+    std::function<bool(std::int64_t column, std::int64_t row)> chosen;
 };
 
 struct TPreviewOptions {
@@ -32,6 +38,8 @@ struct TPreviewOptions {
     // the title block. Without it the extent is that of the items drawn.
     std::optional<TPreviewGrid> grid;
     std::vector<TBlockAttributes> blocks; // attribute values each block asks for
+    // The project's area (the section's Area file), drawn under the grid; none without.
+    std::shared_ptr<const TArea> area;
 };
 
 // Largest script drawn, in lines, for the SVG and the live picture alike: about a

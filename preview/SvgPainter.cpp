@@ -96,6 +96,25 @@ void TSvgPainter::FilledPolygon(std::span<const TPoint> points, TColour fill) {
     out_ += "/>\r\n";
 }
 
+void TSvgPainter::FilledRings(std::span<const std::vector<TPoint>> rings, TColour fill) {
+    Colour(fill);
+    rings_ = true;
+    out_ += "<path class=\"f r\" d=\"";
+    bool first = true;
+    for (const std::vector<TPoint>& ring : rings) {
+        for (std::size_t k = 0; k < ring.size(); ++k) {
+            if (!first) out_ += ' ';
+            first = false;
+            out_ += k == 0 ? "M" : "L";
+            AppendNumber(out_, ring[k].x);
+            out_ += ',';
+            AppendNumber(out_, ring[k].y);
+        }
+        if (!ring.empty()) out_ += 'Z';
+    }
+    out_ += "\"/>\r\n";
+}
+
 void TSvgPainter::Disc(TPoint centre, double radius, TColour outline, TColour fill) {
     Colour(outline);
     out_ += "<circle";
@@ -140,6 +159,7 @@ void TSvgPainter::Text(TPoint at, double height, double angle, TJustification ju
 
 void TSvgPainter::AppendCss(std::string& css) const {
     css += ".o{fill:none}\r\n.f{stroke:none}\r\n";
+    if (rings_) css += ".r{fill-rule:evenodd}\r\n"; // a ring inside another is a hole
     for (const auto& [height, index] : heights_) {
         css += ".h";
         AppendCount(css, index);

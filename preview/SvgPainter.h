@@ -16,6 +16,7 @@ public:
     void Line(TPoint from, TPoint to, TColour colour) override;
     void Polyline(std::span<const TPoint> points, bool closed, TColour colour) override;
     void FilledPolygon(std::span<const TPoint> points, TColour fill) override;
+    void FilledRings(std::span<const std::vector<TPoint>> rings, TColour fill) override;
     void Text(TPoint at, double height, double angle, TJustification justification,
               std::string_view text, TColour colour) override;
     void Disc(TPoint centre, double radius, TColour outline, TColour fill) override;
@@ -32,6 +33,7 @@ private:
 
     std::string& out_;
     bool open_ = false;
+    bool rings_ = false; // FilledRings was used: its rule goes into the style sheet
     TColour colour_;
     std::map<double, std::size_t> heights_;
 };

@@ -12,6 +12,7 @@
 #include "definitions/IniFile.h"
 #include "preview/PreviewOptions.h"
 #include "preview/PreviewSvg.h"
+#include "scripts/AreaSelection.h"
 #include "scripts/DefinitionCheck.h"
 #include "scripts/OutputFrame.h"
 #include "scripts/SheetCells.h"
@@ -92,7 +93,8 @@ std::int8_t PointerDecimals(double scale) {
 TPictureModel::TPictureModel(TPictureView& view, TPictureHost& host,
                              TPictureEnvironment environment)
     : view_(view), host_(host), environment_(std::move(environment)),
-      self_(std::make_shared<TPictureModel*>(this)), worker_([this] { WorkerLoop(); }) {}
+      areaCache_(environment_.readArea), self_(std::make_shared<TPictureModel*>(this)),
+      worker_([this] { WorkerLoop(); }) {}
 
 TPictureModel::~TPictureModel() {
     {
@@ -146,7 +148,52 @@ void TPictureModel::MenuCommand(const TPictureMenuItem& item) {
     case TPictureCommand::ExportSheetIndex:
         host_.ExportSheetIndexRequested();
         return;
+    case TPictureCommand::ChooseAreaCells:
+        ChooseAreaCells();
+        return;
+    case TPictureCommand::FitGridToArea:
+        FitGridToArea();
+        return;
     }
+}
+
+void TPictureModel::ChooseAreaCells() {
+    if (!shown_ || !shown_->area.cells) return;
+    try {
+        host_.SetSectionKeys(shown_->section,
+                             {{"NrUrval", AreaCellList(shown_->definition, *shown_->area.cells)}});
+    } catch (const std::exception& e) {
+        host_.ReportError(WithFullStop(e.what()));
+    }
+}
+
+void TPictureModel::FitGridToArea() {
+    if (!shown_ || !shown_->area.cells) return;
+    const TSheetDefinition& def = shown_->definition;
+    try {
+        const TGridFit fit = FitGrid(*shown_->area.cells, def.Xd, def.Yd);
+        // Written as the definitions write numbers, with their decimal separator.
+        const auto number = [this](double value) {
+            std::string text = FloatToTrimmedStr(6, 0, value);
+            if (environment_.requestContext.decimalSeparator != '.')
+                std::replace(text.begin(), text.end(), '.',
+                             environment_.requestContext.decimalSeparator);
+            return text;
+        };
+        host_.SetSectionKeys(shown_->section, {{"Xo", number(fit.Xo)},
+                                               {"Yo", number(fit.Yo)},
+                                               {"Xn", std::to_string(fit.Xn)},
+                                               {"Yn", std::to_string(fit.Yn)}});
+    } catch (const std::exception& e) {
+        host_.ReportError(WithFullStop(e.what()));
+    }
+}
+
+void TPictureModel::ShowAreaCommands() {
+    const bool area = shown_ && shown_->area.cells && !shown_->area.cells->Empty();
+    for (const TPictureCommand command :
+         {TPictureCommand::ChooseAreaCells, TPictureCommand::FitGridToArea})
+        view_.SetCommandEnabled(command, area);
 }
 
 void TPictureModel::ShowTitle() {
@@ -167,6 +214,7 @@ void TPictureModel::StartBuild() {
     TJob job;
     job.generation = ++generation_;
     job.source = host_.PictureSource();
+    job.definitionFile = host_.DefinitionFile();
     job.kind = kind_;
     job.now = Now();
     job.cancelled = std::make_shared<std::atomic<bool>>(false);
@@ -240,9 +288,13 @@ TPictureModel::TResult TPictureModel::Build(const TJob& job) const {
         }
         if (job.cancelled->load()) return result;
         result.definition = made.definition;
-        result.scene = BuildPictureScene(
-            std::move(made.output->text),
-            PreviewOptionsFor(job.kind, made.definition, job.source.section), job.cancelled.get());
+        // Read again only when the key or the file changed; a file that cannot be read
+        // shows no area (the check says why).
+        result.area = areaCache_.Load(made.definition, job.definitionFile);
+        TPreviewOptions options = PreviewOptionsFor(job.kind, made.definition, job.source.section);
+        options.area = result.area.area;
+        result.scene = BuildPictureScene(std::move(made.output->text), std::move(options),
+                                         job.cancelled.get());
     } catch (const std::bad_alloc&) {
         result.scene.reset();
         result.message = "Out of memory: the picture cannot be drawn.";
@@ -268,6 +320,7 @@ void TPictureModel::Deliver(std::uint64_t generation, std::shared_ptr<const TRes
     if (shown_->scene && (fitted_ || !sameDrawing)) Fit();
     foot_.findings = FootFindings();
     UpdatePointerText();
+    ShowAreaCommands();
     ShowTitle();
     view_.Invalidate();
 }
@@ -417,8 +470,16 @@ void TPictureModel::UpdatePointerText() {
         const std::int8_t decimals = PointerDecimals(transform_.scale);
         foot_.pointer = "X " + FloatToTrimmedStr(decimals, 0, at.x) + "  Y " +
                         FloatToTrimmedStr(decimals, 0, at.y);
-        if (const auto cell = SheetCellAt(shown_->definition, {at.x, at.y}))
+        if (const auto cell = SheetCellAt(shown_->definition, {at.x, at.y})) {
             foot_.cell = "Cell " + cell->label + "   Drawing " + cell->drawingName;
+            foot_.cell += cell->selected ? "   chosen / vald" : "   not chosen / ej vald";
+            if (const TAreaCells* area = shown_->area.cells.get())
+                foot_.cell += area->Overlaps(cell->xmin, cell->ymin, cell->xmax, cell->ymax)
+                                  ? "   in the area / i omr\xE5"
+                                    "det"
+                                  : "   outside the area / utanf\xF6r omr\xE5"
+                                    "det";
+        }
     }
     view_.SetFootText(foot_);
 }

@@ -22,6 +22,7 @@
 #include "scripts/Request.h"
 #include "window/PictureMenu.h"
 #include "window/PictureView.h"
+#include "window/SectionArea.h"
 #include "window/SectionKeyEdit.h"
 
 // What the picture is drawn from: the main window's editor and section box as they are.
@@ -35,6 +36,8 @@ class TPictureHost {
 public:
     virtual ~TPictureHost() = default;
     virtual TPictureSource PictureSource() const = 0;
+    // The definition file's native path: the Area key's file is found beside it.
+    virtual std::string DefinitionFile() const { return {}; }
     // A line for the output memo (ended by CR LF), as the main window's reports.
     virtual void ReportInMemo(std::string_view text) = 0;
     // An error box under the application title.
@@ -42,15 +45,19 @@ public:
     // "Export sheet index..." of the picture window's menu: the main window's own export
     // of the section box's section, as its output memo's menu runs it.
     virtual void ExportSheetIndexRequested() = 0;
-    // Sets keys of the section `section` in the editor's text as if typed (one step to
-    // undo; a key the section lacks gets a line). False when the editor has no such
-    // section or nothing changes.
-    virtual bool SetSectionKeys(std::string_view section, const std::vector<TKeyValue>& values) = 0;
+    // Sets keys of the section in the editor's text as if typed (one undo step); false
+    // when the editor has no such section or nothing changes.
+    virtual bool SetSectionKeys(std::string_view /*section*/,
+                                const std::vector<TKeyValue>& /*values*/) {
+        return false;
+    }
 };
 
 struct TPictureEnvironment {
     TRequestContext requestContext; // the decimal separator, the clock of the scripts
     std::string previewFile;        // native path the SVG for the browser is written to
+    // How the section's area is read (LoadSectionArea when empty); tests give an area.
+    TSectionAreaCache::TRead readArea;
 };
 
 // The pause in typing after which the picture is drawn again.
@@ -120,6 +127,8 @@ public:
     // The text on the canvas instead of a picture; empty when it draws a scene.
     const std::string& Message() const { return message_; }
     const TFootText& FootText() const { return foot_; }
+    // The area of the picture shown; null without one.
+    const TArea* Area() const { return shown_ ? shown_->area.area.get() : nullptr; }
     // Builds started, or an SVG asked for, and not yet delivered (for tests waiting on
     // the worker).
     bool Building() const { return building_ || svgsWriting_ > 0; }
@@ -129,6 +138,7 @@ private:
     struct TJob {
         std::uint64_t generation = 0;
         TPictureSource source;
+        std::string definitionFile;
         TOutputKindId kind = TOutputKindId::Grid;
         TDateTime now; // read on the UI thread: the clock is the front end's
         std::shared_ptr<std::atomic<bool>> cancelled;
@@ -140,6 +150,7 @@ private:
         TOutputKindId kind = TOutputKindId::Grid;
         std::string message;
         std::string findings;
+        TLoadedArea area;
     };
 
     // The SVG of the canvas' picture, for the browser, and what became of it.
@@ -152,6 +163,10 @@ private:
         std::string error; // for the error box; empty when written
     };
 
+    // The area menu's items: the section's NrUrval or its grid set from the area.
+    void ChooseAreaCells();
+    void FitGridToArea();
+    void ShowAreaCommands();
     void StartBuild();
     void WorkerLoop();
     TResult Build(const TJob& job) const;
@@ -172,6 +187,8 @@ private:
     TPictureView& view_;
     TPictureHost& host_;
     TPictureEnvironment environment_;
+    // The worker's alone: the area read for the last build.
+    mutable TSectionAreaCache areaCache_;
     TOutputKindId kind_ = TOutputKindId::Grid;
 
     std::shared_ptr<const TResult> shown_;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "scripts/OutputKinds.h"
+#include "window/PictureMenu.h"
 
 // The place of a window: its outer top-left corner in screen pixels, as the main
 // window's place, and the size of its inside (without the frame and title bar).
@@ -52,6 +53,8 @@ public:
     virtual void StartRedrawTimer(int milliseconds) = 0;
     // The radio item of the kind shown.
     virtual void SetKindChecked(TOutputKindId kind) = 0;
+    // Greys or enables the menu items of `command` (PictureMenu.h).
+    virtual void SetCommandEnabled(TPictureCommand /*command*/, bool /*enabled*/) {}
     // A wait cursor over the canvas while a picture is being built.
     virtual void SetBusy(bool) {}
     // How far (pixels, along either axis) the pointer moves with a button down before it

@@ -14,7 +14,8 @@ struct TLineEnd {
 
 TLineEnd LineEndAfter(std::string_view text, std::size_t pos) {
     std::size_t end = pos;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+        ++end;
     std::size_t next = end;
     if (next < text.size()) {
         if (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ++next;
@@ -90,13 +91,15 @@ std::optional<TTextReplacement> SectionKeysEdit(std::string_view text, std::stri
     std::string changed(text);
     for (const auto& [key, value] : values) {
         // A value is one line: a line break would add lines the user never typed.
-        const std::string_view line = std::string_view(value).substr(0, value.find_first_of("\r\n"));
+        const std::string_view line =
+            std::string_view(value).substr(0, value.find_first_of("\r\n"));
         if (!SetKey(changed, section, key, line)) return std::nullopt;
     }
     // The one range that covers every change: what lies before and after it is unchanged.
     const std::size_t shorter = std::min(text.size(), changed.size());
     std::size_t head = 0;
-    while (head < shorter && text[head] == changed[head]) ++head;
+    while (head < shorter && text[head] == changed[head])
+        ++head;
     if (head == text.size() && head == changed.size()) return std::nullopt;
     std::size_t tail = 0;
     while (tail < shorter - head &&
@@ -105,8 +108,7 @@ std::optional<TTextReplacement> SectionKeysEdit(std::string_view text, std::stri
     // A range never splits a CR LF pair, so that its lines and columns name real places.
     if (head > 0 && head < text.size() && text[head - 1] == '\r' && text[head] == '\n') --head;
     const std::size_t tailStart = text.size() - tail;
-    if (tail > 0 && tailStart > 0 && text[tailStart - 1] == '\r' && text[tailStart] == '\n')
-        --tail;
+    if (tail > 0 && tailStart > 0 && text[tailStart - 1] == '\r' && text[tailStart] == '\n') --tail;
     TTextReplacement edit;
     edit.at = head;
     edit.removed = text.size() - tail - head;

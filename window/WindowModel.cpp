@@ -466,6 +466,10 @@ TPictureSource TWindowModel::PictureSource() const {
     return {view_.EditorText(), view_.SectionText()};
 }
 
+std::string TWindowModel::DefinitionFile() const {
+    return environment_.definitionFile;
+}
+
 void TWindowModel::ReportInMemo(std::string_view text) {
     view_.SetOutputText(text);
 }

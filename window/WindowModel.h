@@ -32,6 +32,8 @@ struct TWindowEnvironment {
     // The settings store's organisation: the company of the program's facts.
     std::string settingsOrganization;
     TRequestContext requestContext;
+    // How the picture reads the section's area (LoadSectionArea when empty); tests give one.
+    TSectionAreaCache::TRead readArea;
 };
 
 // The largest editor text whose marks follow typing: its check takes a fraction of a
@@ -125,6 +127,7 @@ public:
 
     // TPictureHost: the picture is drawn from the editor's text and the section box.
     TPictureSource PictureSource() const override;
+    std::string DefinitionFile() const override;
     void ReportInMemo(std::string_view text) override;
     void ReportError(std::string_view message) override;
 

@@ -48,7 +48,8 @@ TMainWindow::TMainWindow(TWindowConfig config, QWidget* parent)
     BuildLayout();
     PictureWindow = std::make_unique<TPictureWindow>(
         model_,
-        TPictureEnvironment{config_.environment.requestContext, config_.environment.previewFile},
+        TPictureEnvironment{config_.environment.requestContext, config_.environment.previewFile,
+                            config_.environment.readArea},
         config_.openUrl, this);
     model_.AttachPicture(&PictureWindow->Model());
     ConnectHandlers();
@@ -200,30 +201,33 @@ void TMainWindow::SetEditorText(std::string_view text) {
     PutEditorText(text);
 }
 
+void TMainWindow::ReplaceEditorText(const TTextReplacement& edit) {
+    if (pendingEditorText_) {
+        *pendingEditorText_ = Replaced(*pendingEditorText_, edit);
+        return;
+    }
+    // Lines and columns: the document's blocks hold its lines without their breaks, one
+    // character a Windows-1252 byte.
+    QTextDocument& document = *Editor->document();
+    const auto position = [&document](TTextPlace place) {
+        const QTextBlock block = document.findBlockByNumber(static_cast<int>(place.line));
+        return block.position() +
+               std::min(static_cast<int>(place.column), std::max(0, block.length() - 1));
+    };
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock(); // one step to undo
+    cursor.setPosition(position(edit.from));
+    cursor.setPosition(position(edit.to), QTextCursor::KeepAnchor);
+    cursor.insertText(DefinitionBytesToEditorText(edit.inserted));
+    cursor.endEditBlock();
+}
+
 void TMainWindow::PutEditorText(std::string_view text) {
     // Each line of the text is a block of the editor's document, whose layout and scroll
     // bars follow once at the end.
     Editor->clear();
     LoadDefinitionBytes(*Editor->document(), text);
     Editor->setTextCursor(QTextCursor(Editor->document()));
-}
-
-void TMainWindow::ReplaceEditorText(const TTextReplacement& edit) {
-    QTextDocument& document = *Editor->document();
-    const QTextBlock first = document.findBlockByNumber(static_cast<int>(edit.from.line));
-    const QTextBlock last = document.findBlockByNumber(static_cast<int>(edit.to.line));
-    if (pendingEditorText_ || !first.isValid() || !last.isValid()) {
-        SetEditorText(Replaced(EditorText(), edit));
-        return;
-    }
-    // A cursor of its own: the user's caret and selection stay where they are. One edit
-    // block, one step that Ctrl+Z takes back.
-    QTextCursor cursor(&document);
-    cursor.setPosition(first.position() + static_cast<int>(edit.from.column));
-    cursor.setPosition(last.position() + static_cast<int>(edit.to.column), QTextCursor::KeepAnchor);
-    cursor.beginEditBlock();
-    cursor.insertText(DefinitionBytesToEditorText(edit.inserted));
-    cursor.endEditBlock();
 }
 
 std::string TMainWindow::SectionText() const {

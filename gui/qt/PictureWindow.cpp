@@ -180,6 +180,7 @@ void TPictureWindow::BuildMenu() {
             action->setCheckable(true);
             kinds->addAction(action);
         }
+        if (item.command && NeedsArea(*item.command)) action->setEnabled(false);
         connect(action, &QAction::triggered, this, [this, &item] { model_->MenuCommand(item); });
         MenuActions.push_back(action);
     }
@@ -269,6 +270,12 @@ void TPictureWindow::SetKindChecked(TOutputKindId kind) {
 
 double TPictureWindow::DragThreshold() const {
     return QGuiApplication::styleHints()->startDragDistance();
+}
+
+void TPictureWindow::SetCommandEnabled(TPictureCommand command, bool enabled) {
+    for (std::size_t i = 0; i < PictureMenu.size(); ++i)
+        if (PictureMenu[i].command == command && MenuActions[i])
+            MenuActions[i]->setEnabled(enabled);
 }
 
 void TPictureWindow::SetBusy(bool busy) {

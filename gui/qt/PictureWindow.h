@@ -81,6 +81,7 @@ private:
     double CanvasHeight() const override;
     void StartRedrawTimer(int milliseconds) override;
     void SetKindChecked(TOutputKindId kind) override;
+    void SetCommandEnabled(TPictureCommand command, bool enabled) override;
     void SetBusy(bool busy) override;
     double DragThreshold() const override;
     TWindowPlace Place() const override;

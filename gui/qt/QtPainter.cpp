@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
 
 #include "gui/qt/EditorText.h"
@@ -57,6 +58,16 @@ void TQtPainter::FilledPolygon(std::span<const TPoint> points, TColour fill) {
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(ColourOf(fill));
     painter_.drawPolygon(PolygonOf(points));
+}
+
+void TQtPainter::FilledRings(std::span<const std::vector<TPoint>> rings, TColour fill) {
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (const std::vector<TPoint>& ring : rings)
+        path.addPolygon(PolygonOf(ring));
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(ColourOf(fill));
+    painter_.drawPath(path);
 }
 
 void TQtPainter::Disc(TPoint centre, double radius, TColour outline, TColour fill) {

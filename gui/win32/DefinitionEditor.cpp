@@ -146,14 +146,6 @@ void TDefinitionEditor::SetText(std::string_view text) {
     SetWindowTextW(window_, Cp1252ToWide(text).c_str()); // forgets the steps
 }
 
-void TDefinitionEditor::ReplaceRange(std::size_t at, std::size_t count, std::string_view text) {
-    // Windows-1252 has one character for each of the control's 16-bit units, line breaks
-    // included, so places in the text are places in the control.
-    history_.EndStep();
-    Replace(at, at + count, Cp1252ToWide(text), TEditKind::Other);
-    history_.EndStep();
-}
-
 void TDefinitionEditor::SetMarks(std::shared_ptr<const TEditorMarks> marks) {
     marks_ = std::move(marks);
     hintLine_ = 0; // the hint is asked for again
@@ -326,6 +318,18 @@ void TDefinitionEditor::Replace(std::size_t from, std::size_t to, const std::wst
     TTextEdit edit{from, Units(TextBetween(from, to)), Units(text)};
     Put(from, to, text);
     history_.Record(kind, std::move(edit));
+}
+
+void TDefinitionEditor::ReplaceText(const TTextReplacement& edit) {
+    // The control keeps CR LF line breaks, one unit a Windows-1252 character, as the places.
+    const auto at = [this](TTextPlace place) {
+        const LRESULT start = SendMessageW(window_, EM_LINEINDEX, place.line, 0);
+        const LRESULT length = SendMessageW(window_, EM_LINELENGTH, start < 0 ? 0 : start, 0);
+        return static_cast<std::size_t>(std::max<LRESULT>(start, 0)) +
+               std::min(place.column, static_cast<std::size_t>(std::max<LRESULT>(length, 0)));
+    };
+    Replace(at(edit.from), at(edit.to), Cp1252ToWide(edit.inserted), TEditKind::Other);
+    history_.EndStep();
 }
 
 void TDefinitionEditor::ReplaceSelection(const std::wstring& text, TEditKind kind) {

@@ -27,6 +27,7 @@
 #include "window/EditHistory.h"
 #include "window/EditorMarks.h"
 #include "window/EditorMenu.h"
+#include "window/SectionKeyEdit.h"
 
 class TDefinitionEditor {
 public:
@@ -42,15 +43,14 @@ public:
     std::string Text() const;
     // Replaces the text (CR LF line breaks); nothing is left to undo.
     void SetText(std::string_view text);
-    // Puts `text` (CR LF line breaks) in place of the `count` characters at `at`, as one
-    // step of its own that Ctrl+Z takes back.
-    void ReplaceRange(std::size_t at, std::size_t count, std::string_view text);
     // The lines to mark and their texts for the hint. Never null.
     void SetMarks(std::shared_ptr<const TEditorMarks> marks);
     // The marked lines (1-based) that are in view, whose marks are drawn.
     std::vector<std::size_t> MarkedLinesInView() const;
     // The findings on line `line` (1-based), one a line; empty when it has none.
     std::string FindingsOn(std::size_t line) const;
+    // Makes `edit` (CR LF text, places in lines and columns) as one step to undo, as if typed.
+    void ReplaceText(const TTextReplacement& edit);
     // A command of the context menu, as chosen there.
     void Run(TEditorCommand command);
     bool CanUndo() const { return history_.CanUndo(); }

@@ -30,43 +30,6 @@ POINT Pixel(TPoint p) {
     return POINT{static_cast<LONG>(std::floor(p.x)), static_cast<LONG>(std::floor(p.y))};
 }
 
-// One pass of Sutherland-Hodgman: the part of the polygon on the inner side of one edge.
-template <class TInside, class TCross>
-std::vector<TPoint> CutPolygonAt(const std::vector<TPoint>& polygon, TInside inside, TCross cross) {
-    std::vector<TPoint> kept;
-    for (std::size_t i = 0; i < polygon.size(); ++i) {
-        const TPoint a = polygon[i], b = polygon[(i + 1) % polygon.size()];
-        const bool aIn = inside(a), bIn = inside(b);
-        if (aIn) kept.push_back(a);
-        if (aIn != bIn) kept.push_back(cross(a, b));
-    }
-    return kept;
-}
-
-std::vector<TPoint> CutPolygon(std::span<const TPoint> points, double left, double top,
-                               double right, double bottom) {
-    std::vector<TPoint> polygon(points.begin(), points.end());
-    const auto atX = [](double x) {
-        return [x](TPoint a, TPoint b) {
-            return TPoint{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
-        };
-    };
-    const auto atY = [](double y) {
-        return [y](TPoint a, TPoint b) {
-            return TPoint{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
-        };
-    };
-    polygon = CutPolygonAt(
-        polygon, [left](TPoint p) { return p.x >= left; }, atX(left));
-    polygon = CutPolygonAt(
-        polygon, [right](TPoint p) { return p.x <= right; }, atX(right));
-    polygon = CutPolygonAt(
-        polygon, [top](TPoint p) { return p.y >= top; }, atY(top));
-    polygon = CutPolygonAt(
-        polygon, [bottom](TPoint p) { return p.y <= bottom; }, atY(bottom));
-    return polygon;
-}
-
 // The painter's face at `pixels` em, turned by `escapement`. A negative height asks for
 // the em, without the internal leading. TrueType only, so that turned texts turn;
 // monospaced as on the other surfaces.
@@ -171,7 +134,7 @@ void TGdiPainter::Polyline(std::span<const TPoint> points, bool closed, TColour 
 
 void TGdiPainter::FilledPolygon(std::span<const TPoint> points, TColour fill) {
     if (points.size() < 3 || !std::all_of(points.begin(), points.end(), Finite)) return;
-    const std::vector<TPoint> cut = CutPolygon(points, left_, top_, right_, bottom_);
+    const std::vector<TPoint> cut = ClipPolygon(points, left_, top_, right_, bottom_);
     if (cut.size() < 3) return;
     std::vector<POINT> corners;
     corners.reserve(cut.size());
@@ -184,6 +147,28 @@ void TGdiPainter::FilledPolygon(std::span<const TPoint> points, TColour fill) {
     SelectObject(dc_, GetStockObject(NULL_PEN));
     pen_ = nullptr;
     Polygon(dc_, corners.data(), static_cast<int>(corners.size()));
+}
+
+void TGdiPainter::FilledRings(std::span<const std::vector<TPoint>> rings, TColour fill) {
+    std::vector<POINT> corners;
+    std::vector<INT> counts;
+    for (const std::vector<TPoint>& ring : rings) {
+        if (ring.size() < 3 || !std::all_of(ring.begin(), ring.end(), Finite)) continue;
+        const std::vector<TPoint> cut = ClipPolygon(ring, left_, top_, right_, bottom_);
+        if (cut.size() < 3) continue;
+        for (const TPoint& p : cut)
+            corners.push_back(Pixel(p));
+        counts.push_back(static_cast<INT>(cut.size()));
+    }
+    if (counts.empty()) return;
+    HBRUSH& brush = brushes_[Ref(fill)];
+    if (brush == nullptr) brush = CreateSolidBrush(Ref(fill));
+    SelectObject(dc_, brush);
+    SelectObject(dc_, GetStockObject(NULL_PEN));
+    pen_ = nullptr;
+    // Alternate: a ring inside another is a hole, as on the other surfaces.
+    SetPolyFillMode(dc_, ALTERNATE);
+    PolyPolygon(dc_, corners.data(), counts.data(), static_cast<int>(counts.size()));
 }
 
 void TGdiPainter::Text(TPoint at, double height, double angle, TJustification justification,

@@ -27,6 +27,7 @@ public:
     void Line(TPoint from, TPoint to, TColour colour) override;
     void Polyline(std::span<const TPoint> points, bool closed, TColour colour) override;
     void FilledPolygon(std::span<const TPoint> points, TColour fill) override;
+    void FilledRings(std::span<const std::vector<TPoint>> rings, TColour fill) override;
     void Text(TPoint at, double height, double angle, TJustification justification,
               std::string_view text, TColour colour) override;
 

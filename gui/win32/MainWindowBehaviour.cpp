@@ -267,8 +267,7 @@ void TMainWindow::SetEditorText(std::string_view text) {
 }
 
 void TMainWindow::ReplaceEditorText(const TTextReplacement& edit) {
-    if (TDefinitionEditor* editor = TDefinitionEditor::Of(Editor))
-        editor->ReplaceRange(edit.at, edit.removed, edit.inserted);
+    if (TDefinitionEditor* editor = TDefinitionEditor::Of(Editor)) editor->ReplaceText(edit);
 }
 
 void TMainWindow::SetEditorMarks(std::shared_ptr<const TEditorMarks> marks) {

@@ -83,7 +83,8 @@ TWin32WindowConfig ProgramWin32WindowConfig(TWindowEnvironment environment) {
 
 TMainWindow::TMainWindow(TWin32WindowConfig config)
     : settings_(HKEY_CURRENT_USER, std::move(config.settingsKey)),
-      pictureEnvironment_{config.environment.requestContext, config.environment.previewFile},
+      pictureEnvironment_{config.environment.requestContext, config.environment.previewFile,
+                          config.environment.readArea},
       model_(*this, settings_, std::move(config.environment)), report_(std::move(config.report)),
       openFile_(std::move(config.openFile)) {
     pictureWindow_ = std::make_unique<TPictureWindow>(

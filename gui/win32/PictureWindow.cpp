@@ -106,9 +106,11 @@ void TPictureWindow::BuildMenu() {
         std::wstring caption = Cp1252ToWide(item.caption);
         MENUITEMINFOW info{};
         info.cbSize = sizeof info;
-        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING | MIIM_STATE;
         // The kinds show which one is drawn as a radio item's dot.
         info.fType = MFT_STRING | (item.kind ? MFT_RADIOCHECK : 0u);
+        // The area's items are greyed until a picture with an area is shown.
+        info.fState = NeedsArea(*item.command) ? MFS_GRAYED : MFS_ENABLED;
         info.wID = static_cast<UINT>(CommandId(item));
         info.dwTypeData = caption.data();
         InsertMenuItemW(popup, GetMenuItemCount(popup), TRUE, &info);
@@ -428,6 +430,14 @@ void TPictureWindow::SetKindChecked(TOutputKindId kind) {
 
 double TPictureWindow::DragThreshold() const {
     return std::max(GetSystemMetrics(SM_CXDRAG), GetSystemMetrics(SM_CYDRAG));
+}
+
+void TPictureWindow::SetCommandEnabled(TPictureCommand command, bool enabled) {
+    HMENU menu = GetMenu(handle_);
+    for (const TPictureMenuItem& item : PictureMenu)
+        if (item.command == command)
+            EnableMenuItem(menu, static_cast<UINT>(CommandId(item)),
+                           MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
 void TPictureWindow::SetBusy(bool busy) {

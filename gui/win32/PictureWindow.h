@@ -58,6 +58,7 @@ public:
     double CanvasHeight() const override;
     void StartRedrawTimer(int milliseconds) override;
     void SetKindChecked(TOutputKindId kind) override;
+    void SetCommandEnabled(TPictureCommand command, bool enabled) override;
     void SetBusy(bool busy) override;
     double DragThreshold() const override;
     TWindowPlace Place() const override;

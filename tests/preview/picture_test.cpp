@@ -44,6 +44,8 @@ std::string Name(TKind kind) {
         return "polyline";
     case TKind::FilledPolygon:
         return "fill";
+    case TKind::FilledRings:
+        return "rings";
     case TKind::Text:
         return "text";
     case TKind::Disc:
@@ -143,6 +145,77 @@ TEST(PictureTest, DrawsInAFixedOrderAndColours) {
     EXPECT_EQ(text.points[0].x, 10);
     EXPECT_EQ(text.points[0].y, 190);
     EXPECT_EQ(text.height, 20);
+}
+
+// A square of `side` at (x, y) with a square hole of half its side in its middle.
+std::shared_ptr<const TArea> SquareWithHole(double x, double y, double side) {
+    TArea area;
+    TAreaPolygon polygon;
+    polygon.outer = {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
+    const double q = side / 4;
+    polygon.holes.push_back(
+        {{x + q, y + q}, {x + 3 * q, y + q}, {x + 3 * q, y + 3 * q}, {x + q, y + 3 * q}});
+    area.polygons.push_back(polygon);
+    return std::make_shared<const TArea>(std::move(area));
+}
+
+TEST(PictureTest, TheAreaLiesUnderTheGridWithItsHoles) {
+    TPreviewOptions options;
+    options.grid = Grid(3, 1, 100);
+    // Cell A1 is not chosen: marked in a view without a walk too.
+    options.grid->chosen = [](std::int64_t c, std::int64_t) { return c != 0; };
+    options.area = SquareWithHole(120, 10, 80);
+    const auto scene = Scene("line 0,0 300,100\r\n", options);
+    const auto calls = Draw(*scene, kOneToOne, {320, 200});
+    // The area's fill first, then the cell not chosen with its label, the grid, the
+    // area's outline (outer ring and hole), then the script's items.
+    EXPECT_THAT(Runs(calls),
+                ElementsAre("rings #dceed5 x1", "fill #e4e4e4 x1", "text #8a8a8a x1",
+                            "line #a8a8a8 x6", "polyline #4f8a3c x2", "line #333333 x1"));
+    const TPaintCall& rings = calls[0];
+    EXPECT_THAT(rings.ringSizes, ElementsAre(4, 4));
+    EXPECT_EQ(rings.points[0].x, 120);
+    EXPECT_EQ(rings.points[0].y, 190);
+    EXPECT_EQ(Texts(calls), std::vector<std::string>{"A1"});
+    // The extent takes in the area where it reaches past the grid.
+    options.area = SquareWithHole(250, 50, 200);
+    EXPECT_EQ(PictureExtent(*Scene("", options)).maxX, 450);
+}
+
+TEST(PictureTest, TheAreaIsCutToTheViewAndThinnedFarOut) {
+    TPreviewOptions options;
+    // A ring of 4,000 points round a circle of radius 1,000 around the origin.
+    TArea area;
+    TAreaPolygon polygon;
+    for (int k = 0; k < 4000; ++k) {
+        const double a = 2 * 3.141592653589793 * k / 4000;
+        polygon.outer.push_back({1000 * std::cos(a), 1000 * std::sin(a)});
+    }
+    area.polygons.push_back(polygon);
+    // And a polygon far away, smaller than a pixel at the fit.
+    area.polygons.push_back({{{5000, 5000}, {5000.1, 5000}, {5000.1, 5000.1}}, {}});
+    options.area = std::make_shared<const TArea>(std::move(area));
+    const auto scene = Scene("", options);
+    const TViewSize view{300, 200};
+    // Whole: some hundred points where the circle is a few hundred pixels round, and a dot
+    // for the small polygon.
+    const auto whole = Draw(*scene, FitTransform(*scene, view), view);
+    ASSERT_EQ(whole.front().kind, TKind::FilledRings);
+    EXPECT_LT(whole.front().points.size(), 1000u);
+    EXPECT_GT(whole.front().points.size(), 50u);
+    EXPECT_EQ(whole.back().kind, TKind::Line); // the dot
+    // Zoomed in on the circle's edge: every point the painter gets lies in the view and its
+    // margin of 2 pixels.
+    const TViewTransform close{10, -9850, 100};
+    for (const TPaintCall& call : Draw(*scene, close, view))
+        for (const TPoint p : call.points) {
+            EXPECT_GE(p.x, -2.001);
+            EXPECT_LE(p.x, 302.001);
+            EXPECT_GE(p.y, -2.001);
+            EXPECT_LE(p.y, 202.001);
+        }
+    // Looking elsewhere: nothing of the area.
+    EXPECT_TRUE(Draw(*scene, TViewTransform{10, -50000, 100}, view).empty());
 }
 
 TEST(PictureTest, TextsKeepHeightAngleAndJustification) {

@@ -8,11 +8,12 @@
 #include "preview/Painter.h"
 
 struct TPaintCall {
-    enum class TKind { Line, Polyline, FilledPolygon, Text, Disc } kind = TKind::Line;
-    std::vector<TPoint> points; // Line: from, to; Text, Disc: its point
-    TColour colour;             // Disc: the outline
-    TColour fill;               // Disc
-    double radius = 0;          // Disc
+    enum class TKind { Line, Polyline, FilledPolygon, FilledRings, Text, Disc } kind = TKind::Line;
+    std::vector<TPoint> points; // Line: from, to; Text, Disc: its point; FilledRings: all rings'
+    std::vector<std::size_t> ringSizes; // FilledRings: the points of each ring in turn
+    TColour colour;                     // Disc: the outline
+    TColour fill;                       // Disc
+    double radius = 0;                  // Disc
     bool closed = false;
     double height = 0, angle = 0;
     TJustification justification = TJustification::L;
@@ -29,6 +30,13 @@ public:
     }
     void FilledPolygon(std::span<const TPoint> points, TColour fill) override {
         Add(TPaintCall::TKind::FilledPolygon, {points.begin(), points.end()}, fill);
+    }
+    void FilledRings(std::span<const std::vector<TPoint>> rings, TColour fill) override {
+        TPaintCall& call = Add(TPaintCall::TKind::FilledRings, {}, fill);
+        for (const std::vector<TPoint>& ring : rings) {
+            call.points.insert(call.points.end(), ring.begin(), ring.end());
+            call.ringSizes.push_back(ring.size());
+        }
     }
     void Text(TPoint at, double height, double angle, TJustification justification,
               std::string_view text, TColour colour) override {
@@ -62,5 +70,6 @@ public:
     void Line(TPoint, TPoint, TColour) override {}
     void Polyline(std::span<const TPoint>, bool, TColour) override {}
     void FilledPolygon(std::span<const TPoint>, TColour) override {}
+    void FilledRings(std::span<const std::vector<TPoint>>, TColour) override {}
     void Text(TPoint, double, double, TJustification, std::string_view, TColour) override {}
 };

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -45,6 +46,8 @@ public:
     double CanvasHeight() const override { return height; }
     void StartRedrawTimer(int milliseconds) override { timerStarts.push_back(milliseconds); }
     void SetKindChecked(TOutputKindId kind) override { checked = kind; }
+    std::map<TPictureCommand, bool> enabled; // as last set
+    void SetCommandEnabled(TPictureCommand command, bool on) override { enabled[command] = on; }
     TWindowPlace Place() const override { return place; }
     void SetPlace(TWindowPlace p) override { place = p; }
     bool OpenFile(std::string_view path) override {
@@ -91,14 +94,17 @@ public:
     std::vector<std::string> errors;
 
     TPictureSource PictureSource() const override { return source; }
+    std::string definitionFile;
+    std::string DefinitionFile() const override { return definitionFile; }
     void ReportInMemo(std::string_view text) override { memo = text; }
     void ReportError(std::string_view text) override { errors.emplace_back(text); }
     int indexExports = 0;
     void ExportSheetIndexRequested() override { ++indexExports; }
-    // The keys set in the editor: the section and its keys, in order.
-    std::vector<std::pair<std::string, std::vector<TKeyValue>>> keysSet;
+    // The keys set, each call's in turn, as "[section] key=value" lines.
+    std::vector<std::string> keysSet;
     bool SetSectionKeys(std::string_view section, const std::vector<TKeyValue>& values) override {
-        keysSet.emplace_back(section, values);
+        for (const auto& [key, value] : values)
+            keysSet.push_back("[" + std::string(section) + "] " + key + "=" + value);
         return true;
     }
 };

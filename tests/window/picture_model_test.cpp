@@ -10,8 +10,10 @@
 #include <string>
 
 #include "base/Conversions.h"
+#include "definitions/IniFile.h"
 #include "preview/PictureScene.h"
 #include "preview/PreviewOptions.h"
+#include "scripts/AreaSelection.h"
 #include "scripts/DefinitionCheck.h"
 #include "tests/support/TempFolderTest.h"
 #include "tests/window/RecordingPictureView.h"
@@ -308,7 +310,8 @@ TEST_F(PictureModelTest, FootBar) {
     // The pointer over a drawing point, in the decimals a pixel needs.
     model.PointerMoved(model.Transform().ToView({1000, 250}));
     EXPECT_EQ(view_.foot.pointer, "X 1000  Y 250");
-    EXPECT_EQ(view_.foot.cell, "Cell A21   Drawing A21") << "on an edge: the cell right of it";
+    EXPECT_EQ(view_.foot.cell, "Cell A21   Drawing A21   chosen / vald")
+        << "on an edge: the cell right of it";
     model.PointerMoved(model.Transform().ToView({-1, 250}));
     EXPECT_EQ(view_.foot.cell, "") << "outside the grid";
     model.WheelTurned({0, 0}, 30);
@@ -329,7 +332,6 @@ TEST_F(PictureModelTest, CtrlClickChoosesTheCellAndDraggingStillPans) {
     host_.source.definitions += "NrUrval=A12,\r\n";
     TPictureModel& model = Opened();
     model.Resized({800, 600});
-    using TKeys = std::vector<TKeyValue>;
     const TPoint a11 = model.Transform().ToView({500, 250});
     const TPoint a21 = model.Transform().ToView({1500, 250});
 
@@ -345,9 +347,7 @@ TEST_F(PictureModelTest, CtrlClickChoosesTheCellAndDraggingStillPans) {
     model.PointerMoved({a11.x + 3, a11.y - 3});
     EXPECT_DOUBLE_EQ(model.Transform().dx, before.dx);
     model.ButtonReleased(TPointerButton::Left, {a11.x + 3, a11.y - 3});
-    ASSERT_EQ(host_.keysSet.size(), 1u);
-    EXPECT_EQ(host_.keysSet[0].first, "A");
-    EXPECT_EQ(host_.keysSet[0].second, (TKeys{{"NrUrval", "A12,A11,"}}));
+    EXPECT_EQ(host_.keysSet, (std::vector<std::string>{"[A] NrUrval=A12,A11,"}));
 
     // The middle button and the right one with Ctrl choose nothing.
     for (const TPointerButton button : {TPointerButton::Middle, TPointerButton::Right}) {
@@ -390,8 +390,7 @@ TEST_F(PictureModelTest, CtrlClickTakesNrUrvalFromTheEditorAndTellsWhatItCannotD
     // Typed since the picture was drawn, in the fallback section.
     host_.source.definitions += "[Default]\r\nNrUrval=A22,\r\n";
     ctrlClick();
-    ASSERT_EQ(host_.keysSet.size(), 1u);
-    EXPECT_EQ(host_.keysSet[0].second[0].second, "A22,A11,");
+    EXPECT_EQ(host_.keysSet, (std::vector<std::string>{"[A] NrUrval=A22,A11,"}));
 
     host_.source.definitions.insert(host_.source.definitions.find("Xs="), "NrUrval=A11\r\n");
     ctrlClick();
@@ -401,6 +400,115 @@ TEST_F(PictureModelTest, CtrlClickTakesNrUrvalFromTheEditorAndTellsWhatItCannotD
               "choose every cell.");
     model.ButtonPressed(TPointerButton::Left, a11);
     EXPECT_EQ(view_.foot.findings, "");
+}
+
+// An area over cells A11 and A12 (the left column, from 100 to 900 across).
+TArea LeftColumnArea() {
+    TArea area;
+    area.polygons.push_back({{{100, 100}, {900, 100}, {900, 900}, {100, 900}}, {}});
+    return area;
+}
+
+class PictureAreaTest : public PictureModelTest {
+protected:
+    // A model whose area comes from `read`, counting the reads.
+    void WithArea(std::function<TAreaRead()> read) {
+        model_.reset();
+        TPictureEnvironment environment;
+        environment.requestContext.now = [] { return TDateTime{2008, 3, 14, 9, 5, 7}; };
+        environment.readArea = [this, read](const TSheetDefinition&, const std::string& file) {
+            ++reads_;
+            lastFile_ = file;
+            return read();
+        };
+        model_.emplace(view_, host_, environment);
+    }
+    int reads_ = 0;
+    std::string lastFile_;
+};
+
+TEST_F(PictureAreaTest, ReadOnceAndKeptWhileTyping) {
+    host_.definitionFile = (dir_ / "a.ini").string();
+    WithArea([] { return TAreaRead{LeftColumnArea(), ""}; });
+    TPictureModel& model = Opened();
+    ASSERT_TRUE(model.Scene());
+    ASSERT_TRUE(model.Scene()->options.area);
+    EXPECT_EQ(model.Scene()->options.area->polygons.size(), 1u);
+    EXPECT_EQ(lastFile_, host_.definitionFile);
+    EXPECT_TRUE(view_.enabled[TPictureCommand::ChooseAreaCells]);
+    EXPECT_TRUE(view_.enabled[TPictureCommand::FitGridToArea]);
+    // Keystrokes: the picture is built again, the area is not read again.
+    for (int k = 0; k < 3; ++k) {
+        host_.source.definitions += "; typed\r\n";
+        model.SourceChanged();
+        model.RedrawTimerFired();
+        ASSERT_TRUE(view_.Settle(model));
+    }
+    EXPECT_EQ(reads_, 1);
+    ASSERT_TRUE(model.Scene()->options.area);
+    // Another definition file: the area is looked for beside it.
+    host_.definitionFile = (dir_ / "b.ini").string();
+    model.RedrawTimerFired();
+    ASSERT_TRUE(view_.Settle(model));
+    EXPECT_EQ(reads_, 2);
+}
+
+TEST_F(PictureAreaTest, AFailedReadShowsNoAreaAndGreysTheItems) {
+    WithArea([] { return TAreaRead{std::nullopt, "line 3: no polygon"}; });
+    TPictureModel& model = Opened();
+    ASSERT_TRUE(model.Scene());
+    EXPECT_FALSE(model.Scene()->options.area);
+    EXPECT_EQ(model.Message(), "");
+    EXPECT_FALSE(view_.enabled[TPictureCommand::ChooseAreaCells]);
+    EXPECT_FALSE(view_.enabled[TPictureCommand::FitGridToArea]);
+    // The items do nothing without an area.
+    for (const TPictureMenuItem& item : PictureMenu)
+        if (item.command && NeedsArea(*item.command)) model.MenuCommand(item);
+    EXPECT_TRUE(host_.keysSet.empty());
+}
+
+TEST_F(PictureAreaTest, FootBarTellsChosenAndTheArea) {
+    host_.source.definitions += "NrUrval=A12,\r\n";
+    WithArea([] { return TAreaRead{LeftColumnArea(), ""}; });
+    TPictureModel& model = Opened();
+    // Whether the cell touches the area is the overlap's answer for the cell's corners.
+    const TAreaCells cells(LeftColumnArea());
+    const auto area = [&cells](double xmin, double ymin, double xmax, double ymax) {
+        return cells.Overlaps(xmin, ymin, xmax, ymax)
+                   ? std::string("   in the area / i omr\xE5"
+                                 "det")
+                   : std::string("   outside the area / utanf\xF6r omr\xE5"
+                                 "det");
+    };
+    model.PointerMoved(model.Transform().ToView({500, 750}));
+    EXPECT_EQ(view_.foot.cell, "Cell A12   Drawing A12   chosen / vald" + area(0, 500, 1000, 1000));
+    model.PointerMoved(model.Transform().ToView({1500, 250}));
+    EXPECT_EQ(view_.foot.cell,
+              "Cell A21   Drawing A21   not chosen / ej vald" + area(1000, 0, 2000, 500));
+    // The cells NrUrval leaves out are marked in the grid view too.
+    const TCellCoverage& coverage = model.Scene()->coverage;
+    ASSERT_TRUE(coverage.known);
+    EXPECT_EQ(coverage.visited, 1u);
+}
+
+TEST_F(PictureAreaTest, MenuItemsSetTheSectionsKeysFromTheArea) {
+    WithArea([] { return TAreaRead{LeftColumnArea(), ""}; });
+    TPictureModel& model = Opened();
+    TSheetDefinition def;
+    LoadSheetDefinition(def, "A", TIniFile::FromText(host_.source.definitions), '.');
+    const TAreaCells cells(LeftColumnArea());
+    for (const TPictureMenuItem& item : PictureMenu)
+        if (item.command == TPictureCommand::ChooseAreaCells) model.MenuCommand(item);
+    ASSERT_EQ(host_.keysSet.size(), 1u);
+    EXPECT_EQ(host_.keysSet[0], "[A] NrUrval=" + AreaCellList(def, cells));
+    host_.keysSet.clear();
+    for (const TPictureMenuItem& item : PictureMenu)
+        if (item.command == TPictureCommand::FitGridToArea) model.MenuCommand(item);
+    const TGridFit fit = FitGrid(cells, 1000, 500);
+    EXPECT_EQ(host_.keysSet, (std::vector<std::string>{"[A] Xo=" + FloatToTrimmedStr(6, 0, fit.Xo),
+                                                       "[A] Yo=" + FloatToTrimmedStr(6, 0, fit.Yo),
+                                                       "[A] Xn=" + std::to_string(fit.Xn),
+                                                       "[A] Yn=" + std::to_string(fit.Yn)}));
 }
 
 // The foot bar's parts in their order: one text of them for a bar of one part.

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -37,6 +38,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include "base/Conversions.h"
 #include "base/Cp1252.h"
 #include "base/ProgramIdentity.h"
 #include "definitions/ExampleDefinitions.h"
@@ -45,6 +47,7 @@
 #include "gui/qt/MainWindow.h"
 #include "gui/qt/OutputMemo.h"
 #include "preview/PictureScene.h"
+#include "scripts/AreaSelection.h"
 #include "scripts/DefinitionCheck.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -137,9 +140,10 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::vector<TReport> reports_;
     std::vector<QUrl> openedUrls_;
-    bool opens_ = true;             // whether the system opens what it is asked to
-    std::optional<int> chosenItem_; // what the user picks when asked to choose
-    QStringList offeredItems_;      // what the user was offered
+    bool opens_ = true;                   // whether the system opens what it is asked to
+    std::optional<int> chosenItem_;       // what the user picks when asked to choose
+    QStringList offeredItems_;            // what the user was offered
+    std::function<TAreaRead()> readArea_; // the area every section names; none when empty
     TDateTime now_;
 
     QString Path(const QString& name) const { return dir_->filePath(name); }
@@ -164,6 +168,9 @@ private:
             reports_.push_back({icon, text});
         };
         config.environment.previewFile = QFile::encodeName(PreviewPath()).toStdString();
+        config.environment.readArea = [this](const TSheetDefinition&, const std::string&) {
+            return readArea_ ? readArea_() : TAreaRead{};
+        };
         config.openUrl = [this](const QUrl& url) {
             openedUrls_.push_back(url);
             return opens_;
@@ -273,6 +280,7 @@ private slots:
         now_ = TDateTime{2008, 3, 14, 9, 5, 7};
         chosenItem_.reset();
         offeredItems_.clear();
+        readArea_ = nullptr;
     }
 
     void cleanup() {
@@ -1296,6 +1304,47 @@ private slots:
                  QByteArray("[A]\r\nXd=1000\r\nYd=500\r\nXn=2\r\nYn=2\r\nNrUrval=A12,A11,\r\n"
                             "\r\n[B]\r\n"));
         QVERIFY2(reports_.empty(), qPrintable(ReportTexts().join(u'\n')));
+    }
+
+    // The area's items of the picture window's menu are greyed without an area; with one,
+    // "Fit the grid to the area" sets the section's grid keys in the editor as typed: one
+    // Ctrl+Z takes them all back.
+    void pictureMenuFitsTheGridToTheArea() {
+        readArea_ = [] {
+            TArea area;
+            area.polygons.push_back({{{100, 100}, {2900, 100}, {2900, 900}, {100, 900}}, {}});
+            return TAreaRead{area, ""};
+        };
+        auto window = OpenWindow();
+        TMainWindow& w = *window;
+        w.SectionBox->setEditText(u"A"_s);
+        const QString typed = u"[A]\nXd=1000\nYd=500\nXn=1\nYn=1\n"_s;
+        ReplaceEditorText(w, typed);
+        TPictureWindow& picture = *w.PictureWindow;
+        const auto action = [&](TPictureCommand command) {
+            const auto item = std::find_if(PictureMenu.begin(), PictureMenu.end(),
+                                           [command](auto& i) { return i.command == command; });
+            return picture.MenuActions[static_cast<std::size_t>(item - PictureMenu.begin())];
+        };
+        QAction* fit = action(TPictureCommand::FitGridToArea);
+        // Greyed until a picture with an area is shown.
+        QVERIFY(!fit->isEnabled());
+        QTest::keyClick(w.Editor, Qt::Key_F5);
+        QTRY_VERIFY(picture.Model().Scene() != nullptr);
+        QCOMPARE(fit->text(),
+                 u"&Fit the grid to the area / anpassa rutn\u00E4tet till omr\u00E5det"_s);
+        QTRY_VERIFY(fit->isEnabled());
+        QVERIFY(action(TPictureCommand::ChooseAreaCells)->isEnabled());
+        fit->trigger();
+        const TGridFit expected = FitGrid(TAreaCells(readArea_().area.value()), 1000, 500);
+        const QString fitted =
+            u"[A]\nXd=1000\nYd=500\nXn=%1\nYn=%2\nXo=%3\nYo=%4"_s.arg(expected.Xn)
+                .arg(expected.Yn)
+                .arg(QString::fromStdString(FloatToTrimmedStr(6, 0, expected.Xo)))
+                .arg(QString::fromStdString(FloatToTrimmedStr(6, 0, expected.Yo)));
+        QCOMPARE(ExactPlainText(*w.Editor).trimmed(), fitted);
+        QTest::keyClick(w.Editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ExactPlainText(*w.Editor), typed);
     }
 
     // Shift+F10 opens the memo's menu with its first item active, so Return previews; its

@@ -21,11 +21,13 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Conversions.h"
 #include "base/Paths.h"
 #include "gui/win32/DefinitionEditor.h"
 #include "gui/win32/MainWindow.h"
 #include "gui/win32/PictureWindow.h"
 #include "gui/win32/WideText.h"
+#include "scripts/AreaSelection.h"
 #include "tests/gui/win32/GdiObjects.h"
 #include "tests/gui/win32/MainWindowTest.h"
 
@@ -329,6 +331,39 @@ TEST_F(PictureWindowTest, ItsMenuExportsTheSheetIndex) {
                                   std::istreambuf_iterator<char>());
     EXPECT_EQ(definitions, window.EditorText());
     EXPECT_NE(definitions.find("Xn=3\r\n"), std::string::npos);
+}
+
+// "Fit the grid to the area" is greyed until a picture with an area shows; then it sets the
+// section's grid keys in the editor as one step that one undo takes back.
+TEST_F(PictureWindowTest, ItsMenuFitsTheGridToTheArea) {
+    TWin32WindowConfig config = Config();
+    TArea area;
+    area.polygons.push_back({{{100, 100}, {2900, 100}, {2900, 900}, {100, 900}}, {}});
+    config.environment.readArea = [area](const TSheetDefinition&, const std::string&) {
+        return TAreaRead{area, ""};
+    };
+    TMainWindow window(std::move(config));
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    const TPictureMenuItem* item = nullptr;
+    for (const TPictureMenuItem& i : PictureMenu)
+        if (i.command == TPictureCommand::FitGridToArea) item = &i;
+    ASSERT_NE(item, nullptr);
+    HWND picture = window.PictureWindow().Handle();
+    const UINT command = static_cast<UINT>(TPictureWindow::CommandId(*item));
+    EXPECT_TRUE(GetMenuState(GetMenu(picture), command, MF_BYCOMMAND) & MF_GRAYED);
+
+    const std::string typed = "[A]\r\nXd=1000\r\nYd=500\r\nXn=1\r\nYn=1\r\n";
+    window.SetEditorText(typed);
+    OpenPicture(window, "A");
+    EXPECT_FALSE(GetMenuState(GetMenu(picture), command, MF_BYCOMMAND) & MF_GRAYED);
+    SendMessageW(picture, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    const TGridFit fit = FitGrid(TAreaCells(area), 1000, 500);
+    EXPECT_EQ(window.EditorText(), "[A]\r\nXd=1000\r\nYd=500\r\nXn=" + std::to_string(fit.Xn) +
+                                       "\r\nYn=" + std::to_string(fit.Yn) +
+                                       "\r\nXo=" + FloatToTrimmedStr(6, 0, fit.Xo) +
+                                       "\r\nYo=" + FloatToTrimmedStr(6, 0, fit.Yo) + "\r\n");
+    TDefinitionEditor::Of(window.Editor)->Run(TEditorCommand::Undo);
+    EXPECT_EQ(window.EditorText(), typed);
 }
 
 // Closing hides the window; F5 brings it back. Its place and size outlive the program.
