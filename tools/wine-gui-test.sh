@@ -9,7 +9,8 @@
 # picture window, the reason for a missing section read in the memo), the sheet index from
 # the memo's menu, and the picture window beside it (F5, drawn again as the editor is typed
 # in, zoomed by the wheel at the pointer, closed and its place kept, the keys back in the
-# editor), and the end of the session while the user types in the editor.
+# editor), the end of the session while the user types in the editor, and cells chosen by
+# Ctrl+click in the picture window.
 # Keeps screenshots in the Windows build folder.
 #   tools/wine-gui-test.sh [WINDOWS_BUILD_DIR] [LINUX_PROGRAM]
 #   (defaults: build-win, build/app/morvelin)
@@ -343,14 +344,20 @@ import -window root -crop "722x652+$X+$Y" +repage "$builddir/morvelin-marks.png"
 close_window
 echo "third run done ($((SECONDS - start)) s)" >&2
 
+# Starts the window and opens the picture of R-Test-1:200 by F5; sets picture (X id) and
+# PX, PY, PWIDTH, PHEIGHT.
+start_with_picture() {
+  start_window
+  keys alt+u
+  typed "R-Test-1:200"
+  keys F5
+  wait_for 20 "the picture window" has_picture_window || give_up "F5 opened no picture window"
+  picture=$(picture_window)
+  eval "$(xdotool getwindowgeometry --shell "$picture" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | sed 's/^/P/')"
+}
+
 # --- Fourth run: the picture window beside the main window, as a user looks around in it.
-start_window
-keys alt+u
-typed "R-Test-1:200"
-keys F5
-wait_for 20 "the picture window" has_picture_window || give_up "F5 opened no picture window"
-picture=$(picture_window)
-eval "$(xdotool getwindowgeometry --shell "$picture" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | sed 's/^/P/')"
+start_with_picture
 # What the foot bar says, and the picture on the screen.
 foot_text() { "$wine" "$builddir/tests/gui/win32/picture_window_text.exe" 2>/dev/null | tr -d '\r' | sed -n 2p; }
 # The picture window as its pixels (NAME.txt) and as a screenshot to look at (NAME.png
@@ -439,6 +446,43 @@ fi
   fail "the text typed before the session ended is not in the definition file: $(tail -n 2 "$app/morvelin.ini" | cat -A)"
 check_registry WinLeft "REG_DWORD 0x24a"
 echo "fifth run done ($((SECONDS - start)) s)" >&2
+
+# --- Sixth run: Ctrl+click on a cell of the picture puts its label into the section's
+# NrUrval in the editor; a plain click does not; Ctrl+Z in the editor takes back the last
+# click alone, and closing the window saves the rest.
+# The example definitions as first written: the example grid of 7 x 9 cells again.
+cp "$work/first.ini" "$app/morvelin.ini"
+start_with_picture
+sleep 1
+# The label of the cell under the pointer at X Y of the picture window, from its foot bar.
+cell_at() {
+  xdotool mousemove --window "$picture" "$1" "$2" 2>/dev/null
+  sleep 0.5
+  foot_text | sed -n 's/.*Cell \([^ ]*\) .*/\1/p'
+}
+# Two cells of the left columns, which the example's NrUrval (columns 3 and 4) leaves out.
+first=$(cell_at $((PWIDTH / 5)) $((PHEIGHT / 3)))
+second=$(cell_at $((PWIDTH / 5)) $((PHEIGHT * 2 / 3)))
+listed=",R34,R35,R36,R44,R45,R46,"
+if [[ -n $first && -n $second && $first != "$second" && $listed != *",$first,"* &&
+  $listed != *",$second,"* ]]; then
+  xdotool mousemove --window "$picture" $((PWIDTH / 5)) $((PHEIGHT / 3)) click 1 2>/dev/null
+  xdotool keydown ctrl mousemove --window "$picture" $((PWIDTH / 5)) $((PHEIGHT / 3)) \
+    click 1 keyup ctrl 2>/dev/null
+  xdotool keydown ctrl mousemove --window "$picture" $((PWIDTH / 5)) $((PHEIGHT * 2 / 3)) \
+    click 1 keyup ctrl 2>/dev/null
+  sleep 1
+  picture_shot morvelin-picture-chosen
+  click "${editor[@]}"
+  keys ctrl+z
+  close_window
+  grep -qa "^NrUrval=R34,R35,R36,R44,R45,R46,$first,"$'\r$' "$app/morvelin.ini" ||
+    fail "after Ctrl+clicks on $first and $second and one Ctrl+Z: $(grep -a '^NrUrval' "$app/morvelin.ini" | head -1 | cat -A)"
+else
+  fail "no two cells left out by NrUrval under the pointer: \"$first\", \"$second\""
+  close_window
+fi
+echo "sixth run done ($((SECONDS - start)) s)" >&2
 
 if [ $fails -ne 0 ]; then
   for log in window linux; do

@@ -16,6 +16,7 @@
 #include "scripts/DefinitionCheck.h"
 #include "scripts/OutputFrame.h"
 #include "scripts/SheetCells.h"
+#include "window/CellChoice.h"
 
 namespace {
 
@@ -317,7 +318,7 @@ void TPictureModel::Deliver(std::uint64_t generation, std::shared_ptr<const TRes
     // While the user has not moved the view, it keeps showing the whole as it changes;
     // another section or kind starts from the whole too.
     if (shown_->scene && (fitted_ || !sameDrawing)) Fit();
-    foot_.findings = shown_->findings;
+    foot_.findings = FootFindings();
     UpdatePointerText();
     ShowAreaCommands();
     ShowTitle();
@@ -377,25 +378,74 @@ void TPictureModel::Resized(TViewSize view) {
     view_.Invalidate();
 }
 
-void TPictureModel::ButtonPressed(TPointerButton button, TPoint at) {
+void TPictureModel::ButtonPressed(TPointerButton button, TPoint at, bool control) {
     if (dragging_ || button == TPointerButton::Right) return;
     dragging_ = button;
     dragFrom_ = at;
+    if (button == TPointerButton::Left && control) choosingAt_ = at;
+    if (!choiceNote_.empty()) {
+        choiceNote_.clear();
+        foot_.findings = FootFindings();
+        view_.SetFootText(foot_);
+    }
 }
 
 void TPictureModel::ButtonReleased(TPointerButton button, TPoint at) {
     if (dragging_ != button) return;
     dragging_.reset();
+    if (const std::optional<TPoint> down = std::exchange(choosingAt_, std::nullopt))
+        if (WithinDragThreshold(*down, at)) ChooseCellAt(*down);
     const bool onCanvas = at.x >= 0 && at.y >= 0 && at.x < size_.width && at.y < size_.height;
     if (!onCanvas) PointerLeft();
 }
 
 void TPictureModel::DragCancelled() {
     dragging_.reset();
+    choosingAt_.reset();
+}
+
+bool TPictureModel::WithinDragThreshold(TPoint from, TPoint to) const {
+    const double threshold = view_.DragThreshold();
+    return std::abs(to.x - from.x) <= threshold && std::abs(to.y - from.y) <= threshold;
+}
+
+void TPictureModel::ChooseCellAt(TPoint at) {
+    if (!Scene()) return;
+    const TPoint drawing = transform_.ToDrawing(at);
+    const std::optional<TSheetCell> cell = SheetCellAt(shown_->definition, {drawing.x, drawing.y});
+    if (!cell) return;
+    // The section of the picture clicked, its NrUrval as the editor holds it now.
+    const std::string section = shown_->section;
+    const TCellChoice choice =
+        ToggledCellChoice(shown_->definition,
+                          SectionNrUrval(host_.PictureSource().definitions, section), cell->label);
+    choiceNote_ = choice.note;
+    if (choice.nrUrval && !host_.SetSectionKeys(section, {{"NrUrval", *choice.nrUrval}}))
+        choiceNote_ = "The editor no longer holds the section [" + section + "].";
+    foot_.findings = FootFindings();
+    view_.SetFootText(foot_);
+}
+
+std::string TPictureModel::FootFindings() const {
+    std::string text = choiceNote_;
+    if (shown_ && !shown_->findings.empty()) {
+        if (!text.empty()) text += "   ";
+        text += shown_->findings;
+    }
+    return text;
 }
 
 void TPictureModel::PointerMoved(TPoint at) {
     pointer_ = at;
+    // A Ctrl+click stays a click while the pointer keeps near where it went down; further
+    // away it becomes a drag from there.
+    if (dragging_ && choosingAt_) {
+        if (WithinDragThreshold(*choosingAt_, at)) {
+            UpdatePointerText();
+            return;
+        }
+        choosingAt_.reset();
+    }
     if (dragging_) {
         const TPoint from = std::exchange(dragFrom_, at);
         if (Scene() && (at.x != from.x || at.y != from.y)) {

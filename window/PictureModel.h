@@ -98,8 +98,11 @@ public:
     // A button went down on the canvas at `at` (view units): the left and the middle
     // button drag the picture (the middle one as in CAD programs), which then follows the
     // pointer, also outside the canvas, until that button comes up or the front end loses
-    // the pointer (DragCancelled).
-    void ButtonPressed(TPointerButton button, TPoint at);
+    // the pointer (DragCancelled). The left button with Ctrl held (`control`) chooses the
+    // cell under it instead (ToggledCellChoice: its label in or out of the section's
+    // NrUrval in the editor) when it comes up before the pointer moved further than the
+    // view's DragThreshold; moved further, it drags as without Ctrl and chooses nothing.
+    void ButtonPressed(TPointerButton button, TPoint at, bool control = false);
     void ButtonReleased(TPointerButton button, TPoint at);
     void DragCancelled();
     bool Dragging() const { return dragging_.has_value(); }
@@ -174,6 +177,10 @@ private:
     void ShowTitle();
     void Fit();
     void UpdatePointerText();
+    // The foot bar's findings part: what the last Ctrl+click has to say, then the findings.
+    std::string FootFindings() const;
+    bool WithinDragThreshold(TPoint from, TPoint to) const;
+    void ChooseCellAt(TPoint at);
     TViewSize CanvasSize() const;
     TDateTime Now() const;
 
@@ -196,6 +203,10 @@ private:
     // The button dragging the picture and where the pointer was, while one drags.
     std::optional<TPointerButton> dragging_;
     TPoint dragFrom_;
+    // Where a Ctrl+click went down, until it comes up as a click or moves into a drag.
+    std::optional<TPoint> choosingAt_;
+    // What the last Ctrl+click could not do, or did besides; until the next click.
+    std::string choiceNote_;
 
     // The worker: the newest job waiting, the cancel flag of the one running.
     std::uint64_t generation_ = 0; // UI thread only

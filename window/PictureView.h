@@ -57,6 +57,9 @@ public:
     virtual void SetCommandEnabled(TPictureCommand /*command*/, bool /*enabled*/) {}
     // A wait cursor over the canvas while a picture is being built.
     virtual void SetBusy(bool) {}
+    // How far (pixels, along either axis) the pointer moves with a button down before it
+    // is a drag rather than a click: the system's setting.
+    virtual double DragThreshold() const { return 4; }
 
     virtual TWindowPlace Place() const = 0;
     virtual void SetPlace(TWindowPlace place) = 0;

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -91,7 +92,8 @@ void TPictureCanvas::wheelEvent(QWheelEvent* event) {
 void TPictureCanvas::mousePressEvent(QMouseEvent* event) {
     const std::optional<TPointerButton> button = ButtonOf(event->button());
     if (!button) return;
-    window_.Model().ButtonPressed(*button, PointOf(event->position()));
+    window_.Model().ButtonPressed(*button, PointOf(event->position()),
+                                  event->modifiers().testFlag(Qt::ControlModifier));
     if (window_.Model().Dragging()) setCursor(Qt::ClosedHandCursor);
 }
 
@@ -264,6 +266,10 @@ void TPictureWindow::StartRedrawTimer(int milliseconds) {
 void TPictureWindow::SetKindChecked(TOutputKindId kind) {
     for (std::size_t i = 0; i < PictureMenu.size(); ++i)
         if (PictureMenu[i].kind == kind && MenuActions[i]) MenuActions[i]->setChecked(true);
+}
+
+double TPictureWindow::DragThreshold() const {
+    return QGuiApplication::styleHints()->startDragDistance();
 }
 
 void TPictureWindow::SetCommandEnabled(TPictureCommand command, bool enabled) {

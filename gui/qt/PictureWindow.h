@@ -83,6 +83,7 @@ private:
     void SetKindChecked(TOutputKindId kind) override;
     void SetCommandEnabled(TPictureCommand command, bool enabled) override;
     void SetBusy(bool busy) override;
+    double DragThreshold() const override;
     TWindowPlace Place() const override;
     void SetPlace(TWindowPlace place) override;
     bool OpenFile(std::string_view nativePath) override;

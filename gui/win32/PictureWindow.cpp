@@ -210,7 +210,7 @@ LRESULT TPictureWindow::HandleCanvasMessage(UINT message, WPARAM wParam, LPARAM 
     case WM_LBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_RBUTTONDOWN:
-        ButtonPressed(ButtonOf(message), lParam);
+        ButtonPressed(ButtonOf(message), lParam, (wParam & MK_CONTROL) != 0);
         if (message == WM_RBUTTONDOWN) break; // the system's context menu stays
         return 0;
 
@@ -262,10 +262,10 @@ LRESULT TPictureWindow::HandleCanvasMessage(UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcW(canvas_, message, wParam, lParam);
 }
 
-void TPictureWindow::ButtonPressed(TPointerButton button, LPARAM at) {
+void TPictureWindow::ButtonPressed(TPointerButton button, LPARAM at, bool control) {
     if (model_ == nullptr) return;
     SetFocus(canvas_);
-    model_->ButtonPressed(button, CanvasPoint(at));
+    model_->ButtonPressed(button, CanvasPoint(at), control);
     // The moves of a drag come also from outside the canvas.
     if (model_->Dragging() && GetCapture() != canvas_) SetCapture(canvas_);
 }
@@ -426,6 +426,10 @@ void TPictureWindow::SetKindChecked(TOutputKindId kind) {
         if (item.kind)
             CheckMenuItem(menu, static_cast<UINT>(CommandId(item)),
                           MF_BYCOMMAND | (*item.kind == kind ? MF_CHECKED : MF_UNCHECKED));
+}
+
+double TPictureWindow::DragThreshold() const {
+    return std::max(GetSystemMetrics(SM_CXDRAG), GetSystemMetrics(SM_CYDRAG));
 }
 
 void TPictureWindow::SetCommandEnabled(TPictureCommand command, bool enabled) {

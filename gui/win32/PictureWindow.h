@@ -60,6 +60,7 @@ public:
     void SetKindChecked(TOutputKindId kind) override;
     void SetCommandEnabled(TPictureCommand command, bool enabled) override;
     void SetBusy(bool busy) override;
+    double DragThreshold() const override;
     TWindowPlace Place() const override;
     void SetPlace(TWindowPlace place) override;
     bool OpenFile(std::string_view nativePath) override;
@@ -75,7 +76,7 @@ private:
     // The place beside the neighbour, on its screen.
     TWindowPlace PlaceBeside() const;
     // A button went down on the canvas or came up.
-    void ButtonPressed(TPointerButton button, LPARAM at);
+    void ButtonPressed(TPointerButton button, LPARAM at, bool control);
     void ButtonReleased(TPointerButton button, LPARAM at);
 
     HWND handle_ = nullptr;

@@ -326,6 +326,82 @@ TEST_F(PictureModelTest, FootBar) {
     EXPECT_EQ(view_.foot.findings, findings);
 }
 
+// Ctrl+click chooses the cell under the pointer in the section's NrUrval; a plain click
+// only starts a drag, and a Ctrl+drag past the drag threshold pans and chooses nothing.
+TEST_F(PictureModelTest, CtrlClickChoosesTheCellAndDraggingStillPans) {
+    host_.source.definitions += "NrUrval=A12,\r\n";
+    TPictureModel& model = Opened();
+    model.Resized({800, 600});
+    const TPoint a11 = model.Transform().ToView({500, 250});
+    const TPoint a21 = model.Transform().ToView({1500, 250});
+
+    // A plain click: nothing chosen.
+    model.ButtonPressed(TPointerButton::Left, a11);
+    model.ButtonReleased(TPointerButton::Left, a11);
+    EXPECT_TRUE(host_.keysSet.empty());
+
+    // A Ctrl+click, the pointer trembling within the threshold: the cell is added, the
+    // picture not moved.
+    const TViewTransform before = model.Transform();
+    model.ButtonPressed(TPointerButton::Left, a11, true);
+    model.PointerMoved({a11.x + 3, a11.y - 3});
+    EXPECT_DOUBLE_EQ(model.Transform().dx, before.dx);
+    model.ButtonReleased(TPointerButton::Left, {a11.x + 3, a11.y - 3});
+    EXPECT_EQ(host_.keysSet, (std::vector<std::string>{"[A] NrUrval=A12,A11,"}));
+
+    // The middle button and the right one with Ctrl choose nothing.
+    for (const TPointerButton button : {TPointerButton::Middle, TPointerButton::Right}) {
+        model.ButtonPressed(button, a21, true);
+        model.ButtonReleased(button, a21);
+    }
+    // A Ctrl+drag: past the threshold it pans by the whole way from where it went down.
+    model.ButtonPressed(TPointerButton::Left, a21, true);
+    model.PointerMoved({a21.x + 2, a21.y});
+    model.PointerMoved({a21.x + 30, a21.y});
+    model.PointerMoved({a21.x + 2, a21.y});
+    model.ButtonReleased(TPointerButton::Left, {a21.x + 2, a21.y});
+    EXPECT_DOUBLE_EQ(model.Transform().dx, before.dx + 2);
+    // A drag the front end lost, and a press released far away without moves between.
+    model.ButtonPressed(TPointerButton::Left, a21, true);
+    model.DragCancelled();
+    model.ButtonReleased(TPointerButton::Left, a21);
+    model.ButtonPressed(TPointerButton::Left, a21, true);
+    model.ButtonReleased(TPointerButton::Left, {a21.x + 40, a21.y});
+    EXPECT_EQ(host_.keysSet.size(), 1u);
+
+    // Outside the grid: nothing.
+    const TPoint outside = model.Transform().ToView({-100, 250});
+    model.ButtonPressed(TPointerButton::Left, outside, true);
+    model.ButtonReleased(TPointerButton::Left, outside);
+    EXPECT_EQ(host_.keysSet.size(), 1u);
+}
+
+// The NrUrval changed is the one the editor holds now, taken from the fallback section
+// when the section has none; what cannot change is told in the foot bar until the next
+// click.
+TEST_F(PictureModelTest, CtrlClickTakesNrUrvalFromTheEditorAndTellsWhatItCannotDo) {
+    TPictureModel& model = Opened();
+    model.Resized({800, 600});
+    const TPoint a11 = model.Transform().ToView({500, 250});
+    const auto ctrlClick = [&] {
+        model.ButtonPressed(TPointerButton::Left, a11, true);
+        model.ButtonReleased(TPointerButton::Left, a11);
+    };
+    // Typed since the picture was drawn, in the fallback section.
+    host_.source.definitions += "[Default]\r\nNrUrval=A22,\r\n";
+    ctrlClick();
+    EXPECT_EQ(host_.keysSet, (std::vector<std::string>{"[A] NrUrval=A22,A11,"}));
+
+    host_.source.definitions.insert(host_.source.definitions.find("Xs="), "NrUrval=A11\r\n");
+    ctrlClick();
+    EXPECT_EQ(host_.keysSet.size(), 1u);
+    EXPECT_EQ(view_.foot.findings,
+              "A11 is the only cell NrUrval chooses, and stays chosen: an empty NrUrval would "
+              "choose every cell.");
+    model.ButtonPressed(TPointerButton::Left, a11);
+    EXPECT_EQ(view_.foot.findings, "");
+}
+
 // An area over cells A11 and A12 (the left column, from 100 to 900 across).
 TArea LeftColumnArea() {
     TArea area;

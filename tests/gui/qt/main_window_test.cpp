@@ -1265,6 +1265,47 @@ private slots:
                 file)));
     }
 
+    // Ctrl+click on a cell of the picture puts its label into the section's NrUrval in the
+    // editor as if typed: a plain click changes nothing, each click is one step that Ctrl+Z
+    // in the editor takes back, and closing the window saves what is left.
+    void ctrlClickInThePictureChoosesACell() {
+        auto window = OpenWindow();
+        TMainWindow& w = *window;
+        w.SectionBox->setEditText(u"A"_s);
+        const QString text = u"[A]\nXd=1000\nYd=500\nXn=2\nYn=2\nNrUrval=A12\n\n[B]\n"_s;
+        ReplaceEditorText(w, text);
+        QTest::keyClick(w.Editor, Qt::Key_F5);
+        TPictureWindow& picture = *w.PictureWindow;
+        QVERIFY(QTest::qWaitForWindowActive(&picture));
+        QTRY_VERIFY(picture.Model().Scene() != nullptr);
+        const auto at = [&](double x, double y) {
+            const TPoint view = picture.Model().Transform().ToView({x, y});
+            return QPoint(static_cast<int>(view.x), static_cast<int>(view.y));
+        };
+        QTest::mouseClick(picture.Canvas, Qt::LeftButton, Qt::NoModifier, at(500, 250));
+        QCOMPARE(ExactPlainText(*w.Editor), text);
+        QTest::mouseClick(picture.Canvas, Qt::LeftButton, Qt::ControlModifier, at(500, 250));
+        QCOMPARE(ExactPlainText(*w.Editor),
+                 u"[A]\nXd=1000\nYd=500\nXn=2\nYn=2\nNrUrval=A12,A11,\n\n[B]\n"_s);
+        QTest::mouseClick(picture.Canvas, Qt::LeftButton, Qt::ControlModifier, at(1500, 750));
+        QCOMPARE(ExactPlainText(*w.Editor),
+                 u"[A]\nXd=1000\nYd=500\nXn=2\nYn=2\nNrUrval=A12,A11,A22,\n\n[B]\n"_s);
+        // The picture follows as after typing.
+        QTRY_VERIFY(!picture.Model().Building());
+        QVERIFY(picture.Model().Scene() != nullptr);
+
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(w.Editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ExactPlainText(*w.Editor),
+                 u"[A]\nXd=1000\nYd=500\nXn=2\nYn=2\nNrUrval=A12,A11,\n\n[B]\n"_s);
+        QVERIFY(w.close());
+        QCOMPARE(ReadBytes(DefinitionPath()),
+                 QByteArray("[A]\r\nXd=1000\r\nYd=500\r\nXn=2\r\nYn=2\r\nNrUrval=A12,A11,\r\n"
+                            "\r\n[B]\r\n"));
+        QVERIFY2(reports_.empty(), qPrintable(ReportTexts().join(u'\n')));
+    }
+
     // The area's items of the picture window's menu are greyed without an area; with one,
     // "Fit the grid to the area" sets the section's grid keys in the editor as typed: one
     // Ctrl+Z takes them all back.

@@ -1,8 +1,8 @@
 // The Win32 picture window beside the main window, driven as a user drives it: F5 opens
 // it on the section box's section, typing in the editor redraws it once typing pauses,
-// the wheel zooms at the pointer, dragging pans, Home fits, its menu exports the sheet
-// index, closing hides it and its place is kept with the settings. Real windows on the display of
-// the wine prefix.
+// the wheel zooms at the pointer, dragging pans, Home fits, Ctrl+click chooses a cell in
+// the editor, its menu exports the sheet index, closing hides it and its place is kept
+// with the settings. Real windows on the display of the wine prefix.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -221,6 +221,33 @@ TEST_F(PictureWindowTest, WheelZoomsAtThePointerDragPansHomeFits) {
     EXPECT_DOUBLE_EQ(model.Transform().scale, fitted.scale);
     EXPECT_DOUBLE_EQ(model.Transform().dx, fitted.dx);
     EXPECT_DOUBLE_EQ(model.Transform().dy, fitted.dy);
+}
+
+// Ctrl+click on a cell puts its label into the section's NrUrval in the editor, as one step
+// that undo takes back; a plain click changes nothing.
+TEST_F(PictureWindowTest, CtrlClickChoosesTheCellInTheEditor) {
+    TMainWindow window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    OpenPicture(window);
+    TPictureModel& model = window.PictureModel();
+    ASSERT_NE(model.Scene(), nullptr) << model.Message();
+    HWND canvas = window.PictureWindow().Canvas();
+    const std::string text = window.EditorText();
+    ASSERT_NE(text.find("NrUrval=R34,R35,R36,R44,R45,R46\r\n"), std::string::npos);
+    // The middle of the first column's first row: R19.
+    const TPoint at = model.Transform().ToView({1710, 2600});
+    const LPARAM place = MAKELPARAM(static_cast<int>(at.x), static_cast<int>(at.y));
+    SendMessageW(canvas, WM_LBUTTONDOWN, MK_LBUTTON, place);
+    SendMessageW(canvas, WM_LBUTTONUP, 0, place);
+    EXPECT_EQ(window.EditorText(), text);
+    SendMessageW(canvas, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, place);
+    SendMessageW(canvas, WM_LBUTTONUP, MK_CONTROL, place);
+    EXPECT_NE(window.EditorText().find("NrUrval=R34,R35,R36,R44,R45,R46,R19,\r\n"),
+              std::string::npos);
+    TDefinitionEditor* editor = TDefinitionEditor::Of(window.Editor);
+    ASSERT_NE(editor, nullptr);
+    editor->Run(TEditorCommand::Undo);
+    EXPECT_EQ(window.EditorText(), text);
 }
 
 // The middle button drags as the left one does; the drag goes on outside the canvas, the
