@@ -14,9 +14,11 @@ struct TEditorFillSizes {
     // The first piece: a few screens, at most so many lines and (past its first line) bytes.
     std::size_t firstLines = 400;
     std::size_t firstBytes = 256 * 1024;
-    // Each later piece: at most so many lines and (past its first line) bytes.
-    std::size_t pieceLines = 1000;
-    std::size_t pieceBytes = 64 * 1024;
+    // Each later piece: at most so many lines and (past its first line) bytes. Wine's control
+    // also walks all its lines a few times for each piece it takes, so fewer pieces cost less
+    // in all: 2,000 lines take it some 0.15 s, and 0.2 s at the end of 276,000 lines.
+    std::size_t pieceLines = 2000;
+    std::size_t pieceBytes = 128 * 1024;
 };
 
 class TEditorFill {

@@ -22,8 +22,8 @@ std::vector<std::string> Pieces(const std::string& text, TEditorFillSizes sizes)
 }
 
 TEST(EditorFill, PiecesEndAtLineEndsWithinTheirBounds) {
-    const TEditorFillSizes sizes{.firstLines = 2, .firstBytes = 12, .pieceLines = 3,
-                                 .pieceBytes = 8};
+    const TEditorFillSizes sizes{
+        .firstLines = 2, .firstBytes = 12, .pieceLines = 3, .pieceBytes = 8};
     const struct {
         const char* name;
         std::string text;
@@ -32,11 +32,14 @@ TEST(EditorFill, PiecesEndAtLineEndsWithinTheirBounds) {
         {"empty", "", {}},
         {"first piece only", "a\r\nb\r\n", {"a\r\nb\r\n"}},
         {"last line without a break", "a\r\nb\r\nc", {"a\r\nb\r\n", "c"}},
-        {"by lines", "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\n",
+        {"by lines",
+         "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\n",
          {"a\r\nb\r\n", "c\r\nd\r\ne\r\n", "f\r\ng\r\n"}},
-        {"by bytes", "a\r\nb\r\nccccc\r\ndddd\r\ne\r\n",
+        {"by bytes",
+         "a\r\nb\r\nccccc\r\ndddd\r\ne\r\n",
          {"a\r\nb\r\n", "ccccc\r\ndddd\r\n", "e\r\n"}},
-        {"a line longer than a piece is a piece of its own", "a\r\nb\r\nccccccccccccc\r\nd\r\n",
+        {"a line longer than a piece is a piece of its own",
+         "a\r\nb\r\nccccccccccccc\r\nd\r\n",
          {"a\r\nb\r\n", "ccccccccccccc\r\n", "d\r\n"}},
         {"a long first line", "aaaaaaaaaaaaaaaa\r\nb\r\n", {"aaaaaaaaaaaaaaaa\r\n", "b\r\n"}},
     };
