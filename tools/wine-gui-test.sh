@@ -457,15 +457,25 @@ while size < 4 * 1024 * 1024:
     i += 1
 sys.stdout.buffer.write("".join(text).encode("cp1252"))
 ' >"$work/large.ini"
-# The share of the editor's inside (its right half, past most text) in pure white.
+# The share of the editor's inside (its right half, past most text) in pure white, and
+# whether text is drawn there (black).
+editor_pixels() {
+  import -window root -crop "140x300+$((X + 170))+$((Y + 50))" +repage -depth 8 txt:- 2>/dev/null
+}
 editor_white_percent() {
   local white
-  white=$(import -window root -crop "140x300+$((X + 170))+$((Y + 50))" +repage -depth 8 txt:- 2>/dev/null |
-    grep -c '#FFFFFF') || true
+  white=$(editor_pixels | grep -c '#FFFFFF') || true
   echo $((${white:-0} * 100 / (140 * 300)))
 }
 editor_loading() { [ "$(editor_white_percent)" -lt 5 ]; }
-editor_loaded() { [ "$(editor_white_percent)" -gt 50 ]; }
+# White again and its text drawn: the window answers again (keys typed while it is busy
+# could be overtaken by the close that follows them).
+editor_loaded() {
+  local pixels
+  pixels=$(editor_pixels)
+  [ "$(grep -c '#FFFFFF' <<<"$pixels")" -gt $((140 * 300 / 2)) ] &&
+    [ "$(grep -c '#000000' <<<"$pixels")" -gt 50 ]
+}
 cp "$work/large.ini" "$app/morvelin.ini"
 start_window
 wait_for 20 "the editor to be drawn" editor_loading ||
@@ -488,6 +498,10 @@ wait_for 300 "the large file to be loaded" editor_loaded ||
 import -window root "$builddir/morvelin-large-loaded.png" 2>/dev/null || true
 keys ctrl+End
 typed "[Typed]"
+# Leaving the editor saves; a key at the end of 4 MB takes wine's control a while, and a
+# close at once would overtake keys still waiting (the close's message comes first).
+click "${folder_box[@]}"
+wait_for 60 "the text typed to be saved" eval '[ "$(tail -c 7 "$app/morvelin.ini")" = "[Typed]" ]' || true
 close_window
 cmp -s <(cat "$work/large.ini"; printf '[Typed]') "$app/morvelin.ini" ||
   fail "after loading the large file the definition file is not the file and the text typed: $(tail -c 80 "$app/morvelin.ini" | cat -A)"

@@ -234,6 +234,7 @@ TEST_F(DefinitionEditorTest, ALargeFileIsReadOnlyUntilItIsAllIn) {
 
     ASSERT_TRUE(PumpUntil([&] { return !window.Model().EditorLoading(); }, 60));
     EXPECT_EQ(window.EditorText(), large);
+    EXPECT_EQ(GetFocus(), editor) << "the keys go elsewhere after the fill";
     EXPECT_EQ(SendMessageW(editor, EM_GETFIRSTVISIBLELINE, 0, 0), view);
     DWORD from = 0, to = 0;
     SendMessageW(editor, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
