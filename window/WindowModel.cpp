@@ -148,8 +148,7 @@ void TWindowModel::LoadDefinitionFile() {
 }
 
 void TWindowModel::ShowDefinitionText(std::string text) {
-    if (fill_) view_.SetEditorReadOnly(false);
-    fill_.reset();
+    EndFill(); // a fill still running is given up: its text is replaced
     if (!view_.FillsEditorInPieces() || TEditorFill::FitsAtOnce(text)) {
         view_.SetEditorText(text);
         return;
@@ -168,6 +167,15 @@ void TWindowModel::ShowFillProgress() {
     view_.SetCaption(TControl::EditorLabel, EditorLoadingCaption(fill_->Percent()), hint);
 }
 
+void TWindowModel::EndFill() {
+    if (!fill_) return;
+    fill_.reset();
+    view_.SetEditorReadOnly(false);
+    for (const TCaption& caption : StartupCaptions())
+        if (caption.control == TControl::EditorLabel)
+            view_.SetCaption(caption.control, caption.caption, caption.hint);
+}
+
 void TWindowModel::EditorFillTimerFired() {
     if (!fill_) return;
     view_.AppendEditorText(fill_->NextPiece());
@@ -176,11 +184,7 @@ void TWindowModel::EditorFillTimerFired() {
         view_.StartEditorFillTimer(0);
         return;
     }
-    fill_.reset();
-    view_.SetEditorReadOnly(false);
-    for (const TCaption& caption : StartupCaptions())
-        if (caption.control == TControl::EditorLabel)
-            view_.SetCaption(caption.control, caption.caption, caption.hint);
+    EndFill();
     MarkEditorLines(savedEditorText_);
     if (picture_) picture_->SourceChanged();
 }

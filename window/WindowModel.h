@@ -169,6 +169,8 @@ private:
     // Starts putting `text` into the editor, at once or piece by piece.
     void ShowDefinitionText(std::string text);
     void ShowFillProgress();
+    // The editor takes edits again under its own caption.
+    void EndFill();
     // Why the section box's section is not in the definition file; none when it is, or
     // the box is empty.
     std::optional<std::string> MissingSectionReason() const;
