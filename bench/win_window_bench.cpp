@@ -7,9 +7,10 @@
 // script of 300 x 300 cells of 100 with a cross every 20 (1 press); editor: a definition
 // text of 8 MB put into the editor and read back (3 times unless told); open: the window
 // opened on a definition file of 8 MB with a mark on nearly every line (the file read,
-// checked, put into the editor, marked and painted), then keys typed in its middle and
-// deleted. One kind per process, so that the
-// peak memory is that kind's alone.
+// checked, put into the editor, marked and painted): the time until the window shows the
+// file's first screen, until the whole file is in and editable, the processor time, the
+// longest message of the window meanwhile (how long input may wait), then keys typed in its
+// middle and deleted. One kind per process, so that the peak memory is that kind's alone.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -176,12 +177,34 @@ int main(int argc, char** argv) {
             Pump();
             GdiFlush();
             QueryPerformanceCounter(&end);
-            std::printf("%-24s %9s %9s %10s %14s %10s\n", "open (Win32, wine)", "wall ms", "CPU ms",
-                        "file MB", "peak WS MB", "before MB");
-            std::printf("%-24s %9.0f %9.0f %10.1f %14.1f %10.1f\n", "definitions of 8 MB",
-                        Seconds(start, end) * 1000, (CpuSeconds() - cpuStart) * 1000,
-                        static_cast<double>(definitions.size()) / (1024.0 * 1024.0),
+            const double shownCpu = CpuSeconds() - cpuStart;
+            // The rest of the file goes in from the window's own messages, as it runs.
+            double longest = 0;
+            MSG message;
+            while (window.Model().EditorLoading() && GetMessageW(&message, nullptr, 0, 0) > 0) {
+                LARGE_INTEGER from, to;
+                QueryPerformanceCounter(&from);
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+                QueryPerformanceCounter(&to);
+                longest = std::max(longest, Seconds(from, to));
+            }
+            Pump();
+            GdiFlush();
+            LARGE_INTEGER loaded;
+            QueryPerformanceCounter(&loaded);
+            std::printf("%-24s %9s %9s %10s %10s %10s %10s %14s %10s\n", "open (Win32, wine)",
+                        "shown ms", "CPU ms", "loaded ms", "CPU ms", "longest ms", "file MB",
+                        "peak WS MB", "before MB");
+            std::printf("%-24s %9.0f %9.0f %10.0f %10.0f %10.0f %10.1f %14.1f %10.1f\n",
+                        "definitions of 8 MB", Seconds(start, end) * 1000, shownCpu * 1000,
+                        Seconds(start, loaded) * 1000, (CpuSeconds() - cpuStart) * 1000,
+                        longest * 1000, static_cast<double>(definitions.size()) / (1024.0 * 1024.0),
                         PeakWorkingSetMegabytes(), before);
+            if (window.EditorText() != definitions) {
+                std::fprintf(stderr, "the editor's text is not the file's\n");
+                status = 1;
+            }
             TimeKeys(window);
         }
         RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);

@@ -9,8 +9,9 @@
 # picture window, the reason for a missing section read in the memo), the sheet index from
 # the memo's menu, and the picture window beside it (F5, drawn again as the editor is typed
 # in, zoomed by the wheel at the pointer, closed and its place kept, the keys back in the
-# editor), the end of the session while the user types in the editor, and cells chosen by
-# Ctrl+click in the picture window.
+# editor), the end of the session while the user types in the editor, cells chosen by
+# Ctrl+click in the picture window, and a large file that goes into the editor while the
+# window shows (read-only until it is all in).
 # Keeps screenshots in the Windows build folder.
 #   tools/wine-gui-test.sh [WINDOWS_BUILD_DIR] [LINUX_PROGRAM]
 #   (defaults: build-win, build/app/morvelin)
@@ -483,6 +484,72 @@ else
   close_window
 fi
 echo "sixth run done ($((SECONDS - start)) s)" >&2
+
+# --- Seventh run: a definition file of 4 MB goes into the editor while the window shows.
+# Meanwhile the editor is read-only (grey, as a read-only box is): typing there changes
+# nothing, and closing writes nothing of the half-filled editor over the file. Once it is
+# all in (white again) typing is saved as ever.
+"$python" -c '
+import sys
+text = []
+size = 0
+i = 0
+while size < 4 * 1024 * 1024:
+    section = "[Large-%d:500]\r\nXo=1000\r\nYo=2000\r\nXn=3\r\nYn=4\r\n; %s\r\n" % (i, "x" * 60)
+    text.append(section)
+    size += len(section)
+    i += 1
+sys.stdout.buffer.write("".join(text).encode("cp1252"))
+' >"$work/large.ini"
+# The share of the editor's inside (its right half, past most text) in pure white, and
+# whether text is drawn there (black).
+editor_pixels() {
+  import -window root -crop "140x300+$((X + 170))+$((Y + 50))" +repage -depth 8 txt:- 2>/dev/null
+}
+editor_white_percent() {
+  local white
+  white=$(editor_pixels | grep -c '#FFFFFF') || true
+  echo $((${white:-0} * 100 / (140 * 300)))
+}
+editor_loading() { [ "$(editor_white_percent)" -lt 5 ]; }
+# White again and its text drawn: the window answers again (keys typed while it is busy
+# could be overtaken by the close that follows them).
+editor_loaded() {
+  local pixels
+  pixels=$(editor_pixels)
+  [ "$(grep -c '#FFFFFF' <<<"$pixels")" -gt $((140 * 300 / 2)) ] &&
+    [ "$(grep -c '#000000' <<<"$pixels")" -gt 50 ]
+}
+cp "$work/large.ini" "$app/morvelin.ini"
+start_window
+wait_for 20 "the editor to be drawn" editor_loading ||
+  fail "the editor was not read-only after the window opened: was the file loaded at once?"
+import -window root "$builddir/morvelin-large-loading.png" 2>/dev/null || true
+click "${editor[@]}"
+keys ctrl+End
+typed "Lost"
+close_window
+cmp -s "$work/large.ini" "$app/morvelin.ini" ||
+  fail "closing while the large file was being loaded changed the file"
+
+start_window
+wait_for 20 "the editor to be drawn" editor_loading || true
+click "${editor[@]}"
+typed "Lost"
+keys BackSpace Delete ctrl+x ctrl+v ctrl+z
+wait_for 300 "the large file to be loaded" editor_loaded ||
+  give_up "the large file was not loaded within 300 s"
+import -window root "$builddir/morvelin-large-loaded.png" 2>/dev/null || true
+keys ctrl+End
+typed "[Typed]"
+# Leaving the editor saves; a key at the end of 4 MB takes wine's control a while, and a
+# close at once would overtake keys still waiting (the close's message comes first).
+click "${folder_box[@]}"
+wait_for 60 "the text typed to be saved" eval '[ "$(tail -c 7 "$app/morvelin.ini")" = "[Typed]" ]' || true
+close_window
+cmp -s <(cat "$work/large.ini"; printf '[Typed]') "$app/morvelin.ini" ||
+  fail "after loading the large file the definition file is not the file and the text typed: $(tail -c 80 "$app/morvelin.ini" | cat -A)"
+echo "seventh run done ($((SECONDS - start)) s)" >&2
 
 if [ $fails -ne 0 ]; then
   for log in window linux; do

@@ -89,6 +89,12 @@ void TWindowModel::WindowOpened() {
     SheetDefinition.YlIsList = false;
     LoadSettings();
     LoadDefinitionFile();
+    if (fill_) {
+        // Marked once the whole text is in, as after the open of a small file.
+        savedEditorText_ = fill_->Text();
+        SectionTextChanged();
+        return;
+    }
     savedEditorText_ = view_.EditorText();
     CheckDefinitionsShown();
 }
@@ -130,7 +136,7 @@ void TWindowModel::LoadDefinitionFile() {
     case TDefinitionRead::Ok:
         // Decoded to Windows-1252 if an editor saved it as UTF-8 or UTF-16; saving writes
         // Windows-1252.
-        view_.SetEditorText(WithCrLfLineBreaks(text));
+        ShowDefinitionText(WithCrLfLineBreaks(text));
         return;
     case TDefinitionRead::Failed:
         // A folder, a device, a file too large or unreadable: the examples stay in the
@@ -139,6 +145,48 @@ void TWindowModel::LoadDefinitionFile() {
         ReportError(CannotOpenFileMessage(DefinitionPathText(), reason));
         return;
     }
+}
+
+void TWindowModel::ShowDefinitionText(std::string text) {
+    EndFill(); // a fill still running is given up: its text is replaced
+    if (!view_.FillsEditorInPieces() || TEditorFill::FitsAtOnce(text)) {
+        view_.SetEditorText(text);
+        return;
+    }
+    fill_.emplace(std::move(text));
+    view_.SetEditorReadOnly(true);
+    view_.SetEditorText(fill_->NextPiece());
+    ShowFillProgress();
+    view_.StartEditorFillTimer(0);
+}
+
+void TWindowModel::ShowFillProgress() {
+    std::string hint;
+    for (const TCaption& caption : StartupCaptions())
+        if (caption.control == TControl::EditorLabel) hint = caption.hint;
+    view_.SetCaption(TControl::EditorLabel, EditorLoadingCaption(fill_->Percent()), hint);
+}
+
+void TWindowModel::EndFill() {
+    if (!fill_) return;
+    fill_.reset();
+    view_.SetEditorReadOnly(false);
+    for (const TCaption& caption : StartupCaptions())
+        if (caption.control == TControl::EditorLabel)
+            view_.SetCaption(caption.control, caption.caption, caption.hint);
+}
+
+void TWindowModel::EditorFillTimerFired() {
+    if (!fill_) return;
+    view_.AppendEditorText(fill_->NextPiece());
+    if (!fill_->Done()) {
+        ShowFillProgress();
+        view_.StartEditorFillTimer(0);
+        return;
+    }
+    EndFill();
+    MarkEditorLines(savedEditorText_);
+    if (picture_) picture_->SourceChanged();
 }
 
 bool TWindowModel::MoveUnreadableDefinitionAside() {
@@ -172,6 +220,9 @@ void TWindowModel::EditorLeft() {
 }
 
 bool TWindowModel::SaveEditorText() {
+    // Still being filled: the editor holds the file's text, and what is in it so far is
+    // not the whole of it.
+    if (fill_) return true;
     if (definitionUnreadable_) {
         if (!MoveUnreadableDefinitionAside()) return false;
         definitionUnreadable_ = false;
@@ -193,6 +244,7 @@ bool TWindowModel::CloseRequested() {
     // Edits made since the editor was last left would be lost: they are saved as leaving
     // the editor saves them, and a failure keeps the window open with the edits. Closing
     // again with the same text closes: the user has been told, and is never trapped.
+    if (fill_) return true; // nothing typed: the editor takes no edits while it fills
     const std::string text = view_.EditorText();
     if (text == savedEditorText_ || closeRefusedFor_ == text) return true;
     if (SaveEditorText()) return true;
@@ -228,6 +280,11 @@ void TWindowModel::PreviousMarkKeyPressed() {
 }
 
 void TWindowModel::GoToMark(bool forward) {
+    if (fill_) {
+        view_.SetOutputText("The definitions are still being loaded; their marks follow once "
+                            "all of them are in.\r\n");
+        return;
+    }
     // Typed just now: the marks of the text as it is, not as it was before the pause.
     if (marksStale_) MarkEditorLines(view_.EditorText());
     const std::size_t caret = view_.EditorCaretLine();
@@ -447,6 +504,7 @@ void TWindowModel::PictureRequested(std::optional<TOutputKindId> kind) {
 }
 
 void TWindowModel::EditorChanged() {
+    if (fill_) return; // the fill's pieces, not the user's edits
     if (picture_) picture_->SourceChanged();
     // After the same pause as the picture: a corrected line loses its mark as the user
     // looks at it, yet no check runs between two keystrokes.
@@ -463,7 +521,7 @@ bool TWindowModel::SetSectionKeys(std::string_view section, const std::vector<TK
 }
 
 TPictureSource TWindowModel::PictureSource() const {
-    return {view_.EditorText(), view_.SectionText()};
+    return {fill_ ? fill_->Text() : view_.EditorText(), view_.SectionText()};
 }
 
 std::string TWindowModel::DefinitionFile() const {

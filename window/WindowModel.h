@@ -16,6 +16,7 @@
 #include "definitions/SheetDefinition.h"
 #include "scripts/OutputKinds.h"
 #include "scripts/Request.h"
+#include "window/EditorFill.h"
 #include "window/PictureModel.h"
 #include "window/SettingsStore.h"
 #include "window/WindowLayout.h"
@@ -117,6 +118,13 @@ public:
     // tells that line's findings, where the keyboard and screen readers reach them.
     void NextMarkKeyPressed();
     void PreviousMarkKeyPressed();
+    // The editor is being filled with the definition file piece by piece (a front end whose
+    // editor takes a large text slowly): it is read-only, its changes are the fill's, and its
+    // text is the file's, so leaving, closing or the session's end write nothing of it.
+    bool EditorLoading() const { return fill_.has_value(); }
+    // The fill's timer ran out: the next piece goes into the editor. After the last one the
+    // editor takes edits again, and its marks and the picture follow as after an open.
+    void EditorFillTimerFired();
     // The marks shown in the editor.
     const TEditorMarks& EditorMarks() const { return *marks_; }
 
@@ -167,6 +175,11 @@ private:
     // memory for the second copy of a large output.
     bool ShowUnderLine(const std::string& memo, const std::string& line);
     void LoadDefinitionFile();
+    // Starts putting `text` into the editor, at once or piece by piece.
+    void ShowDefinitionText(std::string text);
+    void ShowFillProgress();
+    // The editor takes edits again under its own caption.
+    void EndFill();
     // Why the section box's section is not in the definition file; none when it is, or
     // the box is empty.
     std::optional<std::string> MissingSectionReason() const;
@@ -203,4 +216,6 @@ private:
         std::string section;
     };
     std::optional<TLastOutput> last_;
+    // The definition file's text while it goes into the editor piece by piece.
+    std::optional<TEditorFill> fill_;
 };

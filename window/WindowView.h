@@ -44,6 +44,17 @@ public:
     virtual void ReplaceEditorText(const TTextReplacement& edit) {
         SetEditorText(Replaced(EditorText(), edit));
     }
+    // Whether the editor takes a large text slowly, so that the model puts it in piece by
+    // piece (AppendEditorText) while the window already shows.
+    virtual bool FillsEditorInPieces() const { return false; }
+    // Adds `text` (whole lines, CR LF) at the end of the editor's text as no edit of the
+    // user's (nothing to undo); the caret, the selection and the view stay where they are.
+    virtual void AppendEditorText(std::string_view /*text*/) {}
+    // The editor refuses the user's edits (while it is being filled), or takes them again.
+    virtual void SetEditorReadOnly(bool /*readOnly*/) {}
+    // A single shot of `milliseconds` that waits for the user's input and the painting
+    // first; it calls the model's EditorFillTimerFired.
+    virtual void StartEditorFillTimer(int /*milliseconds*/) {}
 
     // The text shown in the section box.
     virtual std::string SectionText() const = 0;

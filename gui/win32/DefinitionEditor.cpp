@@ -52,16 +52,21 @@ std::wstring WithCrLf(std::wstring_view text) {
     return result;
 }
 
-int LineHeightOf(HWND window) {
+// The metrics of the control's font.
+TEXTMETRICW FontMetricsOf(HWND window) {
+    TEXTMETRICW metrics{};
     HDC dc = GetDC(window);
-    if (dc == nullptr) return 0;
+    if (dc == nullptr) return metrics;
     const HGDIOBJ oldFont =
         SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
-    TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, oldFont);
     ReleaseDC(window, dc);
-    return metrics.tmHeight;
+    return metrics;
+}
+
+int LineHeightOf(HWND window) {
+    return FontMetricsOf(window).tmHeight;
 }
 
 // Whether `message` may scroll the view or move lines up or down.
@@ -144,6 +149,36 @@ std::string TDefinitionEditor::Text() const {
 void TDefinitionEditor::SetText(std::string_view text) {
     hintLine_ = 0;
     SetWindowTextW(window_, Cp1252ToWide(text).c_str()); // forgets the steps
+}
+
+void TDefinitionEditor::Append(std::string_view text) {
+    const std::wstring added = Cp1252ToWide(text);
+    if (added.empty()) return;
+    const auto [from, to] = Selection();
+    const std::array<LRESULT, 3> before = ViewPlace();
+    // The control scrolls to the end of what it took; nothing of that is drawn, and the
+    // view is put back before the control draws again.
+    SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
+    const auto end = static_cast<std::size_t>(std::max(GetWindowTextLengthW(window_), 0));
+    Put(end, end, added);
+    SendMessageW(window_, EM_SETSEL, from, static_cast<LPARAM>(to));
+    const std::array<LRESULT, 3> after = ViewPlace();
+    const LONG average = FontMetricsOf(window_).tmAveCharWidth;
+    // Across by whole characters, as the control scrolls; down to the line that was first.
+    SendMessageW(window_, EM_LINESCROLL,
+                 average > 0 ? static_cast<WPARAM>((after[2] - before[2]) / average) : 0,
+                 before[0] - after[0]);
+    SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+    // The text in view is as it was; the scroll bar has a longer text to show.
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+}
+
+void TDefinitionEditor::SetReadOnly(bool readOnly) {
+    SendMessageW(window_, EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+}
+
+bool TDefinitionEditor::ReadOnly() const {
+    return (GetWindowLongW(window_, GWL_STYLE) & ES_READONLY) != 0;
 }
 
 void TDefinitionEditor::SetMarks(std::shared_ptr<const TEditorMarks> marks) {
@@ -314,6 +349,10 @@ void TDefinitionEditor::ForgetStepsIfChangedElsewhere() {
 
 void TDefinitionEditor::Replace(std::size_t from, std::size_t to, const std::wstring& text,
                                 TEditKind kind) {
+    if (ReadOnly()) {
+        MessageBeep(MB_OK);
+        return;
+    }
     ForgetStepsIfChangedElsewhere();
     TTextEdit edit{from, Units(TextBetween(from, to)), Units(text)};
     Put(from, to, text);
@@ -423,6 +462,7 @@ void TDefinitionEditor::Paste() {
 }
 
 void TDefinitionEditor::Undo() {
+    if (ReadOnly()) return;
     ForgetStepsIfChangedElsewhere();
     const std::optional<TTextEdit> edit = history_.Undo();
     if (!edit) return;
@@ -434,6 +474,7 @@ void TDefinitionEditor::Undo() {
 }
 
 void TDefinitionEditor::Redo() {
+    if (ReadOnly()) return;
     ForgetStepsIfChangedElsewhere();
     const std::optional<TTextEdit> edit = history_.Redo();
     if (!edit) return;

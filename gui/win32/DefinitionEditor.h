@@ -43,6 +43,12 @@ public:
     std::string Text() const;
     // Replaces the text (CR LF line breaks); nothing is left to undo.
     void SetText(std::string_view text);
+    // Adds whole lines (CR LF) at the end, as no edit (nothing to undo); the selection and
+    // the view stay where they are.
+    void Append(std::string_view text);
+    // Refuses the user's edits (a beep), or takes them again; the caret still moves and
+    // text can still be selected and copied.
+    void SetReadOnly(bool readOnly);
     // The lines to mark and their texts for the hint. Never null.
     void SetMarks(std::shared_ptr<const TEditorMarks> marks);
     // The marked lines (1-based) that are in view, whose marks are drawn.
@@ -67,6 +73,7 @@ private:
     std::pair<std::size_t, std::size_t> Selection() const;
     // The text from `from` to `to`, read line by line when it spans few lines.
     std::wstring TextBetween(std::size_t from, std::size_t to) const;
+    bool ReadOnly() const;
     // Puts `text` in place of [from, to) without recording it.
     void Put(std::size_t from, std::size_t to, const std::wstring& text);
     // Puts `text` in place of [from, to) as an edit of `kind`, which can be undone.

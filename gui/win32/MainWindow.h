@@ -82,6 +82,10 @@ public:
     std::string EditorText() const override;
     void SetEditorText(std::string_view text) override;
     void ReplaceEditorText(const TTextReplacement& edit) override;
+    bool FillsEditorInPieces() const override { return true; }
+    void AppendEditorText(std::string_view text) override;
+    void SetEditorReadOnly(bool readOnly) override;
+    void StartEditorFillTimer(int milliseconds) override;
     std::string SectionText() const override;
     void SetSectionText(std::string_view text) override;
     void SetSectionItems(const std::vector<std::string>& items) override;
@@ -143,4 +147,6 @@ private:
     static constexpr UINT kSectionPicked = WM_APP + 1;
     // The timer after which the editor's marks follow typing.
     static constexpr UINT_PTR kMarksTimer = 1;
+    // The timer after which the next piece of a large definition file goes into the editor.
+    static constexpr UINT_PTR kFillTimer = 2;
 };

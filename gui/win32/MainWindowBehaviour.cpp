@@ -119,6 +119,11 @@ LRESULT TMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
 
     case WM_TIMER:
+        if (wParam == kFillTimer) {
+            KillTimer(handle_, kFillTimer);
+            if (built_) model_.EditorFillTimerFired();
+            return 0;
+        }
         if (wParam != kMarksTimer) break;
         KillTimer(handle_, kMarksTimer);
         if (built_) model_.MarksTimerFired();
@@ -268,6 +273,17 @@ void TMainWindow::SetEditorText(std::string_view text) {
 
 void TMainWindow::ReplaceEditorText(const TTextReplacement& edit) {
     if (TDefinitionEditor* editor = TDefinitionEditor::Of(Editor)) editor->ReplaceText(edit);
+void TMainWindow::AppendEditorText(std::string_view text) {
+    if (TDefinitionEditor* editor = TDefinitionEditor::Of(Editor)) editor->Append(text);
+}
+
+void TMainWindow::SetEditorReadOnly(bool readOnly) {
+    if (TDefinitionEditor* editor = TDefinitionEditor::Of(Editor)) editor->SetReadOnly(readOnly);
+}
+
+void TMainWindow::StartEditorFillTimer(int milliseconds) {
+    // A timer's message comes only once the user's input and the painting are done.
+    SetTimer(handle_, kFillTimer, static_cast<UINT>(milliseconds), nullptr);
 }
 
 void TMainWindow::SetEditorMarks(std::shared_ptr<const TEditorMarks> marks) {

@@ -90,6 +90,17 @@ public:
         ++indexFormatAsked;
         return indexFormat;
     }
+    // An editor that takes a large text piece by piece, as the Win32 one does.
+    bool piecewise = false;
+    bool readOnly = false;
+    std::vector<int> fillTimers; // each start of the fill's timer, in milliseconds
+    bool FillsEditorInPieces() const override { return piecewise; }
+    void AppendEditorText(std::string_view text) override {
+        editor += text;
+        if (model) model->EditorChanged(); // the control reports each change
+    }
+    void SetEditorReadOnly(bool on) override { readOnly = on; }
+    void StartEditorFillTimer(int milliseconds) override { fillTimers.push_back(milliseconds); }
     std::vector<std::string> opened; // files the system was asked to open
     bool opens = true;               // whether it can
     bool OpenFile(std::string_view path) override {
@@ -923,4 +934,85 @@ TEST_F(WindowModelTest, MarkKeysMoveToMarkedLinesAndTellWhy) {
     EXPECT_TRUE(view_.shownLines.empty());
     EXPECT_EQ(view_.output, "No line of the definitions is marked.\r\n");
     EXPECT_TRUE(view_.messages.empty());
+}
+
+// A large definition file goes into an editor that takes it piece by piece: a first screen
+// at once, the rest from a timer, while the editor refuses edits and says it is loading.
+// Whatever happens before the last piece writes nothing over the file, and once all is in
+// the editor is marked and editable as after any open.
+TEST_F(WindowModelTest, ALargeFileGoesIntoTheEditorPieceByPiece) {
+    std::string large;
+    for (int i = 0; large.size() < 40 * 1024; ++i)
+        large += "[S" + std::to_string(i) + "]\r\nXn=1\r\nYnn=2\r\n";
+    WriteDefinitions(large);
+    view_.piecewise = true;
+    TWindowModel& model = Create();
+    const std::size_t shownAtOnce = view_.editor.size();
+    EXPECT_GT(shownAtOnce, 0u);
+    EXPECT_LT(shownAtOnce, large.size());
+    EXPECT_EQ(large.compare(0, shownAtOnce, view_.editor), 0);
+    EXPECT_TRUE(model.EditorLoading());
+    EXPECT_TRUE(view_.readOnly);
+    EXPECT_EQ(view_.fillTimers, std::vector<int>{0});
+    EXPECT_NE(view_.captions[TControl::EditorLabel].first.find("(loading "), std::string::npos);
+    EXPECT_EQ(view_.marks, nullptr) << "marked once all of it is in";
+
+    // Leaving the editor, a request, closing and the session's end write nothing meanwhile,
+    // and F8 says why there is nothing to go to yet.
+    fs::remove(DefinitionPath());
+    model.FocusEntered(TControl::Editor);
+    model.FocusEntered(TControl::FolderBox);
+    EXPECT_TRUE(model.CloseRequested());
+    model.SessionEnding();
+    EXPECT_FALSE(fs::exists(DefinitionPath())) << "a half-loaded text was written";
+    model.NextMarkKeyPressed();
+    EXPECT_NE(view_.output.find("still being loaded"), std::string::npos) << view_.output;
+    EXPECT_TRUE(view_.shownLines.empty());
+    EXPECT_EQ(model.PictureSource().definitions, large) << "the picture draws the whole file";
+    WriteDefinitions(large);
+
+    std::size_t pieces = 0;
+    while (model.EditorLoading() && pieces < 1000) {
+        model.EditorFillTimerFired();
+        ++pieces;
+    }
+    EXPECT_GT(pieces, 1u);
+    EXPECT_EQ(view_.editor, large);
+    EXPECT_EQ(view_.fillTimers.size(), pieces) << "one timer for each piece after the first";
+    EXPECT_TRUE(view_.marksTimers.empty()) << "the fill's changes are no typing";
+    EXPECT_FALSE(view_.readOnly);
+    EXPECT_EQ(view_.captions[TControl::EditorLabel].first, "1. &Input / indata");
+    ASSERT_NE(view_.marks, nullptr);
+    EXPECT_EQ(view_.marks->LinesBetween(1, 6), (std::vector<std::size_t>{3, 6}));
+    model.EditorFillTimerFired(); // a late timer does nothing
+    EXPECT_EQ(view_.editor, large);
+
+    // Now typing is the user's: saved when the editor is left.
+    model.FocusEntered(TControl::Editor);
+    view_.editor += "[Typed]\r\n";
+    model.EditorChanged();
+    model.FocusEntered(TControl::FolderBox);
+    EXPECT_EQ(ReadBytes(DefinitionPath()), large + "[Typed]\r\n");
+    EXPECT_TRUE(view_.messages.empty());
+}
+
+// A small file goes in at once, whatever the editor; a large one too into an editor that
+// takes it at once.
+TEST_F(WindowModelTest, ASmallFileOrAQuickEditorTakesTheTextAtOnce) {
+    std::string large;
+    for (int i = 0; large.size() < 40 * 1024; ++i)
+        large += "[S" + std::to_string(i) + "]\r\n";
+    for (const bool piecewise : {false, true})
+        for (const std::string& text : {std::string("[A]\r\nXn=1\r\n"), large}) {
+            if (piecewise && text == large) continue;
+            SCOPED_TRACE(std::to_string(text.size()) + (piecewise ? " bytes, in pieces" : ""));
+            WriteDefinitions(text);
+            view_ = TRecordingView();
+            view_.piecewise = piecewise;
+            TWindowModel& model = Create();
+            EXPECT_EQ(view_.editor, text);
+            EXPECT_FALSE(model.EditorLoading());
+            EXPECT_FALSE(view_.readOnly);
+            EXPECT_TRUE(view_.fillTimers.empty());
+        }
 }

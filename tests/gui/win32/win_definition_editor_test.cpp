@@ -196,3 +196,57 @@ TEST_F(DefinitionEditorTest, TheMenuUndoesAndRedoes) {
     EXPECT_TRUE(definitions->CanUndo());
     EXPECT_FALSE(definitions->CanRedo());
 }
+
+// A large file goes in piece by piece while the window shows: meanwhile the editor takes no
+// edit, and the pieces leave the view and the selection where the user put them. Once it is
+// all in, typing is an edit like any other, and the fill left nothing to undo.
+TEST_F(DefinitionEditorTest, ALargeFileIsReadOnlyUntilItIsAllIn) {
+    std::string large;
+    for (int i = 0; i < 30000; ++i)
+        large += "[S" + std::to_string(i) + "]\r\n";
+    Write("morvelin.ini", large);
+    TMainWindow window(Config());
+    ASSERT_NE(window.Handle(), nullptr) << NoWindowMessage(GetLastError());
+    HWND editor = window.Editor;
+    ASSERT_TRUE(window.Model().EditorLoading());
+    const std::string first = window.EditorText();
+    ASSERT_LT(first.size(), large.size());
+    EXPECT_EQ(large.compare(0, first.size(), first), 0);
+    EXPECT_NE(GetWindowLongW(editor, GWL_STYLE) & ES_READONLY, 0);
+
+    Show(window);
+    SetFocus(editor);
+    SendMessageW(editor, EM_SETSEL, 1000, 1005);
+    SendMessageW(editor, EM_LINESCROLL, 0, 100);
+    const LRESULT view = SendMessageW(editor, EM_GETFIRSTVISIBLELINE, 0, 0);
+    ASSERT_GT(view, 100);
+    ASSERT_TRUE(window.Model().EditorLoading());
+    Type(editor, L"x\r");
+    SetClipboardText(L"pasted");
+    SendMessageW(editor, WM_CHAR, 0x16, 1); // Ctrl+V
+    SendMessageW(editor, WM_PASTE, 0, 0);
+    Key(editor, VK_DELETE);
+    SendMessageW(editor, WM_CHAR, 0x08, 1); // Backspace
+    SendMessageW(editor, WM_CHAR, 0x1A, 1); // Ctrl+Z
+    ASSERT_TRUE(window.Model().EditorLoading()) << "loaded before the edits were tried";
+    const auto loadingText = window.EditorText();
+    EXPECT_EQ(large.compare(0, loadingText.size(), loadingText), 0) << "an edit got in";
+
+    ASSERT_TRUE(PumpUntil([&] { return !window.Model().EditorLoading(); }, 60));
+    EXPECT_EQ(window.EditorText(), large);
+    EXPECT_EQ(GetFocus(), editor) << "the keys go elsewhere after the fill";
+    EXPECT_EQ(SendMessageW(editor, EM_GETFIRSTVISIBLELINE, 0, 0), view);
+    DWORD from = 0, to = 0;
+    SendMessageW(editor, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, 1000u);
+    EXPECT_EQ(to, 1005u);
+    EXPECT_EQ(GetWindowLongW(editor, GWL_STYLE) & ES_READONLY, 0);
+    EXPECT_EQ(SendMessageW(editor, EM_CANUNDO, 0, 0), 0) << "the fill is nothing to undo";
+
+    Caret(editor, large.size());
+    Type(editor, L"[T]");
+    EXPECT_EQ(window.EditorText(), large + "[T]");
+    SendMessageW(editor, WM_CHAR, 0x1A, 1);
+    EXPECT_EQ(window.EditorText(), large);
+    EXPECT_TRUE(reports_.empty());
+}
