@@ -454,7 +454,7 @@ void CheckGridScriptSize(const TSheetDefinition& def,
 
 TScriptOutput MakeGridScript(const TRequest& request, TSheetDefinition& def) {
     TScriptOutput output;
-    output.path = OutputFileName(request, TOutputKindId::Grid);
+    output.path = PlacedPath(request, OutputFileName(request, TOutputKindId::Grid));
     LoadSheetDefinition(def, request.section, RequestDefinitions(request),
                         request.decimalSeparator);
     RefuseControlCharacters(def, kGridScript);
@@ -468,7 +468,7 @@ TScriptOutput MakeGridScript(const TRequest& request, TSheetDefinition& def) {
                           request.userName.size() + 2 * output.path.size() + request.section.size();
     for (const auto& block : blocks)
         bytes = AddCounts(bytes, AddCounts(block->HeadBytes(), block->Prepare()));
-    TLineList list;
+    TLineList list(request.sink);
     list.Reserve(bytes);
 
     AddVersionAndUserLines(list, request);
