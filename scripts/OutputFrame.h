@@ -205,9 +205,28 @@ inline void TLineList::MakeRoom(std::size_t bytes) {
     if (sink_ && text_.size() + bytes > OutputBlockBytes && !text_.empty()) Flush();
 }
 
+// A piece of an item: a literal's length is known without counting.
+template <std::size_t N> constexpr std::string_view LinePiece(const char (&literal)[N]) {
+    return {literal, N - 1};
+}
+inline std::string_view LinePiece(std::string_view piece) {
+    return piece;
+}
+
 template <class... Pieces> void TLineList::AddJoined(const Pieces&... pieces) {
-    const std::size_t size = (std::string_view(pieces).size() + ... + 0) + 2;
+    const std::string_view views[] = {LinePiece(pieces)...};
+    std::size_t size = 2;
+    for (const std::string_view view : views)
+        size += view.size();
     MakeRoom(size);
-    (text_.append(std::string_view(pieces)), ...);
-    text_.append("\r\n", 2);
+    // One growth of the text, then plain copies into it.
+    std::size_t at = text_.size();
+    text_.resize(at + size);
+    char* out = text_.data();
+    for (const std::string_view view : views) {
+        std::char_traits<char>::copy(out + at, view.data(), view.size());
+        at += view.size();
+    }
+    out[at] = '\r';
+    out[at + 1] = '\n';
 }
