@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,27 @@ enum class TNewFile { Written, NameTaken, Failed };
 // `reason` holds the system's text (as it does on NameTaken); nothing is left behind
 // either way. The new file has the usual mode of a new file.
 TNewFile WriteNewFile(std::string_view nativePath, std::string_view contents, std::string& reason);
+// A new file written piece by piece, as WriteNewFile writes it whole: the pieces go to a
+// temporary file beside `nativePath` as they come (it is made at the first piece), and
+// Commit gives it the name, failing rather than replacing anything there. A writer that
+// is destroyed before Commit (its maker failed midway, by an error or an exception)
+// removes the temporary file, so that nothing is left behind.
+class TNewFileWriter {
+public:
+    explicit TNewFileWriter(std::string nativePath);
+    ~TNewFileWriter();
+    TNewFileWriter(const TNewFileWriter&) = delete;
+    TNewFileWriter& operator=(const TNewFileWriter&) = delete;
+    // Appends `bytes`. On failure returns false with `reason` set, the temporary file gone;
+    // every later call fails too.
+    bool Write(std::string_view bytes, std::string& reason);
+    // Gives the file its name (an empty file when nothing was written); at most once.
+    TNewFile Commit(std::string& reason);
+
+private:
+    struct TState;
+    std::unique_ptr<TState> state_;
+};
 // True when something holds the name: a file, a folder, or a symbolic link, even one that
 // names nothing. False also when the folder cannot be searched.
 bool PathTaken(std::string_view nativePath);

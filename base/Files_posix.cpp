@@ -8,12 +8,14 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits.h>
+#include <memory>
 #include <signal.h>
 #include <stdio.h> // renameat2
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "base/Cp1252.h"
@@ -178,29 +180,39 @@ void ForgetTemporary(const std::string& temp, bool remove) {
 }
 
 // Creates a hidden temporary file beside folder + name (cut short enough for the file
-// system even when the name is long), known to the interrupt handler, and writes
-// `contents` into it with `mode`. 0 with `temp` set, or the error, nothing left behind.
-int WriteTemporary(const std::string& folder, const std::string& name, std::string_view contents,
-                   mode_t mode, std::string& temp) {
+// system even when the name is long), known to the interrupt handler. 0 with `temp` and
+// `fd` set, or the error.
+int OpenTemporary(const std::string& folder, const std::string& name, std::string& temp, int& fd) {
     temp = folder + "." + name.substr(0, 200) + ".XXXXXX";
-    int fd = -1;
-    {
-        TInterruptsBlocked blocked;
-        fd = mkostemp(temp.data(), O_CLOEXEC);
-        if (fd < 0) return errno;
-        if (temp.size() < sizeof g_temporary) {
-            std::memcpy(g_temporary, temp.c_str(), temp.size() + 1);
-            g_temporarySet = 1;
-        }
+    TInterruptsBlocked blocked;
+    fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return errno;
+    if (temp.size() < sizeof g_temporary) {
+        std::memcpy(g_temporary, temp.c_str(), temp.size() + 1);
+        g_temporarySet = 1;
     }
-    int error = 0;
-    if (!WriteAll(fd, contents) || fsync(fd) != 0 || fchmod(fd, mode) != 0) error = errno;
+    return 0;
+}
+
+// Makes the written temporary file durable with `mode` and closes it; on failure it is
+// removed. 0 or the error.
+int CloseTemporary(int fd, mode_t mode, const std::string& temp, int error = 0) {
+    if (error == 0 && (fsync(fd) != 0 || fchmod(fd, mode) != 0)) error = errno;
     if (close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
         TInterruptsBlocked blocked;
         ForgetTemporary(temp, true);
     }
     return error;
+}
+
+// A temporary file as above with `contents` written into it with `mode`. 0 with `temp`
+// set, or the error, nothing left behind.
+int WriteTemporary(const std::string& folder, const std::string& name, std::string_view contents,
+                   mode_t mode, std::string& temp) {
+    int fd = -1;
+    if (const int error = OpenTemporary(folder, name, temp, fd); error != 0) return error;
+    return CloseTemporary(fd, mode, temp, WriteAll(fd, contents) ? 0 : errno);
 }
 
 } // namespace
@@ -329,34 +341,82 @@ bool WriteFileAtomic(std::string_view nativePath, std::string_view contents, std
     return true;
 }
 
-TNewFile WriteNewFile(std::string_view nativePath, std::string_view contents, std::string& reason) {
-    const std::string target(nativePath);
-    std::string folder, name;
-    SplitPath(target, folder, name);
-    if (name.empty()) {
-        reason = ErrorText(EISDIR);
+struct TNewFileWriter::TState {
+    std::string target, folder, name, temp;
+    int fd = -1;
+    int error = 0; // the first failure: every later call fails with it
+    bool open = false;
+    bool done = false;
+
+    bool Open() {
+        if (open || error != 0) return error == 0;
+        SplitPath(target, folder, name);
+        error = name.empty() ? EISDIR : OpenTemporary(folder, name, temp, fd);
+        open = error == 0;
+        return open;
+    }
+    void Abandon(int failure) {
+        error = failure;
+        if (!open) return;
+        close(fd);
+        TInterruptsBlocked blocked;
+        ForgetTemporary(temp, true);
+        open = false;
+    }
+};
+
+TNewFileWriter::TNewFileWriter(std::string nativePath) : state_(std::make_unique<TState>()) {
+    state_->target = std::move(nativePath);
+}
+
+TNewFileWriter::~TNewFileWriter() {
+    state_->Abandon(ECANCELED);
+}
+
+bool TNewFileWriter::Write(std::string_view bytes, std::string& reason) {
+    TState& s = *state_;
+    if (!s.done && s.Open() && !WriteAll(s.fd, bytes)) s.Abandon(errno);
+    if (s.done && s.error == 0) s.error = EBADF;
+    if (s.error != 0) reason = ErrorText(s.error);
+    return s.error == 0;
+}
+
+TNewFile TNewFileWriter::Commit(std::string& reason) {
+    TState& s = *state_;
+    if (s.done && s.error == 0) s.error = EBADF;
+    if (!s.Open()) {
+        reason = ErrorText(s.error);
         return TNewFile::Failed;
     }
-    std::string temp;
-    int error = WriteTemporary(folder, name, contents, NewFileMode(), temp);
+    s.done = true;
+    s.open = false;
+    int error = CloseTemporary(s.fd, NewFileMode(), s.temp);
     if (error == 0) {
         TInterruptsBlocked blocked;
         // Both ways of giving the name fail when anything holds it, and neither follows a
         // symbolic link there. A hard link serves file systems without the rename flag.
-        if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+        if (renameat2(AT_FDCWD, s.temp.c_str(), AT_FDCWD, s.target.c_str(), RENAME_NOREPLACE) !=
+            0) {
             error = errno;
             if (error == EINVAL || error == ENOSYS || error == ENOTSUP)
-                error = link(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
+                error = link(s.temp.c_str(), s.target.c_str()) == 0 ? 0 : errno;
         }
         // After a hard link the temporary name goes too.
-        ForgetTemporary(temp, true);
+        ForgetTemporary(s.temp, true);
     }
     if (error != 0) {
+        s.error = error;
         reason = ErrorText(error);
         return error == EEXIST ? TNewFile::NameTaken : TNewFile::Failed;
     }
-    SyncFolder(folder);
+    SyncFolder(s.folder);
     return TNewFile::Written;
+}
+
+TNewFile WriteNewFile(std::string_view nativePath, std::string_view contents, std::string& reason) {
+    TNewFileWriter file{std::string(nativePath)};
+    if (!file.Write(contents, reason)) return TNewFile::Failed;
+    return file.Commit(reason);
 }
 
 bool PathTaken(std::string_view nativePath) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -130,11 +131,11 @@ void ForgetTemporary(const std::wstring& temp, bool remove) {
 }
 
 // Creates a fresh temporary file in `folder` (so that the final move stays inside one
-// volume), known to the console handler, and writes `contents` into it. 0 with `temp`
-// set, or the system's error code with nothing left behind.
-DWORD WriteTemporary(const std::wstring& folder, std::string_view contents, std::wstring& temp) {
+// volume), known to the console handler. 0 with `temp` and `handle` set, or the system's
+// error code.
+DWORD OpenTemporary(const std::wstring& folder, std::wstring& temp, HANDLE& handle) {
     static unsigned counter = 0;
-    HANDLE handle = INVALID_HANDLE_VALUE;
+    handle = INVALID_HANDLE_VALUE;
     DWORD error = 0;
     AcquireSRWLockExclusive(&g_temporaryLock);
     for (int attempt = 0; attempt < 100 && handle == INVALID_HANDLE_VALUE; ++attempt) {
@@ -151,12 +152,39 @@ DWORD WriteTemporary(const std::wstring& folder, std::string_view contents, std:
         g_temporarySet = true;
     }
     ReleaseSRWLockExclusive(&g_temporaryLock);
-    if (handle == INVALID_HANDLE_VALUE) return error;
+    return handle == INVALID_HANDLE_VALUE ? error : 0;
+}
 
+// Flushes and closes the written temporary file; on failure it is removed. 0 or the
+// system's error code.
+DWORD CloseTemporary(HANDLE handle, const std::wstring& temp, DWORD error = 0) {
     THandle file(handle);
-    error = WriteAll(file.Get(), contents) && FlushFileBuffers(file.Get()) ? 0 : GetLastError();
+    if (error == 0 && !FlushFileBuffers(file.Get())) error = GetLastError();
     if (!file.Close() && error == 0) error = GetLastError();
     if (error != 0) ForgetTemporary(temp, true);
+    return error;
+}
+
+// A temporary file as above with `contents` written into it. 0 with `temp` set, or the
+// system's error code with nothing left behind.
+DWORD WriteTemporary(const std::wstring& folder, std::string_view contents, std::wstring& temp) {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    if (const DWORD error = OpenTemporary(folder, temp, handle); error != 0) return error;
+    return CloseTemporary(handle, temp, WriteAll(handle, contents) ? 0 : GetLastError());
+}
+
+// Gives the closed temporary file the name `target` unless anything holds it, and forgets
+// it. 0, or the system's error code with `taken` set when the name was taken.
+DWORD NameTemporary(const std::wstring& temp, const std::wstring& target, bool& taken) {
+    DWORD error = 0;
+    taken = false;
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when anything holds the name.
+    if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        error = GetLastError();
+        taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ||
+                GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+    ForgetTemporary(temp, error != 0);
     return error;
 }
 
@@ -267,27 +295,71 @@ bool WriteFileAtomic(std::string_view nativePath, std::string_view contents, std
     return error == 0;
 }
 
-TNewFile WriteNewFile(std::string_view nativePath, std::string_view contents, std::string& reason) {
-    const std::optional<std::wstring> target = Utf8ToWide(nativePath);
-    if (!target) {
-        reason = SystemReason(ERROR_INVALID_NAME);
+struct TNewFileWriter::TState {
+    std::string target;
+    std::wstring wideTarget, temp;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    DWORD error = 0; // the first failure: every later call fails with it
+    bool done = false;
+
+    bool Open() {
+        if (handle != INVALID_HANDLE_VALUE || error != 0) return error == 0;
+        const std::optional<std::wstring> wide = Utf8ToWide(target);
+        if (!wide) {
+            error = ERROR_INVALID_NAME;
+            return false;
+        }
+        wideTarget = *wide;
+        error = OpenTemporary(FolderOf(wideTarget), temp, handle);
+        return error == 0;
+    }
+    void Abandon(DWORD failure) {
+        error = failure;
+        if (handle == INVALID_HANDLE_VALUE) return;
+        CloseHandle(handle);
+        handle = INVALID_HANDLE_VALUE;
+        ForgetTemporary(temp, true);
+    }
+};
+
+TNewFileWriter::TNewFileWriter(std::string nativePath) : state_(std::make_unique<TState>()) {
+    state_->target = std::move(nativePath);
+}
+
+TNewFileWriter::~TNewFileWriter() {
+    state_->Abandon(ERROR_OPERATION_ABORTED);
+}
+
+bool TNewFileWriter::Write(std::string_view bytes, std::string& reason) {
+    TState& s = *state_;
+    if (!s.done && s.Open() && !WriteAll(s.handle, bytes)) s.Abandon(GetLastError());
+    if (s.done && s.error == 0) s.error = ERROR_INVALID_HANDLE;
+    if (s.error != 0) reason = SystemReason(s.error);
+    return s.error == 0;
+}
+
+TNewFile TNewFileWriter::Commit(std::string& reason) {
+    TState& s = *state_;
+    if (s.done && s.error == 0) s.error = ERROR_INVALID_HANDLE;
+    if (!s.Open()) {
+        reason = SystemReason(s.error);
         return TNewFile::Failed;
     }
-    std::wstring temp;
-    DWORD error = WriteTemporary(FolderOf(*target), contents, temp);
+    s.done = true;
+    const HANDLE handle = std::exchange(s.handle, INVALID_HANDLE_VALUE);
     bool taken = false;
-    if (error == 0) {
-        // Without MOVEFILE_REPLACE_EXISTING the move fails when anything holds the name.
-        if (!MoveFileExW(temp.c_str(), target->c_str(), MOVEFILE_WRITE_THROUGH)) {
-            error = GetLastError();
-            taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ||
-                    GetFileAttributesW(target->c_str()) != INVALID_FILE_ATTRIBUTES;
-        }
-        ForgetTemporary(temp, error != 0);
-    }
+    DWORD error = CloseTemporary(handle, s.temp);
+    if (error == 0) error = NameTemporary(s.temp, s.wideTarget, taken);
     if (error == 0) return TNewFile::Written;
+    s.error = error;
     reason = SystemReason(error);
     return taken ? TNewFile::NameTaken : TNewFile::Failed;
+}
+
+TNewFile WriteNewFile(std::string_view nativePath, std::string_view contents, std::string& reason) {
+    TNewFileWriter file{std::string(nativePath)};
+    if (!file.Write(contents, reason)) return TNewFile::Failed;
+    return file.Commit(reason);
 }
 
 bool PathTaken(std::string_view nativePath) {

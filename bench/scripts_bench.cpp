@@ -13,9 +13,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <stdlib.h>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
+#include "base/Files.h"
 #include "DefinitionFile.h"
 #include "definitions/IniFile.h"
 #include "definitions/SheetDefinition.h"
@@ -23,6 +27,7 @@
 #include "preview/PreviewSvg.h"
 #include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
+#include "scripts/SheetIndex.h"
 #include "tests/support/ExampleRequest.h"
 
 namespace {
@@ -91,6 +96,97 @@ void BM_CrossScript100x100(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_CrossScript100x100)->Unit(benchmark::kMillisecond);
+
+// The rows of bench/against-copy.py without the process around them: the grid and cross
+// scripts and the GeoJSON sheet index made into a new file in a temporary folder, as the
+// command line writes them (blocks handed on as they are made), beside copying the same
+// bytes (read whole, written as a new file). Peak memory: one benchmark per process.
+class TTempDir {
+public:
+    TTempDir() {
+        char name[] = "/tmp/morvelin-bench-XXXXXX";
+        if (mkdtemp(name) != nullptr) path_ = name;
+    }
+    ~TTempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::string Folder() const { return path_ + "/"; }
+
+private:
+    std::string path_;
+};
+
+template <class TMake>
+void MeasureIntoFile(benchmark::State& state, const std::string& definitions, TMake make) {
+    const TDefinitionFile file(definitions);
+    const TTempDir folder;
+    TRequest request = ExampleRequest("Big", file.Path());
+    request.folder = folder.Folder();
+    std::uint64_t bytes = 0;
+    for (auto _ : state) {
+        std::string written;
+        MakeIntoNewFile(
+            request,
+            [&](const TRequest& placed) -> std::optional<TScriptOutput> {
+                TSheetDefinition def;
+                return make(placed, def);
+            },
+            written);
+        state.PauseTiming();
+        bytes = std::filesystem::file_size(written);
+        std::filesystem::remove(written);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.counters["output_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+}
+
+void BM_GridScriptIntoFile300x300(benchmark::State& state) {
+    MeasureIntoFile(state, Definitions(300, 300), MakeGridScript);
+}
+BENCHMARK(BM_GridScriptIntoFile300x300)->Unit(benchmark::kMillisecond);
+
+void BM_CrossScriptIntoFile150x150(benchmark::State& state) {
+    MeasureIntoFile(state, Definitions(150, 150),
+                    [](const TRequest& request, TSheetDefinition& def) {
+                        return *MakeCrossScript(request, def);
+                    });
+}
+BENCHMARK(BM_CrossScriptIntoFile150x150)->Unit(benchmark::kMillisecond);
+
+void BM_GeoJsonIndexIntoFile1000x1000(benchmark::State& state) {
+    MeasureIntoFile(state, Definitions(1000, 1000),
+                    [](const TRequest& request, TSheetDefinition& def) {
+                        return MakeSheetIndex(request, def, TIndexFormat::GeoJson);
+                    });
+}
+BENCHMARK(BM_GeoJsonIndexIntoFile1000x1000)->Unit(benchmark::kMillisecond);
+
+// Copying the grid script's bytes: the floor the rows above are measured against.
+void BM_CopyGridScript300x300(benchmark::State& state) {
+    const TDefinitionFile file(Definitions(300, 300));
+    const TTempDir folder;
+    TRequest request = ExampleRequest("Big", file.Path());
+    request.folder = folder.Folder();
+    TSheetDefinition def;
+    const TScriptOutput made = MakeGridScript(request, def);
+    std::string reason;
+    WriteNewFile(made.path, made.text, reason);
+    const std::string copy = folder.Folder() + "copy.scr";
+    for (auto _ : state) {
+        std::string bytes;
+        ReadWholeFile(made.path, bytes, reason);
+        WriteNewFile(copy, bytes, reason);
+        state.PauseTiming();
+        std::filesystem::remove(copy);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * made.text.size()));
+    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+}
+BENCHMARK(BM_CopyGridScript300x300)->Unit(benchmark::kMillisecond);
 
 // A million cells in one row, and a selection of about 2,000 characters that names some
 // of them (B11,B21,...): every label is looked up in the selection.

@@ -222,26 +222,46 @@ void AddFileOptions(CLI::App* command, TGenerateOptions& options, const std::str
 constexpr const char* kFolderHelp = "Output folder (default: the current folder)";
 constexpr const char* kStdoutHelp = "Write the produced bytes to standard output instead of a file";
 
-// Makes one file as `make` makes it, and writes it (or prints it): the common end of every
-// command that makes a file.
+// Standard output as an output's sink: the bytes unconverted, as they are made.
+class TStandardOutputSink final : public TOutputSink {
+public:
+    explicit TStandardOutputSink(std::ostream& out) : out_(out) {}
+    void Write(std::string_view bytes) override {
+        out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out_) throw TScriptError("Cannot write to standard output");
+    }
+
+private:
+    std::ostream& out_;
+};
+
+// Makes one file as `make` makes it, writing it (or printing it) as it is made: the
+// common end of every command that makes a file.
 using TMake = std::function<std::optional<TScriptOutput>(const TRequest&, TSheetDefinition&)>;
 int Produce(bool plots, const TMake& make, const TGenerateOptions& options, std::ostream& out,
             std::ostream& err, const TCliEnvironment& env) {
     int status = kDone;
-    const std::optional<TRequest> made = CommandRequest(plots, options, err, env, status);
+    std::optional<TRequest> made = CommandRequest(plots, options, err, env, status);
     if (!made) return status;
-    const TRequest& request = *made;
+    TRequest& request = *made;
 
     try {
         TSheetDefinition def;
-        const std::optional<TScriptOutput> output = make(request, def);
-        if (!output) return NothingProduced(request, err);
+        auto makeOnce = [&](const TRequest& placed) {
+            def = TSheetDefinition();
+            return make(placed, def);
+        };
         if (options.toStdout) {
+            TStandardOutputSink sink(out);
+            request.sink = &sink;
+            const std::optional<TScriptOutput> output = makeOnce(request);
+            if (!output) return NothingProduced(request, err);
             WarnOfInexactPathLine(*output, output->path, err);
-            out.write(output->text.data(), static_cast<std::streamsize>(output->text.size()));
             return Printed(out, err) ? kDone : kFailed;
         }
-        const std::string written = WriteOutput(*output, [](const std::string&) {});
+        std::string written;
+        const std::optional<TScriptOutput> output = MakeIntoNewFile(request, makeOnce, written);
+        if (!output) return NothingProduced(request, err);
         WarnOfInexactPathLine(*output, written, err);
         out << VisibleTerminalText(written) << '\n';
         return Printed(out, err) ? kDone : kFailed;

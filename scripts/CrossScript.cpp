@@ -150,7 +150,7 @@ void CheckCrossScriptSize(const TSheetDefinition& def,
 
 std::optional<TScriptOutput> MakeCrossScript(const TRequest& request, TSheetDefinition& def) {
     TScriptOutput output;
-    output.path = OutputFileName(request, TOutputKindId::Cross);
+    output.path = PlacedPath(request, OutputFileName(request, TOutputKindId::Cross));
     LoadSheetDefinition(def, request.section, RequestDefinitions(request),
                         request.decimalSeparator);
     if (def.Xs == 0 || def.Ys == 0) return std::nullopt;
@@ -179,7 +179,7 @@ std::optional<TScriptOutput> MakeCrossScript(const TRequest& request, TSheetDefi
         columnTexts.reserve(static_cast<std::size_t>(nx + 1));
     }
 
-    TLineList list;
+    TLineList list(request.sink);
     if (crosses) {
         // Upper bound of a cross's size from its longest texts; only what is written is
         // ever touched.

@@ -198,11 +198,11 @@ public:
 
     void AddBody(TLineList& list) const override {
         if (grid_.cells == 0) return;
+        std::string label;
         for (std::size_t i = 0; i < xs_->size(); ++i) {
             const std::string& x = (*xs_)[i];
             for (std::size_t j = 0; j < ys_->size(); ++j) {
-                const std::string label =
-                    JoinCellLabel(def_, def_.PrefixC, (*columns_)[i], (*rows_)[j]);
+                AssignCellLabel(label, def_, def_.PrefixC, (*columns_)[i], (*rows_)[j]);
                 list.AddJoined("text J MC ", x, ",", (*ys_)[j], " ", height_, " ", def_.RotC, " ",
                                label);
             }
@@ -337,10 +337,10 @@ public:
                                   {"BR ", xOuter_, yTop_}};
         const TCorner* corners = upright_ ? upright : turned;
         const std::string_view piece = upright_ ? " 0 " : " 90 ";
+        std::string label;
         for (std::size_t i = 0; i < xInner_.size(); ++i) {
             for (std::size_t j = 0; j < yFoot_.size(); ++j) {
-                const std::string label =
-                    JoinCellLabel(def_, def_.PrefixH, (*columns_)[i], (*rows_)[j]);
+                AssignCellLabel(label, def_, def_.PrefixH, (*columns_)[i], (*rows_)[j]);
                 for (int k = 0; k < 4; ++k)
                     list.AddJoined("text J ", corners[k].code, corners[k].x[i], ",",
                                    corners[k].y[j], " ", def_.TextH, piece, label);
@@ -454,7 +454,7 @@ void CheckGridScriptSize(const TSheetDefinition& def,
 
 TScriptOutput MakeGridScript(const TRequest& request, TSheetDefinition& def) {
     TScriptOutput output;
-    output.path = OutputFileName(request, TOutputKindId::Grid);
+    output.path = PlacedPath(request, OutputFileName(request, TOutputKindId::Grid));
     LoadSheetDefinition(def, request.section, RequestDefinitions(request),
                         request.decimalSeparator);
     RefuseControlCharacters(def, kGridScript);
@@ -468,7 +468,7 @@ TScriptOutput MakeGridScript(const TRequest& request, TSheetDefinition& def) {
                           request.userName.size() + 2 * output.path.size() + request.section.size();
     for (const auto& block : blocks)
         bytes = AddCounts(bytes, AddCounts(block->HeadBytes(), block->Prepare()));
-    TLineList list;
+    TLineList list(request.sink);
     list.Reserve(bytes);
 
     AddVersionAndUserLines(list, request);

@@ -48,14 +48,14 @@ void CheckNrUrvalTextSize(const TSheetDefinition& def) {
 
 TScriptOutput MakeNrUrvalText(const TRequest& request, TSheetDefinition& def) {
     TScriptOutput output;
-    output.path = OutputFileName(request, TOutputKindId::CellList);
+    output.path = PlacedPath(request, OutputFileName(request, TOutputKindId::CellList));
     LoadSheetDefinition(def, request.section, RequestDefinitions(request),
                         request.decimalSeparator);
     RefuseControlCharacters(def, kCellList);
 
     const std::uint64_t bytes = NrUrvalLabelBytes(def);
 
-    TLineList list;
+    TLineList list(request.sink);
     list.Reserve(AddCounts(bytes, 4096 + request.section.size() + 2 * output.path.size()));
     AddVersionAndUserLines(list, request);
     list.AddJoined("; NrUrval from [", request.section, "]");

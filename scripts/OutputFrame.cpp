@@ -44,13 +44,26 @@ void TLineList::EndItem() {
     text_.append("\r\n", 2);
 }
 
-void TLineList::MakeRoom(std::size_t bytes) {
-    if (bytes > MaxOutputBytes || text_.size() > MaxOutputBytes - bytes)
-        throw TScriptError(OutputTooLargeBytesMessage());
+void TLineList::Flush() {
+    sink_->Write(text_);
+    written_ += text_.size();
+    text_.clear();
+}
+
+std::string TLineList::TakeText() {
+    if (!sink_) return std::move(text_);
+    Flush();
+    return {};
 }
 
 void TLineList::Reserve(std::uint64_t bytes) {
-    text_.reserve(static_cast<std::size_t>(std::min(bytes, MaxOutputBytes)));
+    // A block with a sink: an item larger than that only grows the block once.
+    const std::uint64_t most = sink_ ? OutputBlockBytes + 4096 : MaxOutputBytes;
+    text_.reserve(static_cast<std::size_t>(std::min(bytes, most)));
+}
+
+std::string PlacedPath(const TRequest& request, const std::string& wanted) {
+    return request.sink ? request.sink->Place(wanted) : wanted;
 }
 
 std::string OutputTooLargeMessage(std::uint64_t lines) {
@@ -133,7 +146,7 @@ void AddVersionAndUserLines(TLineList& list, const TRequest& request) {
 
 void AddPathLine(TLineList& list, TScriptOutput& output, std::string_view lead) {
     const std::string pathLine = Cp1252Path(output.path);
-    output.pathAt = list.Text().size() + lead.size();
+    output.pathAt = list.Size() + lead.size();
     output.pathLineExact = NativePath(pathLine) == output.path;
     list.AddJoined(lead, pathLine);
 }
@@ -186,6 +199,55 @@ std::string NumberedPath(std::string_view path, unsigned n) {
 }
 
 } // namespace
+
+std::string TNewFileSink::Place(const std::string& wanted) {
+    for (counter_ = 1;; ++counter_) {
+        path_ = counter_ == 1 ? wanted : NumberedPath(wanted, counter_);
+        if (counter_ >= MaxNameCounter || !PathTaken(path_)) break;
+    }
+    file_ = std::make_unique<TNewFileWriter>(path_);
+    return path_;
+}
+
+namespace {
+
+[[noreturn]] void CannotCreate(const std::string& nativePath, const std::string& reason) {
+    // The message names the full path, also when the folder text was relative.
+    throw TScriptError(CannotCreateFileMessage(Cp1252Path(ExpandPath(nativePath)), reason));
+}
+
+} // namespace
+
+void TNewFileSink::Write(std::string_view bytes) {
+    if (!file_) throw std::logic_error("TNewFileSink written before Place");
+    std::string reason;
+    if (!file_->Write(bytes, reason)) CannotCreate(path_, reason);
+}
+
+bool TNewFileSink::Commit() {
+    if (!file_) throw std::logic_error("TNewFileSink committed before Place");
+    std::string reason;
+    const TNewFile result = file_->Commit(reason);
+    if (result == TNewFile::Written) return true;
+    if (result == TNewFile::NameTaken && counter_ < MaxNameCounter) return false;
+    CannotCreate(path_, reason);
+}
+
+std::optional<TScriptOutput>
+MakeIntoNewFile(TRequest request,
+                const std::function<std::optional<TScriptOutput>(const TRequest&)>& make,
+                std::string& written) {
+    for (;;) {
+        TNewFileSink sink;
+        request.sink = &sink;
+        std::optional<TScriptOutput> output = make(request);
+        if (!output) return std::nullopt;
+        if (sink.Commit()) {
+            written = sink.Path();
+            return output;
+        }
+    }
+}
 
 std::string WriteOutput(const TScriptOutput& output,
                         const std::function<void(const std::string& text)>& show) {

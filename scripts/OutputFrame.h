@@ -3,11 +3,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "base/DateTime.h"
+#include "base/Files.h"
 #include "scripts/Request.h"
 
 // A failure with the exact message the user sees (before the full-stop rule).
@@ -28,26 +31,54 @@ struct TScriptOutput {
     bool pathLineExact = true;
 };
 
+// Where an output goes while it is made: its bytes in order, in large blocks.
+class TOutputSink {
+public:
+    virtual ~TOutputSink() = default;
+    // The path of the output, asked by its maker once, before the first byte: `wanted`, or
+    // the name the sink gives it instead (the first free one).
+    virtual std::string Place(const std::string& wanted) { return wanted; }
+    // Throws TScriptError with the user's message when the bytes cannot be written.
+    virtual void Write(std::string_view bytes) = 0;
+};
+
+// The output's path: `wanted`, or where the request's sink puts it.
+std::string PlacedPath(const TRequest& request, const std::string& wanted);
+
 // Builds output text line by line. An appended item may itself hold CR LF pairs.
 // Refuses (TScriptError) to grow past MaxOutputBytes, so absurd requests cannot
-// exhaust memory.
+// exhaust memory. With a sink, the text goes there in blocks of about
+// OutputBlockBytes as it grows, so that its memory does not grow with the output.
 class TLineList {
 public:
+    explicit TLineList(TOutputSink* sink = nullptr) : sink_(sink) {}
     void Add(std::string_view item);
     // Appends one item made of the given pieces, without a temporary string.
     template <class... Pieces> void AddJoined(const Pieces&... pieces);
     // Builds one long item piece by piece: pieces, then EndItem.
     void AddPiece(std::string_view piece);
     void EndItem();
+    // The text not yet given to the sink: all of it without one.
     const std::string& Text() const { return text_; }
-    std::string TakeText() { return std::move(text_); }
-    // A hint only; capped at MaxOutputBytes.
+    // The bytes made so far, also those already given to the sink.
+    std::uint64_t Size() const { return written_ + text_.size(); }
+    // The text made; with a sink, the rest goes there and nothing is returned.
+    std::string TakeText();
+    // A hint only; capped at MaxOutputBytes, and at a block with a sink.
     void Reserve(std::uint64_t bytes);
 
 private:
+    // Refuses `bytes` more past MaxOutputBytes; hands a full block to the sink.
     void MakeRoom(std::size_t bytes);
+    void Flush();
     std::string text_;
+    TOutputSink* sink_;
+    std::uint64_t written_ = 0;
 };
+
+// The size of the blocks a TLineList gives its sink: large enough for few writes, small
+// enough to stay in the processor's cache.
+inline constexpr std::size_t OutputBlockBytes = 1 << 20;
 
 // Largest output accepted, in lines and in bytes. A 1000 x 1000 grid script fits.
 inline constexpr std::uint64_t MaxOutputLines = 20'000'000;
@@ -140,9 +171,62 @@ std::string WriteOutput(const TScriptOutput& output,
 // The most counters WriteOutput tries, "-2" to "-9999".
 inline constexpr unsigned MaxNameCounter = 9999;
 
+// An output written into a new file while it is made, as WriteOutput writes a whole one:
+// Place gives the first name not taken ("...-2.scr" after "....scr"), the blocks go to a
+// temporary file beside it, and Commit gives the file that name. A sink dropped before
+// Commit (the maker failed midway) leaves no file and no temporary file.
+class TNewFileSink final : public TOutputSink {
+public:
+    std::string Place(const std::string& wanted) override;
+    void Write(std::string_view bytes) override;
+    // False when the name was taken since Place: make the output again with a new sink.
+    // Throws TScriptError "Cannot create file ..." on failure.
+    bool Commit();
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+    unsigned counter_ = 1;
+    std::unique_ptr<TNewFileWriter> file_;
+};
+
+// Makes an output with `make` straight into a new file through a TNewFileSink (again
+// under the next free name when the one placed is taken before the end), and returns it
+// (without its text) with `written` the path written; nothing, and no file, when `make`
+// makes nothing. Throws what `make` throws, or TScriptError "Cannot create file ...".
+std::optional<TScriptOutput>
+MakeIntoNewFile(TRequest request,
+                const std::function<std::optional<TScriptOutput>(const TRequest&)>& make,
+                std::string& written);
+
+inline void TLineList::MakeRoom(std::size_t bytes) {
+    if (bytes > MaxOutputBytes || Size() > MaxOutputBytes - bytes)
+        throw TScriptError(OutputTooLargeBytesMessage());
+    if (sink_ && text_.size() + bytes > OutputBlockBytes && !text_.empty()) Flush();
+}
+
+// A piece of an item: a literal's length is known without counting.
+template <std::size_t N> constexpr std::string_view LinePiece(const char (&literal)[N]) {
+    return {literal, N - 1};
+}
+inline std::string_view LinePiece(std::string_view piece) {
+    return piece;
+}
+
 template <class... Pieces> void TLineList::AddJoined(const Pieces&... pieces) {
-    const std::size_t size = (std::string_view(pieces).size() + ... + 0) + 2;
+    const std::string_view views[] = {LinePiece(pieces)...};
+    std::size_t size = 2;
+    for (const std::string_view view : views)
+        size += view.size();
     MakeRoom(size);
-    (text_.append(std::string_view(pieces)), ...);
-    text_.append("\r\n", 2);
+    // One growth of the text, then plain copies into it.
+    std::size_t at = text_.size();
+    text_.resize(at + size);
+    char* out = text_.data();
+    for (const std::string_view view : views) {
+        std::char_traits<char>::copy(out + at, view.data(), view.size());
+        at += view.size();
+    }
+    out[at] = '\r';
+    out[at + 1] = '\n';
 }

@@ -11,6 +11,7 @@
 #include "base/DateTime.h"
 
 class TIniFile;
+class TOutputSink;
 
 struct TRequest {
     std::string section; // section box text, Windows-1252, exactly as shown
@@ -34,6 +35,9 @@ struct TRequest {
         std::function<std::string(std::uint64_t lines)> message;
     };
     std::optional<TLineLimit> lineLimit;
+    // Where the output goes as it is made, in blocks (the command line's file or standard
+    // output); the returned output then holds no text. Null: the text is returned whole.
+    TOutputSink* sink = nullptr;
 };
 
 // What every request of one front end shares: the machine's and the program's facts.

@@ -77,7 +77,7 @@ void CheckSaveScriptSize(const TSheetDefinition& def, bool plotAfterSave,
 
 TScriptOutput MakeSaveScript(const TRequest& request, TSheetDefinition& def) {
     TScriptOutput output;
-    output.path = OutputFileName(request, TOutputKindId::Save);
+    output.path = PlacedPath(request, OutputFileName(request, TOutputKindId::Save));
     LoadSheetDefinition(def, request.section, RequestDefinitions(request),
                         request.decimalSeparator);
     RefuseControlCharacters(def, kSaveScript);
@@ -89,7 +89,7 @@ TScriptOutput MakeSaveScript(const TRequest& request, TSheetDefinition& def) {
     const std::uint64_t chosen = size.chosen;
     const TCellSelection selection(def.NrUrval);
 
-    TLineList list;
+    TLineList list(request.sink);
     {
         std::size_t labels = def.PrefixC.size();
         if (cells > 0)

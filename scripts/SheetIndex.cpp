@@ -81,7 +81,7 @@ void CheckSheetIndexSize(const TSheetDefinition& def, TIndexFormat format) {
 
 TScriptOutput MakeSheetIndex(const TRequest& request, TSheetDefinition& def, TIndexFormat format) {
     TScriptOutput output;
-    output.path = IndexFileName(request, format);
+    output.path = PlacedPath(request, IndexFileName(request, format));
     LoadSheetDefinition(def, request.section, RequestDefinitions(request),
                         request.decimalSeparator);
     RefuseIndexControlCharacters(def);
@@ -89,7 +89,7 @@ TScriptOutput MakeSheetIndex(const TRequest& request, TSheetDefinition& def, TIn
 
     const std::uint64_t bytes = SheetIndexBytes(def, format);
 
-    TLineList list;
+    TLineList list(request.sink);
     list.Reserve(AddCounts(bytes, 4096 + 2 * output.path.size() + 2 * request.section.size()));
     const TIndexContext context{request, def, output};
     switch (format) {

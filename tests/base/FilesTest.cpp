@@ -145,6 +145,41 @@ TEST_F(Files, NewFileIsWrittenOnlyUnderAFreeName) {
     ExpectNotFoundReason(reason);
 }
 
+// A file written in pieces: it appears whole, under its name, only at the commit; a
+// writer dropped midway (its maker failed) leaves nothing, nor does one whose name was
+// taken meanwhile.
+TEST_F(Files, NewFileInPiecesAppearsOnlyWhenCommitted) {
+    std::string reason;
+    {
+        TNewFileWriter file(Path("out.scr"));
+        ASSERT_TRUE(file.Write("first\r\n", reason)) << reason;
+        ASSERT_TRUE(file.Write("second\r\n", reason)) << reason;
+        EXPECT_FALSE(PathTaken(Path("out.scr")));
+        ASSERT_EQ(file.Commit(reason), TNewFile::Written) << reason;
+        EXPECT_FALSE(file.Write("late", reason));
+    }
+    EXPECT_EQ(Contents(Path("out.scr")), "first\r\nsecond\r\n");
+    {
+        TNewFileWriter dropped(Path("dropped.scr"));
+        ASSERT_TRUE(dropped.Write("half", reason)) << reason;
+    }
+    {
+        TNewFileWriter racing(Path("racing.scr"));
+        ASSERT_TRUE(racing.Write("mine", reason)) << reason;
+        ASSERT_TRUE(WriteFileAtomic(Path("racing.scr"), "theirs", reason)) << reason;
+        EXPECT_EQ(racing.Commit(reason), TNewFile::NameTaken);
+    }
+    EXPECT_EQ(Contents(Path("racing.scr")), "theirs");
+    std::vector<std::string> entries = Entries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"out.scr", "racing.scr"}));
+    {
+        TNewFileWriter empty(Path("empty.scr"));
+        ASSERT_EQ(empty.Commit(reason), TNewFile::Written) << reason;
+    }
+    EXPECT_EQ(Contents(Path("empty.scr")), "");
+}
+
 TEST_F(Files, PathTakenByAnyEntry) {
     std::string reason;
     ASSERT_TRUE(WriteFileAtomic(Path("file.scr"), "x", reason));

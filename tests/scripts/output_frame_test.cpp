@@ -3,8 +3,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "base/Paths.h"
 #include "definitions/ExampleDefinitions.h"
@@ -282,6 +290,120 @@ TEST(WriteOutputTest, ANameTakenMeanwhileIsNotReplaced) {
     EXPECT_EQ(ReadBytes(base + "-2.scr"), shown[1]);
     EXPECT_NE(shown[1].find("; Script saved: " + base + "-2.scr\r\n"), std::string::npos);
 }
+
+// The entries of a folder, sorted.
+std::vector<std::string> Entries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A maker as the generators are: the path placed through the request's sink, a header
+// that names it, then `lines` lines of 100 bytes (several blocks), and a failure after
+// `failAfter` of them.
+struct TBigMaker {
+    std::string path;
+    std::uint64_t lines = 30'000;
+    std::uint64_t failAfter = UINT64_MAX;
+    std::optional<TScriptOutput> operator()(const TRequest& request) const {
+        TScriptOutput output;
+        output.path = PlacedPath(request, path);
+        TLineList list(request.sink);
+        AddPathLine(list, output, "; Script saved: ");
+        for (std::uint64_t i = 0; i < lines; ++i) {
+            if (i == failAfter) throw TScriptError("made up failure");
+            list.Add(std::string(98, static_cast<char>('a' + i % 26)));
+        }
+        output.text = list.TakeText();
+        return output;
+    }
+    // The text it makes whole, under the name `as`.
+    std::string Text(const std::string& as) const {
+        TBigMaker whole = *this;
+        whole.path = as;
+        return whole(TRequest{})->text;
+    }
+};
+
+// Written as it is made: the same bytes as the whole text, under the first free name,
+// which its header names; again under the next one when the name is taken before the end.
+TEST(MakeIntoNewFileTest, WritesTheBytesUnderAFreeName) {
+    TTempFolder folder;
+    const std::string base = folder.FolderText() + "Demo_Blad_081231235959";
+    TBigMaker maker{base + ".scr"};
+    std::string written;
+    ASSERT_TRUE(MakeIntoNewFile({}, maker, written));
+    EXPECT_EQ(written, base + ".scr");
+    EXPECT_EQ(ReadBytes(written), maker.Text(written));
+    EXPECT_GT(ReadBytes(written).size(), 2 * OutputBlockBytes);
+
+    ASSERT_TRUE(MakeIntoNewFile({}, maker, written));
+    EXPECT_EQ(written, base + "-2.scr");
+    EXPECT_EQ(ReadBytes(written), maker.Text(written));
+
+    int runs = 0;
+    auto racing = [&](const TRequest& request) {
+        std::optional<TScriptOutput> output = maker(request);
+        if (++runs == 1) folder.Write("Demo_Blad_081231235959-3.scr", "theirs\r\n");
+        return output;
+    };
+    ASSERT_TRUE(MakeIntoNewFile({}, racing, written));
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(written, base + "-4.scr");
+    EXPECT_EQ(ReadBytes(written), maker.Text(written));
+    EXPECT_EQ(ReadBytes(base + "-3.scr"), "theirs\r\n");
+    EXPECT_EQ(Entries(folder.Path()).size(), 4u);
+}
+
+// A maker that fails midway, after blocks went to the temporary file: no file, no
+// temporary file, and the maker's own message.
+TEST(MakeIntoNewFileTest, AFailureMidwayLeavesNothing) {
+    TTempFolder folder;
+    TBigMaker maker{folder.FolderText() + "Demo_Blad_081231235959.scr"};
+    maker.failAfter = 25'000;
+    std::string written;
+    try {
+        MakeIntoNewFile({}, maker, written);
+        ADD_FAILURE() << "no failure";
+    } catch (const TScriptError& e) {
+        EXPECT_STREQ(e.what(), "made up failure");
+    }
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{});
+}
+
+#ifndef _WIN32
+// The disk fails midway (here: the file-size limit, in a child process so that the limit
+// stays there): the user's message names the file, and nothing is left.
+TEST(MakeIntoNewFileTest, AWriteFailingMidwayLeavesNothing) {
+    TTempFolder folder;
+    const TBigMaker maker{folder.FolderText() + "Demo_Blad_081231235959.scr"};
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN); // EFBIG instead of the end of the process
+        const rlimit limit{OutputBlockBytes + 1000, OutputBlockBytes + 1000};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+        std::string written;
+        try {
+            MakeIntoNewFile({}, maker, written);
+        } catch (const TScriptError& e) {
+            _exit(std::string(e.what()).starts_with("Cannot create file \"" + maker.path +
+                                                    "\". File too large")
+                      ? 0
+                      : 2);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: written past the limit, 2: another message";
+    EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{});
+}
+#endif
 
 // A folder named in any script gets every output inside it: the path stays the system's
 // own from the request to the file, and only the header's copy is Windows-1252, with "?"
