@@ -43,6 +43,7 @@ struct TSheetDefinition {
     std::string NrPrefix, NrSuffix, NrFormat;    // the stamp's sheet number likewise
     std::string NrUrval;                         // the cells to save; empty: all
     std::string Crs;                             // the drawing's coordinate system (EPSG:code)
+    std::string Area; // the project area's file (GeoJSON or DXF), relative to the definitions
 };
 
 // Resolves `section` (as typed, not trimmed) of the definition file into `def`:
