@@ -33,7 +33,8 @@ std::string AreaText(int vertices) {
     return text;
 }
 
-void BM_Select1M(benchmark::State& state) {
+// With `hint`, the further cells the list chooses as NrUrval too, as the command says them.
+void Select(benchmark::State& state, bool hint) {
     const int vertices = static_cast<int>(state.range(0));
     const std::string text = AreaText(vertices);
     TSheetDefinition def;
@@ -45,9 +46,16 @@ void BM_Select1M(benchmark::State& state) {
         StartHeapPeak();
         {
             const TAreaRead read = ReadGeoJsonArea(text);
-            const TAreaChoice choice = ChooseAreaCells(def, TAreaCells(*read.area));
-            benchmark::DoNotOptimize(choice.list.data());
-            chosen = choice.count;
+            const TAreaCells cells(*read.area);
+            if (hint) {
+                const TAreaChoice choice = ChooseAreaCells(def, cells);
+                benchmark::DoNotOptimize(choice.list.data());
+                chosen = choice.count;
+            } else {
+                const std::string list = AreaCellList(def, cells);
+                benchmark::DoNotOptimize(list.data());
+                chosen = static_cast<std::size_t>(std::count(list.begin(), list.end(), ','));
+            }
         }
         peak = std::max(peak, HeapPeakSinceStart());
     }
@@ -57,7 +65,16 @@ void BM_Select1M(benchmark::State& state) {
     state.counters["area_kB"] = static_cast<double>(text.size()) / 1e3;
     state.counters["peak_heap_MB"] = static_cast<double>(peak) / 1e6;
 }
+void BM_Select1M(benchmark::State& state) {
+    Select(state, true);
+}
 BENCHMARK(BM_Select1M)->Arg(10000)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The cells alone: read, overlap and list, without the further cells of the hint.
+void BM_SelectList1M(benchmark::State& state) {
+    Select(state, false);
+}
+BENCHMARK(BM_SelectList1M)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "base/Files.h"
@@ -49,11 +51,36 @@ TAreaChoice Choose(const TSheetDefinition& def, const TAreaCells& area, bool als
                          ++choice.count;
                      });
     if (!alsoChosen || choice.list.empty()) return choice;
-    const TCellSelection selection(choice.list);
+    // A label chosen by the list's substring rule is part of a chosen label, or spans a
+    // comma. Most grids have labels of one length without commas: then only a label equal
+    // to a chosen one (a repeated label) is chosen besides, which a sorted list of the
+    // chosen labels answers; the full substring test of the list (an index of every part
+    // of it, many times its size) is built only for a shorter label or one with a comma.
+    std::vector<std::string_view> chosen;
+    chosen.reserve(static_cast<std::size_t>(choice.count));
+    std::size_t longest = 0;
+    for (std::size_t from = 0; from < choice.list.size();) {
+        const std::size_t comma = choice.list.find(',', from);
+        chosen.push_back(std::string_view(choice.list).substr(from, comma - from));
+        longest = std::max(longest, comma - from);
+        from = comma + 1;
+    }
+    // A comma inside a label (from PrefixC) splits it above: the full test then.
+    const bool split = chosen.size() != choice.count;
+    std::sort(chosen.begin(), chosen.end());
+    std::optional<TCellSelection> selection;
     ForEachCellLabel(def, def.PrefixC, def.Xn, def.Yn,
                      [&](std::int64_t c, std::int64_t r, std::string_view label) {
-                         if (!overlap.At(c, r) && selection.Chosen(label))
-                             choice.alsoChosen.emplace_back(label);
+                         if (overlap.At(c, r)) return;
+                         bool also;
+                         if (!split && label.size() >= longest &&
+                             label.find(',') == std::string_view::npos) {
+                             also = std::binary_search(chosen.begin(), chosen.end(), label);
+                         } else {
+                             if (!selection) selection.emplace(choice.list);
+                             also = selection->Chosen(label);
+                         }
+                         if (also) choice.alsoChosen.emplace_back(label);
                      });
     return choice;
 }

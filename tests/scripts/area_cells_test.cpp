@@ -163,6 +163,14 @@ TEST(AreaSelection, NamesWhatTheListChoosesBesides) {
     EXPECT_EQ(choice.list, "KA111,");
     EXPECT_EQ(choice.count, 1u);
     EXPECT_EQ(choice.alsoChosen, std::vector<std::string>{"KA11"});
+
+    // Labels of one length: only a repeated label is chosen besides.
+    const TSheetDefinition repeated =
+        Definition("Xl=1,1,2\r\nYl=1\r\nXd=10\r\nYd=10\r\nXn=3\r\nYn=1\r\n");
+    const TAreaChoice twice =
+        ChooseAreaCells(repeated, TAreaCells(AreaOf({{Rect(2, 2, 8, 8), {}}})));
+    EXPECT_EQ(twice.list, "R11,");
+    EXPECT_EQ(twice.alsoChosen, std::vector<std::string>{"R11"});
 }
 
 TEST(AreaSelection, RefusesAGridTooLargeToVisit) {
