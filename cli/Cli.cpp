@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Conversions.h"
 #include "base/Cp1252.h"
 #include "base/Files.h"
 #include "base/Paths.h"
@@ -29,6 +30,7 @@
 #include "definitions/SheetDefinition.h"
 #include "preview/PreviewOptions.h"
 #include "preview/PreviewSvg.h"
+#include "scripts/AreaSelection.h"
 #include "scripts/DefinitionCheck.h"
 #include "scripts/OutputFrame.h"
 #include "scripts/OutputKinds.h"
@@ -75,6 +77,8 @@ struct TDefinitionSource {
     // The reader of the file's text (or of the examples): the check, the resolution and
     // the line numbers printed all come from it.
     std::shared_ptr<const TIniFile> definitions;
+    // The file beside which an Area key's file lies, for the check; none for the examples.
+    std::string AreaBase() const { return useExamples ? std::string() : path; }
     // How findings name the file on the terminal.
     std::string Name() const {
         return useExamples ? "(example definitions)" : VisibleTerminalText(path);
@@ -185,13 +189,16 @@ std::optional<TRequest> CommandRequest(bool plots, const TGenerateOptions& optio
     try {
         PrintFindings(
             err,
-            CheckDefinitions(*source->definitions, {section, env.requestContext.decimalSeparator}),
+            CheckDefinitions(*source->definitions,
+                             {section, env.requestContext.decimalSeparator, source->AreaBase()}),
             *source->definitions, source->Name());
     } catch (const std::bad_alloc&) {
         err << source->Name() << ": warning: " << CheckSkippedText << '\n';
     }
-    return BuildRequest(context, section, OutputFolder(options.out), source->definitions, plots,
-                        at);
+    TRequest request =
+        BuildRequest(context, section, OutputFolder(options.out), source->definitions, plots, at);
+    request.definitionFile = source->AreaBase();
+    return request;
 }
 
 int NothingProduced(const TRequest& request, std::ostream& err) {
@@ -377,6 +384,138 @@ int Preview(const TPreviewArguments& args, std::ostream& out, std::ostream& err,
     }
 }
 
+// The bytes of a text meant for a definition file (select's cell list, fit's keys):
+// Windows-1252 with CR LF, as every file the program makes, to paste or redirect as is.
+bool PrintDefinitionText(std::string_view text, std::ostream& out, std::ostream& err) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return Printed(out, err);
+}
+
+// The area a command works on: the file --area names (native, as typed), else the one the
+// section's Area key names beside the definition file. Says why on standard error when
+// there is none.
+std::optional<TArea> CommandArea(const std::string& areaOption, const TSheetDefinition* def,
+                                 const std::string& definitionFile, std::string_view section,
+                                 std::ostream& err) {
+    TAreaRead read;
+    if (!areaOption.empty()) {
+        read = ReadAreaFile(areaOption);
+    } else if (def && !def->Area.empty()) {
+        read = LoadSectionArea(*def, definitionFile);
+    } else {
+        err << "Section [" << ShownText(section)
+            << "] has no Area key: name the area file with --area FILE or Area=FILE.\n";
+        return std::nullopt;
+    }
+    if (!read.area) {
+        err << ShownText(WithFullStop(read.failure)) << '\n';
+        return std::nullopt;
+    }
+    for (const std::string& note : read.area->notes)
+        err << "note: " << ShownText(note) << '\n';
+    if (read.area->polygons.empty()) {
+        err << "The area holds no polygon (Polygon or MultiPolygon; in a DXF a closed "
+               "polyline or a hatch).\n";
+        return std::nullopt;
+    }
+    return std::move(read.area);
+}
+
+// select --section NAME [--area FILE]: the cells under the area, as NrUrval takes them.
+struct TSelectArguments {
+    std::string section, definitions, area;
+};
+
+CLI::App* AddSelectCommand(CLI::App& app, TSelectArguments& args) {
+    CLI::App* command = app.add_subcommand(
+        "select", "Print the labels of the cells whose inside overlaps the area's, ready for "
+                  "NrUrval (the count and what else the list chooses on standard error)");
+    command->add_option("--section", args.section, "Section name")
+        ->required()
+        ->check(SectionNameFits());
+    command->add_option("--definitions", args.definitions,
+                        "Definition file (default: beside the program)");
+    command->add_option("--area", args.area,
+                        "Area file, GeoJSON or DXF (default: the section's Area key)");
+    return command;
+}
+
+int Select(const TSelectArguments& args, std::ostream& out, std::ostream& err,
+           const TCliEnvironment& env) {
+    auto source = ChooseDefinitions(args.definitions, env, err);
+    if (!source) return kFailed;
+    const std::string section = FromTerminal(args.section);
+    TSheetDefinition def;
+    LoadSheetDefinition(def, section, *source->definitions, env.requestContext.decimalSeparator);
+    const std::optional<TArea> area = CommandArea(args.area, &def, source->path, section, err);
+    if (!area) return kFailed;
+    try {
+        const TAreaChoice choice = ChooseAreaCells(def, TAreaCells(*area));
+        err << choice.count << (choice.count == 1 ? " cell" : " cells") << " of section ["
+            << ShownText(section) << "] overlap the area.\n";
+        if (!choice.alsoChosen.empty()) {
+            err << "As NrUrval the list also chooses " << choice.alsoChosen.size()
+                << (choice.alsoChosen.size() == 1 ? " further cell" : " further cells")
+                << ", whose label is part of a chosen one:";
+            for (const std::string& label : choice.alsoChosen)
+                err << ' ' << ShownText(label);
+            err << '\n';
+        }
+        if (choice.count == 0) {
+            err << "Nothing produced: an empty NrUrval would choose every cell.\n";
+            return kNothingProduced;
+        }
+        return PrintDefinitionText(choice.list + "\r\n", out, err) ? kDone : kFailed;
+    } catch (const TScriptError& e) {
+        err << ShownText(WithFullStop(e.what())) << '\n';
+        return kFailed;
+    }
+}
+
+// fit --area FILE --xd N --yd N [--snap S]: the grid that covers the area.
+struct TFitArguments {
+    std::string area, snap;
+    std::int32_t xd = 0, yd = 0;
+};
+
+CLI::App* AddFitCommand(CLI::App& app, TFitArguments& args) {
+    CLI::App* command = app.add_subcommand(
+        "fit", "Print Xo, Yo, Xn and Yn of the smallest grid of cells N x N, its origin on "
+               "multiples of the snap, that covers the area");
+    command->add_option("--area", args.area, "Area file, GeoJSON or DXF")->required();
+    command->add_option("--xd", args.xd, "Cell width Xd")->required();
+    command->add_option("--yd", args.yd, "Cell height Yd")->required();
+    command->add_option("--snap", args.snap,
+                        "The origin's step, such as 1000 (default: the cell size)");
+    return command;
+}
+
+int Fit(const TFitArguments& args, std::ostream& out, std::ostream& err) {
+    std::optional<double> snap;
+    if (!args.snap.empty()) {
+        // Read as the definitions read numbers, whatever the machine's locale.
+        snap = StrToFloatDot(FromTerminal(args.snap), -1);
+        if (!(*snap > 0)) {
+            err << "--snap: expected a number above 0, such as 1000, not \""
+                << VisibleTerminalText(args.snap) << "\"\n";
+            return kUsage;
+        }
+    }
+    const std::optional<TArea> area = CommandArea(args.area, nullptr, {}, {}, err);
+    if (!area) return kFailed;
+    try {
+        const TGridFit fit = FitGrid(TAreaCells(*area), args.xd, args.yd, snap);
+        const std::string text = "Xo=" + FloatToTrimmedStr(-1, 0, fit.Xo) +
+                                 "\r\nYo=" + FloatToTrimmedStr(-1, 0, fit.Yo) +
+                                 "\r\nXn=" + std::to_string(fit.Xn) +
+                                 "\r\nYn=" + std::to_string(fit.Yn) + "\r\n";
+        return PrintDefinitionText(text, out, err) ? kDone : kFailed;
+    } catch (const TScriptError& e) {
+        err << ShownText(WithFullStop(e.what())) << '\n';
+        return kFailed;
+    }
+}
+
 // RunCli without its guard against running out of memory.
 int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                const TCliEnvironment& env) {
@@ -420,6 +559,10 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     CLI::App* preview = AddPreviewCommand(app, previewArgs);
     TIndexArguments indexArgs;
     CLI::App* index = AddIndexCommand(app, indexArgs);
+    TSelectArguments selectArgs;
+    CLI::App* select = AddSelectCommand(app, selectArgs);
+    TFitArguments fitArgs;
+    CLI::App* fit = AddFitCommand(app, fitArgs);
 
     if (argc <= 1) {
         out << app.help();
@@ -455,8 +598,8 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         if (!source) return kFailed;
         std::optional<std::string> name;
         if (checkedSection) name = FromTerminal(*checkedSection);
-        const auto findings =
-            CheckDefinitions(*source->definitions, {name, env.requestContext.decimalSeparator});
+        const auto findings = CheckDefinitions(
+            *source->definitions, {name, env.requestContext.decimalSeparator, source->AreaBase()});
         PrintFindings(out, findings, *source->definitions, source->Name());
         if (!Printed(out, err)) return kFailed;
         return findings.empty() ? kDone : kFailed;
@@ -470,6 +613,8 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     }
     if (preview->parsed()) return Preview(previewArgs, out, err, env);
     if (index->parsed()) return Index(indexArgs, out, err, env);
+    if (select->parsed()) return Select(selectArgs, out, err, env);
+    if (fit->parsed()) return Fit(fitArgs, out, err);
     for (const auto& [command, kind] : generators)
         if (command->parsed()) return Generate(*kind, options, out, err, env);
     return kUsage;

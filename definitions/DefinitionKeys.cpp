@@ -142,6 +142,10 @@ const std::array<TDefinitionKey, DefinitionKeyCount> kKeys = {{
     {"Crs", "Crs", &TSheetDefinition::Crs, TKeyType::Text, TKeyDefault::Fixed, "", TKeyAfter::None,
      "coordinate reference system of the drawing units, as EPSG:code, named in the sheet "
      "index; empty: none"},
+    {"Area", "Area", &TSheetDefinition::Area, TKeyType::Text, TKeyDefault::Fixed, "",
+     TKeyAfter::None,
+     "GeoJSON or DXF file of the project area, beside the definition file or absolute; "
+     "select chooses the cells under it; empty: none"},
 }};
 
 constexpr std::array<std::string_view, DefinitionKeyCount> kNames = {
@@ -208,6 +212,7 @@ constexpr std::array<std::string_view, DefinitionKeyCount> kNames = {
     "KKRB",
     "KKRT",
     "Crs",
+    "Area",
 };
 
 } // namespace

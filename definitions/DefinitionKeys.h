@@ -49,7 +49,7 @@ struct TDefinitionKey {
     std::string_view meaning;
 };
 
-inline constexpr std::size_t DefinitionKeyCount = 63;
+inline constexpr std::size_t DefinitionKeyCount = 64;
 
 // In the order the resolution reads them.
 std::span<const TDefinitionKey> DefinitionKeys();

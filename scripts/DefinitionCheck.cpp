@@ -18,6 +18,8 @@
 #include "definitions/KeyEntries.h"
 #include "definitions/NearestName.h"
 #include "definitions/SheetDefinition.h"
+#include "scripts/AreaCheck.h"
+#include "scripts/AreaSelection.h"
 #include "scripts/FormatPattern.h"
 #include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
@@ -147,6 +149,8 @@ public:
     }
 
 private:
+    std::unordered_map<std::string, TAreaRead> areas_; // by native path
+
     void Add(std::size_t line, std::string section, std::string text) {
         findings_.push_back({line, std::move(section), std::move(text)});
     }
@@ -546,10 +550,11 @@ private:
     void CheckResolved(const TCheckedSection& checked) {
         // The keys whose resolved values the checks below read.
         static constexpr std::string_view kRead[] = {
-            "Xd",     "Xn",      "Yn",        "Xl",          "Yl",         "Xs",       "Ys",
-            "Labels", "PrefixC", "DwgPrefix", "DwgSuffix",   "DwgFormat",  "NrFormat", "NrUrval",
-            "Crs",    "TextC",   "Rot",       "RotC",        "TextB",      "TextK",    "TextH",
-            "TextR",  "SkalaS",  "SkalaT",    "BlockStampX", "BlockStampY"};
+            "Xd",          "Xn",          "Yn",      "Xl",        "Yl",        "Xs",
+            "Ys",          "Labels",      "PrefixC", "DwgPrefix", "DwgSuffix", "DwgFormat",
+            "NrFormat",    "NrUrval",     "Crs",     "TextC",     "Rot",       "RotC",
+            "TextB",       "TextK",       "TextH",   "TextR",     "SkalaS",    "SkalaT",
+            "BlockStampX", "BlockStampY", "Xo",      "Yo",        "Yd",        "Area"};
         static const TKeySelection read = SelectKeys(kRead);
         TSheetDefinition def;
         LoadSheetKeys(def, checked.name, ini_, request_.decimalSeparator, read);
@@ -565,6 +570,17 @@ private:
             Add(checked.LineOf("Crs"), checked.name, BadCrsMessage(def.Crs));
         CheckNameFormats(checked, def);
         CheckCellLabels(checked, def);
+        CheckArea(checked, def);
+    }
+
+    // The file the Area key names, read once for all the sections that name it.
+    void CheckArea(const TCheckedSection& checked, const TSheetDefinition& def) {
+        if (def.Area.empty() || request_.definitionFile.empty()) return;
+        const std::string path = AreaFilePath(def.Area, request_.definitionFile);
+        auto found = areas_.find(path);
+        if (found == areas_.end()) found = areas_.emplace(path, ReadAreaFile(path)).first;
+        for (std::string& text : AreaFindings(def, found->second))
+            Add(checked.LineOf("Area"), checked.name, std::move(text));
     }
 
     void CheckCrossSpacing(const TCheckedSection& checked, const TSheetDefinition& def) {

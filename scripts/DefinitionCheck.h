@@ -25,6 +25,9 @@ struct TCheckRequest {
     // the text, in file order.
     std::optional<std::string> section;
     char decimalSeparator = '.'; // the user's, for Xo and Yo
+    // The definition file (native path), beside which an Area key's file lies: the check
+    // reads that file and says what is wrong with it. Empty: area files are not read.
+    std::string definitionFile = {};
 };
 
 // What the check finds in the definitions that `ini` has read. Findings come grouped per

@@ -27,6 +27,9 @@ struct TRequest {
     TDateTimeFormat dateTimeFormat;
     char decimalSeparator = '.';
     bool plotAfterSave = false;
+    // The definition file the definitions were read from (native path), beside which a
+    // section's Area file lies; empty when they come from no file.
+    std::string definitionFile = {};
     // A tighter bound of the output's lines than the generators' own, for a reader of the
     // output that holds less (the picture): a request past it is refused with
     // `message(lines)` before anything is made.

@@ -88,10 +88,19 @@ TScriptOutput MakeSheetIndex(const TRequest& request, TSheetDefinition& def, TIn
     if (!def.Crs.empty() && !IsEpsgCode(def.Crs)) throw TScriptError(BadCrsMessage(def.Crs));
 
     const std::uint64_t bytes = SheetIndexBytes(def, format);
+    // The map layer and the table say which cells lie under the section's area; a file
+    // that cannot be read refuses the index rather than leave the field out unseen.
+    std::optional<TSectionOverlap> area;
+    if (!def.Area.empty() && format != TIndexFormat::Dxf) {
+        const TAreaRead read = LoadSectionArea(def, request.definitionFile);
+        if (!read.area) throw TScriptError(read.failure);
+        area.emplace(def, TAreaCells(*read.area));
+    }
 
     TLineList list(request.sink);
-    list.Reserve(AddCounts(bytes, 4096 + 2 * output.path.size() + 2 * request.section.size()));
-    const TIndexContext context{request, def, output};
+    list.Reserve(AddCounts(AddCounts(bytes, area ? MulCounts(CellCount(def.Xn, def.Yn), 14) : 0),
+                           4096 + 2 * output.path.size() + 2 * request.section.size()));
+    const TIndexContext context{request, def, output, area ? &*area : nullptr};
     switch (format) {
     case TIndexFormat::GeoJson:
         WriteGeoJsonIndex(list, context);

@@ -26,6 +26,7 @@ void WriteCsvIndex(TLineList& list, const TIndexContext& context) {
     std::string line, utf8;
     for (const std::string_view field : IndexFields)
         line.append(line.empty() ? "" : ",").append(field);
+    if (context.area) line.append(",").append(IndexAreaField);
     list.Add(line);
     static constexpr std::string_view kLeads[9] = {"", ",", ",", ",", ",", ",", ",", ",", ","};
     VisitSheetCells(context.def, [&](const TSheetCell& cell) {
@@ -33,6 +34,7 @@ void WriteCsvIndex(TLineList& list, const TIndexContext& context) {
         AppendCellFields(line, cell, kLeads, [&](std::string& out, std::string_view text) {
             AppendCsvField(out, text, utf8);
         });
+        if (context.area) line.append(",").append(IndexAreaValue(context, cell));
         list.Add(line);
     });
 }

@@ -67,6 +67,11 @@ void WriteGeoJsonIndex(TLineList& list, const TIndexContext& context) {
         AppendCellFields(line, cell, leads, [&](std::string& out, std::string_view text) {
             AppendJsonString(out, text, utf8);
         });
+        if (context.area)
+            line.append(",\"")
+                .append(IndexAreaField)
+                .append("\":")
+                .append(IndexAreaValue(context, cell));
         line += "},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[[";
         TCorner ring[4];
         CellRing(cell, ring);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "definitions/SheetDefinition.h"
+#include "scripts/AreaSelection.h"
 #include "scripts/OutputFrame.h"
 #include "scripts/SheetCells.h"
 #include "scripts/SheetIndex.h"
@@ -17,7 +18,15 @@ struct TIndexContext {
     const TRequest& request;
     const TSheetDefinition& def;
     TScriptOutput& output; // for the path line of a header that names the file
+    // The cells under the section's area, for the field "area"; null: the section has none,
+    // and the index has no such field.
+    const TSectionOverlap* area = nullptr;
 };
+// The field's name and its value for a cell.
+inline constexpr std::string_view IndexAreaField = "area";
+inline std::string_view IndexAreaValue(const TIndexContext& context, const TSheetCell& cell) {
+    return context.area->At(cell.column, cell.row) ? "true" : "false";
+}
 
 void WriteGeoJsonIndex(TLineList& list, const TIndexContext& context);
 void WriteDxfIndex(TLineList& list, const TIndexContext& context);

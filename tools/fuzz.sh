@@ -4,8 +4,8 @@
 #   tools/fuzz.sh                          a fixed number of inputs for every target, as
 #                                          ./test runs it (the tests of build-fuzz)
 #   tools/fuzz.sh TARGET [SECONDS] [JOBS]  a long run of one target (default 600 s, 1 job):
-#                                          definitions, format, numbers, cell_label, picture
-#                                          or dxf_area
+#                                          definitions, format, numbers, cell_label, picture,
+#                                          dxf_area or area
 #   tools/fuzz.sh all [SECONDS] [JOBS]     every target in turn, sharing the time (default
 #                                          3600 s): `tools/fuzz.sh all 3600 2` is an hour
 #                                          on two cores

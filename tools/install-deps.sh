@@ -11,6 +11,8 @@ packages=(
   lintian desktop-file-utils
   wixl msitools                    # the Windows Installer package: made, and read back
   gdal-bin python3-ezdxf           # the sheet index read back by real GIS and CAD readers
+  nlohmann-json3-dev libboost-dev  # header-only: GeoJSON areas, the overlap of areas and cells
+  python3-shapely                  # the cells under an area, computed independently in tests
   python3-matplotlib               # only for the docs' picture of the index (docs/index-*.png)
 )
 missing=()

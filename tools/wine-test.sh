@@ -141,6 +141,28 @@ winexe grid --section "$cyrillic" --stdout >/dev/null 2>"$work/err" || status=$?
 [ $status -eq 2 ] || fail "Cyrillic section: status $status: $(cat "$work/err")"
 grep -q 'the definitions are Windows-1252 text' "$work/err" || fail "Cyrillic section: $(cat "$work/err")"
 
+# select with the area in a folder whose name has a blank and a letter beyond ASCII, named
+# by the section's Area key (relative to the definition file) and by --area as a Windows
+# path: the same cells as the Linux program.
+areadir="$work/areas/Omr"$'\xc3\xa5'"de A"
+mkdir -p "$areadir"
+printf '%s' '{"type":"Feature","geometry":{"type":"Polygon","coordinates":[[[1100,2100],[1600,2100],[1800,2400],[2350,2600],[1250,2800],[1100,2100]],[[1300,2300],[1400,2300],[1400,2500],[1300,2300]]]}}' \
+  >"$areadir/site.geojson"
+printf '[Site]\r\nXo=1000\r\nYo=2000\r\nXd=100\r\nYd=100\r\nXn=12\r\nYn=10\r\nArea=Omr\xe5de A/site.geojson\r\n' \
+  >"$work/areas/defs.ini"
+windefs=$("$wine" winepath -w "$work/areas/defs.ini" 2>/dev/null | tr -d '\r')
+winarea=$("$wine" winepath -w "$areadir/site.geojson" 2>/dev/null | tr -d '\r')
+"$work/linux/morvelin" select --section Site --definitions "$work/areas/defs.ini" \
+  >"$work/select.linux" 2>>"$work/stderr.log" || fail "select: the Linux program failed"
+[ -s "$work/select.linux" ] || fail "select: the Linux program chose nothing"
+winexe select --section Site --definitions "$windefs" >"$work/select.win" 2>"$work/err" ||
+  fail "select: morvelin.exe failed: $(cat "$work/err")"
+cmp -s "$work/select.linux" "$work/select.win" ||
+  fail "select: $(cat "$work/select.win") differs from the Linux program's $(cat "$work/select.linux")"
+winexe select --section Site --definitions "$windefs" --area "$winarea" >"$work/select-area.win" \
+  2>"$work/err" || fail "select --area: morvelin.exe failed: $(cat "$work/err")"
+cmp -s "$work/select.linux" "$work/select-area.win" || fail "select --area: $(cat "$work/select-area.win")"
+
 # Ctrl+C while a large file is being written: the temporary file goes with the program.
 # wine turns SIGINT into the console's Ctrl+C. The program is caught mid-write: stopped
 # once its temporary file shows, then interrupted.

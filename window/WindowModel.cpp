@@ -418,9 +418,10 @@ void TWindowModel::Produce(bool plots, const TMake& make, bool utf8, const TShow
         ReportError(message);
     };
     try {
-        const TRequest request =
+        TRequest request =
             BuildRequest(environment_.requestContext, view_.SectionText(), view_.FolderText(),
                          std::make_shared<const TIniFile>(environment_.definitionFile), plots);
+        request.definitionFile = environment_.definitionFile;
         std::optional<TScriptOutput> output = make(request);
         if (!output) return;
         // The memo shares the file's bytes: outputs run to hundreds of megabytes.

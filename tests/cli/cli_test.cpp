@@ -78,9 +78,9 @@ TEST_F(CliTest, ResolveFallsBackToTheExamplesAndSaysSo) {
           "Yl=987654321\n", "XlIsList=false\n", "PrefixC=R\n", "PrefixH=R\n", "TextB=35\n",
           "DivK=1\n", "UCS_PS_Skala=0.1\n", "NrUrval=R34,R35,R36,R44,R45,R46\n"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
-    // One line per field, in declaration order: first Xo, last Crs.
+    // One line per field, in declaration order: first Xo, last Area.
     EXPECT_EQ(run.out.rfind("Xo=", 0), 0u);
-    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 62);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 63);
 }
 
 TEST_F(CliTest, ResolvePrintsWindows1252TextsInTheTerminalsEncoding) {

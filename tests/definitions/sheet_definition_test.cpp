@@ -51,7 +51,7 @@ std::vector<std::pair<std::string, std::string>> Fields(const TSheetDefinition& 
     text("DwgPrefix", d.DwgPrefix), text("DwgSuffix", d.DwgSuffix);
     text("DwgFormat", d.DwgFormat), text("NrPrefix", d.NrPrefix), text("NrSuffix", d.NrSuffix);
     text("NrFormat", d.NrFormat), text("NrUrval", d.NrUrval);
-    text("Crs", d.Crs);
+    text("Crs", d.Crs), text("Area", d.Area);
     return f;
 }
 

@@ -161,9 +161,10 @@ TEST(WindowLayout, LegendNamesTheDefinitionKeys) {
     for (std::string_view key : legendKeys)
         EXPECT_TRUE(keys.count(key)) << key << " is in the legend but no definition key";
     const std::set<std::string_view> notInLegend = {
-        "Default",   "Labels",   "Rot",      "RotC",     "Prefix", "RotK",   "RotH", "RotR",
-        "RotS",      "SkalaS",   "PrefixSX", "PrefixSY", "LayT",   "SkalaT", "DecS", "DivS",
-        "DwgFormat", "NrFormat", "KK",       "KKLB",     "KKLT",   "KKRB",   "KKRT", "Crs"};
+        "Default", "Labels", "Rot",       "RotC",     "Prefix",   "RotK", "RotH",
+        "RotR",    "RotS",   "SkalaS",    "PrefixSX", "PrefixSY", "LayT", "SkalaT",
+        "DecS",    "DivS",   "DwgFormat", "NrFormat", "KK",       "KKLB", "KKLT",
+        "KKRB",    "KKRT",   "Crs",       "Area"};
     for (std::string_view key : keys)
         EXPECT_TRUE(legendKeys.count(key) || notInLegend.count(key))
             << key << " is missing from the legend";
