@@ -83,7 +83,8 @@ std::vector<std::uint32_t> CanvasPixels(HWND canvas, int& width, int& height) {
 }
 
 // The lines of the canvas that stand upright through its middle: runs of columns inked
-// from a third to two thirds of its height (no text is that tall).
+// from a third to two thirds of its height (no text is that tall) by something darker
+// than the light fills.
 int UprightLines(HWND canvas) {
     int width = 0, height = 0;
     const std::vector<std::uint32_t> pixels = CanvasPixels(canvas, width, height);
@@ -91,8 +92,12 @@ int UprightLines(HWND canvas) {
     bool inLine = false;
     for (int x = 0; x < width; ++x) {
         bool inked = true;
-        for (int y = height / 3; y < height * 2 / 3 && inked; ++y)
-            inked = (pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF) != 0xFFFFFF;
+        for (int y = height / 3; y < height * 2 / 3 && inked; ++y) {
+            // Lines, not the light fills under them (cells left out, the area).
+            const std::uint32_t pixel = pixels[static_cast<std::size_t>(y) * width + x];
+            inked =
+                (pixel & 0xFF) < 0xD0 || (pixel >> 8 & 0xFF) < 0xD0 || (pixel >> 16 & 0xFF) < 0xD0;
+        }
         if (inked && !inLine) ++lines;
         inLine = inked;
     }
