@@ -368,10 +368,14 @@ picture_shot() {
   import -window root -crop "${PWIDTH}x${PHEIGHT}+$PX+$PY" +repage "$builddir/$1.png"
 }
 # The lines standing upright through the middle of the picture: runs of columns with no
-# white from a third to two thirds of the window's height (no text is that tall).
+# white or light fill (cells left out, the area) from a third to two thirds of the window's
+# height (no text is that tall).
 upright_lines() {
   awk -F'[,: ]+' -v h="$PHEIGHT" -v w="$PWIDTH" '
-    NR > 1 && $2 >= h / 3 && $2 < h * 2 / 3 && /#FFFFFF/ { white[$1] = 1 }
+    NR > 1 && $2 >= h / 3 && $2 < h * 2 / 3 && match($0, /#[0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F]/) {
+      hex = substr($0, RSTART + 1, 6); light = 1
+      for (i = 1; i <= 5; i += 2) if (index("0123456789ABC", substr(hex, i, 1)) > 0) light = 0
+      if (light) white[$1] = 1 }
     END { n = 0; was = 0
           for (x = 0; x < w; x++) { line = !(x in white); if (line && !was) n++; was = line }
           print n }' "$work/$1.txt"
