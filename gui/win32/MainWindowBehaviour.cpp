@@ -273,6 +273,8 @@ void TMainWindow::SetEditorText(std::string_view text) {
 
 void TMainWindow::ReplaceEditorText(const TTextReplacement& edit) {
     if (TDefinitionEditor* editor = TDefinitionEditor::Of(Editor)) editor->ReplaceText(edit);
+}
+
 void TMainWindow::AppendEditorText(std::string_view text) {
     if (TDefinitionEditor* editor = TDefinitionEditor::Of(Editor)) editor->Append(text);
 }
