@@ -362,7 +362,11 @@ int Preview(const TPreviewArguments& args, std::ostream& out, std::ostream& err,
         const std::optional<TScriptOutput> script = kind->generate(*request, def);
         if (!script) return NothingProduced(*request, err);
         TScriptOutput picture;
-        picture.text = PreviewSvg(script->text, PreviewOptionsFor(kind->id, def, request->section));
+        TPreviewOptions options = PreviewOptionsFor(kind->id, def, request->section);
+        // An area that cannot be read is left out of the picture; the check above said why.
+        if (TAreaRead read = LoadSectionArea(def, request->definitionFile); read.area)
+            options.area = std::make_shared<const TArea>(std::move(*read.area));
+        picture.text = PreviewSvg(script->text, options);
         if (args.options.toStdout) {
             out.write(picture.text.data(), static_cast<std::streamsize>(picture.text.size()));
             return Printed(out, err) ? kDone : kFailed;

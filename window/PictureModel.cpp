@@ -278,7 +278,8 @@ TPictureModel::TResult TPictureModel::Build(const TJob& job) const {
     try {
         auto ini = std::make_shared<const TIniFile>(TIniFile::FromText(job.source.definitions));
         const char separator = environment_.requestContext.decimalSeparator;
-        result.findings = FindingsText(CheckDefinitions(*ini, {job.source.section, separator}));
+        result.findings = FindingsText(
+            CheckDefinitions(*ini, {job.source.section, separator, job.definitionFile}));
         if (job.cancelled->load()) return result;
         TMadeScript made =
             MakeScript(job.source, *ini, ini, job.kind, environment_.requestContext, job.now);

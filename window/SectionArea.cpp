@@ -1,17 +1,8 @@
 #include "window/SectionArea.h"
 
-#include <filesystem>
 #include <utility>
 
-#include "base/Paths.h"
 #include "scripts/AreaSelection.h"
-
-std::string SectionAreaFile(const TSheetDefinition& def, const std::string& definitionFile) {
-    if (def.Area.empty()) return {};
-    // An absolute name replaces the folder.
-    return NativePathOf(FileSystemPath(definitionFile).parent_path() /
-                        FileSystemPath(NativePath(def.Area)));
-}
 
 TSectionAreaCache::TSectionAreaCache(TRead read) : read_(std::move(read)) {
     if (!read_) read_ = LoadSectionArea;
@@ -20,7 +11,7 @@ TSectionAreaCache::TSectionAreaCache(TRead read) : read_(std::move(read)) {
 TLoadedArea TSectionAreaCache::Load(const TSheetDefinition& def,
                                     const std::string& definitionFile) {
     TKey key{def.Area, definitionFile, std::nullopt};
-    if (!def.Area.empty()) key.stamp = FileStampOf(SectionAreaFile(def, definitionFile));
+    if (!def.Area.empty()) key.stamp = FileStampOf(AreaFilePath(def.Area, definitionFile));
     if (key_ == key) return loaded_;
     key_ = std::move(key);
     loaded_ = {};

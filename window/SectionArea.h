@@ -20,10 +20,6 @@ struct TLoadedArea {
     std::shared_ptr<const TAreaCells> cells;
 };
 
-// The native path of the file the Area key names: relative to the definition file's
-// folder, or absolute. Empty when the key is empty.
-std::string SectionAreaFile(const TSheetDefinition& def, const std::string& definitionFile);
-
 class TSectionAreaCache {
 public:
     // How the area is read; LoadSectionArea unless a test gives an area built in code.

@@ -261,8 +261,8 @@ void TWindowModel::CheckDefinitionsShown() {
 void TWindowModel::MarkEditorLines(std::string_view text) {
     const char separator = environment_.requestContext.decimalSeparator;
     markedBytes_ = text.size();
-    marks_ =
-        std::make_shared<const TEditorMarks>(TEditorMarks::OfText(text, {std::nullopt, separator}));
+    marks_ = std::make_shared<const TEditorMarks>(
+        TEditorMarks::OfText(text, {std::nullopt, separator, environment_.definitionFile}));
     marksStale_ = false;
     view_.SetEditorMarks(marks_);
 }
@@ -514,6 +514,12 @@ void TWindowModel::EditorChanged() {
 }
 
 bool TWindowModel::SetSectionKeys(std::string_view section, const std::vector<TKeyValue>& values) {
+    if (fill_) {
+        // The editor holds part of the file: a change now would be lost or misplaced.
+        view_.SetOutputText("The definitions are still being loaded; the editor takes changes "
+                            "once all of them are in.\r\n");
+        return true;
+    }
     const auto edit = SectionKeysEdit(view_.EditorText(), section, values);
     if (!edit) return false;
     view_.ReplaceEditorText(*edit);

@@ -969,6 +969,11 @@ TEST_F(WindowModelTest, ALargeFileGoesIntoTheEditorPieceByPiece) {
     EXPECT_NE(view_.output.find("still being loaded"), std::string::npos) << view_.output;
     EXPECT_TRUE(view_.shownLines.empty());
     EXPECT_EQ(model.PictureSource().definitions, large) << "the picture draws the whole file";
+    // Nor does a choice made in the picture window (Ctrl+click, the area's menu items).
+    const std::string partial = view_.editor;
+    EXPECT_TRUE(model.SetSectionKeys("S0", {{"NrUrval", "A1,"}}));
+    EXPECT_EQ(view_.editor, partial);
+    EXPECT_NE(view_.output.find("editor takes changes once"), std::string::npos) << view_.output;
     WriteDefinitions(large);
 
     std::size_t pieces = 0;

@@ -100,8 +100,12 @@ private slots:
         QFETCH(int, kind);
         QFETCH(double, zoom);
         THost host;
+        // The cells left out are shaded in every view; only the save walk needs them here,
+        // since text antialiased over a shade inks other pixels on screen than in librsvg.
+        const bool saves = kind == int(TOutputKindId::Save);
         host.source = {"[A]\r\nXo=100\r\nYo=50\r\nXd=120\r\nYd=80\r\nXn=4\r\nYn=3\r\n"
-                       "Xs=40\r\nYs=40\r\nNrUrval=A12,A23\r\n",
+                       "Xs=40\r\nYs=40\r\n" +
+                           std::string(saves ? "NrUrval=A12,A23\r\n" : ""),
                        "A"};
         TPictureWindow window(host, TPictureEnvironment{}, {}, nullptr);
         window.Model().Open(static_cast<TOutputKindId>(kind));
