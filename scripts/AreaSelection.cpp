@@ -1,6 +1,7 @@
 #include "scripts/AreaSelection.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -52,10 +53,11 @@ TAreaChoice Choose(const TSheetDefinition& def, const TAreaCells& area, bool als
                      });
     if (!alsoChosen || choice.list.empty()) return choice;
     // A label chosen by the list's substring rule is part of a chosen label, or spans a
-    // comma. Most grids have labels of one length without commas: then only a label equal
-    // to a chosen one (a repeated label) is chosen besides, which a sorted list of the
-    // chosen labels answers; the full substring test of the list (an index of every part
-    // of it, many times its size) is built only for a shorter label or one with a comma.
+    // comma. Without a comma in any label, a label longer than none of the chosen ones is
+    // chosen besides only when equal to one (a repeated label), which the sorted chosen
+    // labels answer; a shorter one when it begins one of their suffixes, which the sorted
+    // suffixes answer (a few bytes per byte of the list). Only a label with a comma needs
+    // the full substring test of the list (an index of every part of it, many times its size).
     std::vector<std::string_view> chosen;
     chosen.reserve(static_cast<std::size_t>(choice.count));
     std::size_t longest = 0;
@@ -68,17 +70,41 @@ TAreaChoice Choose(const TSheetDefinition& def, const TAreaCells& area, bool als
     // A comma inside a label (from PrefixC) splits it above: the full test then.
     const bool split = chosen.size() != choice.count;
     std::sort(chosen.begin(), chosen.end());
+    std::vector<std::string_view> suffixes;
+    bool suffixesSorted = false;
+    const auto partOfChosen = [&](std::string_view label) {
+        if (!suffixesSorted) {
+            suffixesSorted = true;
+            // Only suffixes that begin as some label begins can begin one: with a PrefixC
+            // that is mostly the chosen labels themselves.
+            std::bitset<256> firstBytes;
+            ForEachCellLabel(def, def.PrefixC, def.Xn, def.Yn,
+                             [&](std::int64_t, std::int64_t, std::string_view any) {
+                                 if (!any.empty())
+                                     firstBytes.set(static_cast<unsigned char>(any[0]));
+                             });
+            for (const std::string_view item : chosen)
+                for (std::size_t i = 0; i < item.size(); ++i)
+                    if (firstBytes.test(static_cast<unsigned char>(item[i])))
+                        suffixes.push_back(item.substr(i));
+            std::sort(suffixes.begin(), suffixes.end());
+            suffixes.erase(std::unique(suffixes.begin(), suffixes.end()), suffixes.end());
+        }
+        const auto at = std::lower_bound(suffixes.begin(), suffixes.end(), label);
+        return at != suffixes.end() && at->substr(0, label.size()) == label;
+    };
     std::optional<TCellSelection> selection;
     ForEachCellLabel(def, def.PrefixC, def.Xn, def.Yn,
                      [&](std::int64_t c, std::int64_t r, std::string_view label) {
                          if (overlap.At(c, r)) return;
                          bool also;
-                         if (!split && label.size() >= longest &&
-                             label.find(',') == std::string_view::npos) {
-                             also = std::binary_search(chosen.begin(), chosen.end(), label);
-                         } else {
+                         if (split || label.find(',') != std::string_view::npos) {
                              if (!selection) selection.emplace(choice.list);
                              also = selection->Chosen(label);
+                         } else if (label.size() >= longest) {
+                             also = std::binary_search(chosen.begin(), chosen.end(), label);
+                         } else {
+                             also = partOfChosen(label);
                          }
                          if (also) choice.alsoChosen.emplace_back(label);
                      });

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The example section's grid, cross and save previews, made by the real program, must be
-# SVG that librsvg reads and renders; the PNGs stay in OUT_DIR. The pictures committed
+# The example section's grid, cross and save previews, and a grid over an area, made by the
+# real program, must be SVG that librsvg reads and renders; the PNGs stay in OUT_DIR. The pictures committed
 # in the docs folder must be the ones the program makes now.
 #   preview_render_test.sh PROGRAM OUT_DIR DOCS_DIR
 set -u
@@ -30,6 +30,25 @@ for kind in grid save; do
              "morvelin preview $kind --section R-Test-1:200 --out docs/preview-$kind.svg" \
              "(without a morvelin.ini beside the program)"
 done
+
+# A section with an area: the area is drawn under the grid as one path of its outer ring and
+# its hole, filled by the even-odd rule so that the hole stays open.
+cat >"$work/area.geojson" <<'JSON'
+{"type": "Polygon", "coordinates": [[[50, 50], [450, 50], [450, 350], [50, 350], [50, 50]],
+ [[150, 150], [250, 150], [250, 250], [150, 250], [150, 150]]]}
+JSON
+printf '[Area]\r\nXo=0\r\nYo=0\r\nXd=100\r\nYd=100\r\nXn=5\r\nYn=4\r\nArea=area.geojson\r\n' >"$work/area.ini"
+svg="$out/preview_area.svg" png="$out/preview_area.png"
+rm -f "$svg" "$png"
+if (cd "$work" && ./morvelin preview grid --section Area --definitions area.ini --out "$svg") \
+    >/dev/null 2>"$work/err"; then
+    grep -q '<path class="f r" d="M[^"]*Z M[^"]*Z"' "$svg" ||
+        fail "area: no path of the outer ring and its hole in $svg"
+    grep -q '\.r{fill-rule:evenodd}' "$svg" || fail "area: the hole would be filled"
+    rsvg-convert --format png -o "$png" "$svg" 2>"$work/err" || fail "area: librsvg: $(cat "$work/err")"
+else
+    fail "area: the program failed: $(cat "$work/err")"
+fi
 
 [ $fails -eq 0 ] && echo "preview_render: all checks passed ($out/preview_*.png)"
 exit $fails

@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "definitions/CellLabel.h"
 #include "definitions/IniFile.h"
 #include "definitions/SheetDefinition.h"
 #include "scripts/AreaCells.h"
 #include "scripts/AreaSelection.h"
+#include "scripts/CellSelection.h"
 #include "scripts/OutputFrame.h"
 
 namespace {
@@ -171,6 +174,37 @@ TEST(AreaSelection, NamesWhatTheListChoosesBesides) {
         ChooseAreaCells(repeated, TAreaCells(AreaOf({{Rect(2, 2, 8, 8), {}}})));
     EXPECT_EQ(twice.list, "R11,");
     EXPECT_EQ(twice.alsoChosen, std::vector<std::string>{"R11"});
+}
+
+// The cells named besides are exactly those the list chooses as NrUrval and the area does
+// not: list labels of mixed lengths, where a short label lies at the start, the middle or
+// the end of a chosen one.
+TEST(AreaSelection, NamesBesidesWhatNrUrvalWouldChoose) {
+    struct TCase {
+        const char* keys;
+        TAreaRing ring;
+    };
+    const TCase cases[] = {
+        {"PrefixC=\r\nXl=1,21,121\r\nYl=1,2,12\r\n", Rect(22, 22, 28, 28)},
+        {"PrefixC=\r\nXl=1,21,121\r\nYl=1,2,12\r\n", Rect(12, 2, 28, 18)},
+        {"PrefixC=K\r\nXl=1,11,111,2\r\nYl=1,2,11\r\n", Rect(21, 11, 29, 29)},
+        {"Xl=1,2\r\nYl=1,2,1\r\n", Rect(2, 2, 8, 8)},
+    };
+    for (const TCase& c : cases) {
+        const TSheetDefinition def =
+            Definition(std::string(c.keys) + "Xd=10\r\nYd=10\r\nXn=4\r\nYn=3\r\n");
+        const TAreaCells area(AreaOf({{c.ring, {}}}));
+        const TAreaChoice choice = ChooseAreaCells(def, area);
+        const TCellSelection asNrUrval(choice.list);
+        const TSectionOverlap overlap(def, area);
+        std::vector<std::string> expected;
+        ForEachCellLabel(def, def.PrefixC, def.Xn, def.Yn,
+                         [&](std::int64_t col, std::int64_t row, std::string_view label) {
+                             if (!overlap.At(col, row) && asNrUrval.Chosen(label))
+                                 expected.emplace_back(label);
+                         });
+        EXPECT_EQ(choice.alsoChosen, expected) << c.keys << " chose " << choice.list;
+    }
 }
 
 TEST(AreaSelection, RefusesAGridTooLargeToVisit) {
