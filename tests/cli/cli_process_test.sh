@@ -199,6 +199,12 @@ for signal in TERM INT; do
             kill -CONT $pid
             wait $pid
             status=$?
+            # Under job control a wait also ends when the job stops: wait again for its end.
+            for _ in 1 2 3; do
+                [ $status = $((128 + $(kill -l STOP))) ] || break
+                wait $pid
+                status=$?
+            done
             check "nrurval interrupted by SIG$signal" $((128 + $(kill -l $signal))) $status
             caught=1
             break
