@@ -185,7 +185,14 @@ for attempt in 1 2 3; do
   if [ -n "$temp" ] && kill -STOP $pid 2>/dev/null && [ -e "$temp" ]; then
     kill -INT $pid
     kill -CONT $pid
-    wait $pid || true
+    # Under job control a wait also ends when the job stops: wait again for its end.
+    status=0
+    wait $pid || status=$?
+    for _ in 1 2 3; do
+      [ $status = $((128 + $(kill -l STOP))) ] || break
+      status=0
+      wait $pid || status=$?
+    done
     caught=1
     break
   fi
