@@ -37,6 +37,14 @@ enum class TFileRead { Ok, Missing, Folder, NotRegular, TooLarge, Failed };
 // `reason` holds the system's text. `contents` changes only on Ok.
 TFileRead ReadRegularFile(std::string_view nativePath, std::uint64_t maxBytes,
                           std::string& contents, std::string& reason);
+// The reason to show for a path that is a folder or not a regular file; empty for any
+// other result.
+inline std::string_view NotAFileReason(TFileRead found) {
+    if (found == TFileRead::Folder) return "It is a folder, not a file";
+    if (found == TFileRead::NotRegular)
+        return "It is not a regular file but a device, a pipe or a socket";
+    return {};
+}
 // Replaces the file at `nativePath` with `contents` atomically: a temporary file in the
 // same folder, then a rename. On failure the old file is untouched, no temporary file
 // is left, and `reason` holds the system's text. On POSIX the new file keeps the access

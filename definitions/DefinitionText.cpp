@@ -84,16 +84,15 @@ TDefinitionRead ReadDefinitionFile(std::string_view nativePath, std::string& cp1
 
 TDefinitionRead ReadDefinitionBytes(std::string_view nativePath, std::string& bytes,
                                     std::string& reason) {
-    switch (ReadRegularFile(nativePath, MaxDefinitionFileBytes, bytes, reason)) {
+    const TFileRead found = ReadRegularFile(nativePath, MaxDefinitionFileBytes, bytes, reason);
+    switch (found) {
     case TFileRead::Ok:
         return TDefinitionRead::Ok;
     case TFileRead::Missing:
         return TDefinitionRead::Missing;
     case TFileRead::Folder:
-        reason = "It is a folder, not a file";
-        break;
     case TFileRead::NotRegular:
-        reason = "It is not a regular file but a device, a pipe or a socket";
+        reason = NotAFileReason(found);
         break;
     case TFileRead::TooLarge:
         reason = "It is larger than 16 MiB (16,777,216 bytes), the most a definition file may "

@@ -188,7 +188,8 @@ std::string AreaFilePath(std::string_view areaKey, std::string_view definitionFi
 
 TAreaRead ReadAreaFile(const std::string& nativePath) {
     std::string text, reason;
-    switch (ReadRegularFile(nativePath, kMaxAreaFileBytes, text, reason)) {
+    const TFileRead found = ReadRegularFile(nativePath, kMaxAreaFileBytes, text, reason);
+    switch (found) {
     case TFileRead::Ok: {
         TAreaRead read = ReadAreaText(text, nativePath);
         if (!read.area)
@@ -197,10 +198,8 @@ TAreaRead ReadAreaFile(const std::string& nativePath) {
         return read;
     }
     case TFileRead::Folder:
-        reason = "It is a folder, not a file";
-        break;
     case TFileRead::NotRegular:
-        reason = "It is not a regular file but a device, a pipe or a socket";
+        reason = NotAFileReason(found);
         break;
     case TFileRead::TooLarge:
         reason = "It is larger than 64 MiB, the most an area file may hold";
