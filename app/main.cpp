@@ -1,7 +1,6 @@
 // Entry: with arguments the command line runs headless; without, the window opens.
 #include <iostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/ProgramEnvironment.h"
@@ -11,21 +10,21 @@
 #include "cli/Cli.h"
 
 #ifdef MORVELIN_WITH_GUI
-#include "gui/RunWindow.h"
+#include "app/OpenWindow.h"
 #endif
 
 int main(int argc, char** argv) {
     InitProgramIdentity();
     // A write past the file-size limit is an error message, not a silent end.
     FailWritesPastTheFileSizeLimit();
-    TProgramEnvironment environment = ProgramEnvironment();
     int status = 0;
 #ifdef MORVELIN_WITH_GUI
     if (argc <= 1) {
-        status = RunWindow(argc, argv, std::move(environment.window));
+        status = OpenWindow(argc, argv);
     } else
 #endif
     {
+        const TProgramEnvironment environment = ProgramEnvironment();
         // --stdout writes the file's exact bytes.
         SetBinaryStandardOutput();
         // An interrupted request leaves no half-written temporary file behind.

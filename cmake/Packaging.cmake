@@ -1,6 +1,7 @@
 # What the packages hold and how CPack makes them (tools/package.sh runs it):
-#   Linux:   a Debian package. The program and its help page live together in
-#            /usr/lib/morvelin/, where the window finds the help page beside the program:
+#   Linux:   a Debian package. The program, its window module and its help page live
+#            together in /usr/lib/morvelin/, where the program loads the module and the
+#            window finds the help page beside the program:
 #            the page and its pictures are in /usr/share/morvelin/, with links to each
 #            beside the program, so that the page's own relative addresses find them;
 #            /usr/bin/morvelin is a link to the program. Beside them: the manual page, the desktop
@@ -65,6 +66,12 @@ else()
   set(data_dir ${CMAKE_INSTALL_DATADIR}/${MORVELIN_PACKAGE_NAME})
   set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${MORVELIN_PACKAGE_NAME})
   install(TARGETS morvelin RUNTIME DESTINATION ${program_dir})
+  if(TARGET morvelin_window_module)
+    # Beside the program, where it loads the module from when the window opens.
+    install(TARGETS morvelin_window_module LIBRARY DESTINATION ${program_dir} PERMISSIONS
+            OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    target_link_options(morvelin_window_module PRIVATE -Wl,-z,relro,-z,now)
+  endif()
   install(FILES ${MORVELIN_HELP_FILES} DESTINATION ${data_dir})
   # Relative links, made here and installed as links.
   file(MAKE_DIRECTORY ${package_dir}/bin ${package_dir}/lib)
@@ -111,7 +118,8 @@ else()
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MORVELIN_PACKAGE_MAINTAINER}")
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  # The libraries the program links (Qt, the C++ runtime) as dependencies.
+  # The libraries the program and its window module link (Qt, the C++ runtime) as
+  # dependencies.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${MORVELIN_FILE_DESCRIPTION} for sheet grids")

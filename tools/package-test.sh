@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Tests the packages that tools/package.sh made in dist/:
 #   deb: installs the Debian package on this machine (root, or sudo without a password),
-#        uses the installed program, its manual page, help page and desktop entry, and
+#        uses the installed program (its command line, and its window on a private X
+#        display), its manual page, help page and desktop entry, and
 #        removes it again, checking that nothing of it stays;
 #   zip: unpacks the Windows zip into a folder with a blank in its name and, under wine
 #        on a private X display, runs morvelin.exe from there: its command line, then its
@@ -146,6 +147,27 @@ test_deb() {
   grep -qx 'Icon=morvelin' "$entry" && [ -s /usr/share/icons/hicolor/scalable/apps/morvelin.svg ] ||
     fail "$entry: its icon is not installed"
 
+  # The window opens from the installed program, which loads its window module only then,
+  # and closes as its close button closes it.
+  if display_ready; then
+    mkdir -p -m 700 "$work/runtime"
+    (cd "$work" && HOME=$home XDG_CONFIG_HOME= XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled: \
+      exec morvelin) >"$work/window.log" 2>&1 &
+    local pid=$! title window
+    cleanups+=("kill $pid 2>/dev/null")
+    title="$(head -1 <<<"$expected_version" | sed 's/ \([^ ]*\)$/ v\1/')"
+    window_of() { xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1; }
+    if wait_for 60 "the installed program's window \"$title\"" eval 'test -n "$(window_of)"'; then
+      window=$(window_of)
+      /usr/bin/python3 "$top/tools/x-close-window.py" "$window" || fail "could not close the window"
+      if wait_for 30 "the installed program to end" ended "$pid"; then
+        wait "$pid" || fail "the installed program's window ended with status $?: $(cat "$work/window.log")"
+      fi
+    else
+      cat "$work/window.log" >&2
+    fi
+  fi
+
   # Removing leaves nothing behind.
   if $sudo "${apt[@]}" purge "$package" >"$work/remove.log" 2>&1; then
     [ "$(package_state "$package")" = not-installed ] || fail "$package is still $(package_state "$package")"
@@ -170,15 +192,22 @@ wait_for() {
   done
 }
 
-# One private X display and wine prefix for the Windows packages, started once: the display
-# first, since wine's desktop of the prefix starts on it.
+# One private X display, for the installed window and the Windows packages, and one wine
+# prefix for the latter, each started once: the display first, since wine's desktop of the
+# prefix starts on it.
+display_started=""
+display_ready() {
+  [ -z "$display_started" ] || return 0
+  . "$top/tools/private-display.sh"
+  cleanups+=(private_display_stop)
+  private_display_start || { fail "no X display"; return 1; }
+  display_started=yes
+}
 wine_started=""
 wine_ready() {
   [ -z "$wine_started" ] || return 0
-  . "$top/tools/private-display.sh"
+  display_ready || return 1
   . "$top/tools/wine-env.sh"
-  cleanups+=(private_display_stop)
-  private_display_start || { fail "no X display"; return 1; }
   wine_prefix_start
   cleanups+=(wine_prefix_remove)
   wine_prefix_boot || { fail "no wine prefix"; return 1; }
