@@ -25,7 +25,8 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # The command line: no Qt library is linked, none is loaded.
 readelf -d "$prog" | grep -q 'NEEDED.*libQt' && fail "the program links Qt: $(readelf -d "$prog" | grep NEEDED)"
-for arguments in "--version" "grid --section R-Test-1:200 --stdout"; do
+printf '[Demo]\r\nXn=1\r\nYn=1\r\n' >"$work/defs.ini"
+for arguments in "--version" "grid --section Demo --definitions $work/defs.ini --stdout"; do
     # shellcheck disable=SC2086 # the arguments are words
     (cd "$work" && LD_DEBUG=libs "$prog" $arguments) >/dev/null 2>"$work/loader.log" ||
         fail "morvelin $arguments failed: $(grep -v '^ *[0-9]*:' "$work/loader.log")"
