@@ -42,9 +42,10 @@ TEST(CellLabelSearch, AgreesWithEveryLabelMade) {
         EXPECT_EQ(FirstSharedLabel(def), shared);
 
         // Every label, and texts near them.
-        std::vector<std::string> probes = {"",    "T",    "T0",    "T01", "T00",
-                                           "T1",  "T1x",  "T99",   "T100", "T131",
-                                           "T14", "T1100000000000000000000", "1", "111"};
+        std::vector<std::string> probes = {"",     "T",    "T0",  "T01",
+                                           "T00",  "T1",   "T1x", "T99",
+                                           "T100", "T131", "T14", "T1100000000000000000000",
+                                           "1",    "111"};
         for (const std::string& label : labels)
             for (const std::string& probe :
                  {label, label + "1", label + "0", label.substr(0, label.size() - 1),
