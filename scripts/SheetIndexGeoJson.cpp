@@ -1,10 +1,11 @@
 // The sheet index as a GeoJSON FeatureCollection: one polygon feature per cell, on a line
 // of its own, so that the file reads as well in a text editor as in a GIS.
 //
-// A cell's numbers and label parts are those of its column and its row, so they are
-// written out once per column and row (the corners are the spans of CellSpan, the values
-// every cell of the column or row has), and each feature line is put together from them
-// in one buffer, reused from line to line.
+// A cell's numbers and label parts are those of its column and its row (the corners are
+// the spans of CellSpan, the values every cell of the column or row has). So the line is
+// cut into runs, each of the texts of every line and of the column, of the row or of the
+// cell alone; the runs of a column and of a row are written out once, and each line is put
+// together from them in one buffer, reused from line to line.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -45,112 +46,176 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-// A text of the feature lines. A short one is copied by a move of a fixed kShort / 2 or
-// kShort bytes, past its end too (the line has room for it): the many small copies of a
-// line then cost little more than one.
-class TPiece {
-public:
-    static constexpr std::size_t kShort = 32;
-    TPiece() = default;
-    explicit TPiece(std::string_view text) { Assign(text); }
-    void Assign(std::string_view text) {
-        size_ = text.size();
-        if (size_ <= kShort) {
-            std::memcpy(short_, text.data(), size_);
-        } else {
-            long_ = std::make_unique<char[]>(size_);
-            std::memcpy(long_.get(), text.data(), size_);
+// Where a run of a feature line comes from.
+enum class TFrom : std::uint8_t { Line, Column, Row, Cell };
+// The texts of a column or row that a line holds, and of the cell itself.
+enum class TField : std::uint8_t { Index, Low, High, Json, Separator, Selected, Area, Name };
+
+// One text of the line: a fixed one, or a field of a column, row or cell.
+struct TToken {
+    TFrom from;
+    TField field = TField::Index;
+    std::string text = {}; // of a fixed text
+};
+
+// A feature line as runs: each fixed text joins the column's or row's run before it,
+// or else the run after it.
+struct TLineRuns {
+    struct TRun {
+        TFrom from;
+        std::size_t index; // among the runs of its column or row; of a fixed run; the field
+    };
+    std::vector<TRun> runs;
+    std::vector<std::vector<TToken>> column, row; // what each of their runs holds
+    std::vector<std::string> fixed;               // the runs of fixed texts alone
+
+    explicit TLineRuns(const std::vector<TToken>& tokens) {
+        std::string pending;
+        for (const TToken& token : tokens) {
+            const bool axis = token.from == TFrom::Column || token.from == TFrom::Row;
+            const bool afterAxis = !runs.empty() && (runs.back().from == TFrom::Column ||
+                                                     runs.back().from == TFrom::Row);
+            if (token.from == TFrom::Line && afterAxis) {
+                AxisRuns(runs.back().from)[runs.back().index].push_back(token);
+            } else if (token.from == TFrom::Line) {
+                pending += token.text;
+            } else if (axis && afterAxis && runs.back().from == token.from) {
+                AxisRuns(token.from)[runs.back().index].push_back(token);
+            } else if (axis) {
+                std::vector<std::vector<TToken>>& own = AxisRuns(token.from);
+                own.emplace_back();
+                if (!pending.empty()) own.back().push_back({TFrom::Line, {}, std::move(pending)});
+                pending.clear();
+                own.back().push_back(token);
+                runs.push_back({token.from, own.size() - 1});
+            } else {
+                EndFixed(pending);
+                runs.push_back({TFrom::Cell, static_cast<std::size_t>(token.field)});
+            }
         }
-    }
-    std::size_t Size() const { return size_; }
-    // Copies the text to `out`, writing at most max(kShort, Size()) bytes there.
-    char* CopyTo(char* out) const {
-        if (size_ <= kShort / 2)
-            std::memcpy(out, short_, kShort / 2);
-        else if (size_ <= kShort)
-            std::memcpy(out, short_, kShort);
-        else
-            std::memcpy(out, long_.get(), size_);
-        return out + size_;
+        EndFixed(pending);
     }
 
 private:
-    // Small, so that the rows' pieces stay in the processor's caches.
-    char short_[kShort] = {};
-    std::size_t size_ = 0;
-    std::unique_ptr<char[]> long_;
+    std::vector<std::vector<TToken>>& AxisRuns(TFrom from) {
+        return from == TFrom::Column ? column : row;
+    }
+    void EndFixed(std::string& pending) {
+        if (pending.empty()) return;
+        fixed.push_back(std::move(pending));
+        pending.clear();
+        runs.push_back({TFrom::Line, fixed.size() - 1});
+    }
 };
 
-// What the features of one column, or one row, share.
-struct TAxisTexts {
-    TPiece index;          // 0-based
-    TPiece low, high;      // the span's corners
-    std::string part;      // the label part, Windows-1252
-    TPiece json;           // the same inside a JSON string
-    std::size_t bytes = 0; // of the above as one feature writes them
+// Runs written out one after another, each found by where it ends. The text has
+// kPadding bytes after its end, so that a run is copied by whole moves of that many
+// bytes.
+constexpr std::size_t kPadding = 16;
+struct TRunTexts {
+    std::string text;
+    std::vector<std::size_t> ends;
+    void Pad() { text.append(kPadding, '\0'); }
 };
 
-void AssignAxisTexts(TAxisTexts& texts, std::int64_t k, double origin, std::int32_t size,
-                     std::string_view part, std::string& scratch) {
-    texts.index.Assign(std::to_string(k));
+// The texts of column or row k (of `count`, the origin and size of its axis, its label
+// part), written as `templates`, appended to `out`.
+void AppendAxisRuns(TRunTexts& out, const std::vector<std::vector<TToken>>& templates,
+                    std::int64_t k, double origin, std::int32_t size, std::string_view part) {
     const TCellSpan span = CellSpan(origin, size, k);
-    scratch.clear();
-    AppendExactNumber(scratch, span.low);
-    texts.low.Assign(scratch);
-    scratch.clear();
-    AppendExactNumber(scratch, span.high);
-    texts.high.Assign(scratch);
-    texts.part.assign(part);
-    scratch.clear();
-    AppendJsonText(scratch, part);
-    texts.json.Assign(scratch);
-    // The low corner four times (two fields, the ring's first and last point), the high
-    // one three times, the part in the label and in the drawing name.
-    texts.bytes =
-        texts.index.Size() + 4 * texts.low.Size() + 3 * texts.high.Size() + 2 * texts.json.Size();
+    for (const std::vector<TToken>& tokens : templates) {
+        for (const TToken& token : tokens) {
+            if (token.from == TFrom::Line) {
+                out.text += token.text;
+                continue;
+            }
+            switch (token.field) {
+            case TField::Index:
+                out.text += std::to_string(k);
+                break;
+            case TField::Low:
+                AppendExactNumber(out.text, span.low);
+                break;
+            case TField::High:
+                AppendExactNumber(out.text, span.high);
+                break;
+            default: // the label part
+                AppendJsonText(out.text, part);
+            }
+        }
+        out.ends.push_back(out.text.size());
+    }
 }
 
-// The rows' texts, in turn for each column: kept for every row when there are not too
-// many of them, else made afresh in each column.
-class TRowTexts {
+// The rows' runs, in turn for each column: kept for every row when there are not too
+// many of them, else written afresh in each column.
+class TRowRuns {
 public:
-    explicit TRowTexts(const TSheetDefinition& def) : def_(def), parts_(TAxisLabels::Rows(def)) {
+    TRowRuns(const TSheetDefinition& def, const TLineRuns& line, bool labelled)
+        : def_(def), line_(line), parts_(TAxisLabels::Rows(def)), labelled_(labelled) {
         constexpr std::int64_t kMostKept = 1 << 14;
         if (def.Yn > kMostKept) return;
-        kept_.resize(static_cast<std::size_t>(def.Yn));
-        for (std::int64_t r = 0; r < def.Yn; ++r)
-            AssignAxisTexts(kept_[static_cast<std::size_t>(r)], r, def.Yo, def.Yd, parts_.Next(),
-                            text_);
+        kept_ = true;
+        starts_.reserve(static_cast<std::size_t>(def.Yn));
+        for (std::int64_t r = 0; r < def.Yn; ++r) {
+            const std::string_view part = parts_.Next();
+            starts_.push_back(texts_.ends.size());
+            AppendAxisRuns(texts_, line_.row, r, def.Yo, def.Yd, part);
+            if (labelled_) parts_kept_.emplace_back(part);
+        }
+        texts_.Pad();
     }
     void Restart() { parts_.Restart(); }
-    // Row r's texts; the rows are asked for from 0 up after each Restart.
-    const TAxisTexts& At(std::int64_t r) {
-        if (!kept_.empty()) return kept_[static_cast<std::size_t>(r)];
-        AssignAxisTexts(scratch_, r, def_.Yo, def_.Yd, parts_.Next(), text_);
-        return scratch_;
+    // Row r's runs (its ends among `Texts().ends` from `first`) and label part; the rows
+    // are asked for from 0 up after each Restart.
+    struct TRow {
+        std::size_t first;
+        std::string_view part;
+    };
+    TRow At(std::int64_t r) {
+        if (kept_)
+            return {starts_[static_cast<std::size_t>(r)],
+                    labelled_ ? std::string_view(parts_kept_[static_cast<std::size_t>(r)])
+                              : std::string_view()};
+        part_.assign(parts_.Next());
+        texts_.text.clear();
+        texts_.ends.clear();
+        AppendAxisRuns(texts_, line_.row, r, def_.Yo, def_.Yd, part_);
+        texts_.Pad();
+        return {0, part_};
     }
+    const TRunTexts& Texts() const { return texts_; }
 
 private:
     const TSheetDefinition& def_;
+    const TLineRuns& line_;
     TAxisLabels parts_;
-    std::vector<TAxisTexts> kept_;
-    TAxisTexts scratch_;
-    std::string text_;
+    bool labelled_, kept_ = false;
+    TRunTexts texts_;
+    std::vector<std::size_t> starts_;
+    std::vector<std::string> parts_kept_;
+    std::string part_;
 };
 
-// One feature line, written by plain copies into room made once for all of it.
+// One feature line, written by whole moves of kPadding bytes into room made once for
+// all of it.
 class TLineBuffer {
 public:
-    // Room for `most` bytes of pieces.
+    // Room for `most` bytes of runs.
     void Start(std::size_t most) {
-        most += TPiece::kShort;
+        most += kPadding;
         if (most > capacity_) {
             capacity_ = 2 * most;
             data_ = std::make_unique<char[]>(capacity_);
         }
         end_ = data_.get();
     }
-    void Put(const TPiece& piece) { end_ = piece.CopyTo(end_); }
+    // `size` bytes from `text`, which has kPadding bytes to spare after them.
+    void PutPadded(const char* text, std::size_t size) {
+        for (std::size_t at = 0; at < size; at += kPadding)
+            std::memcpy(end_ + at, text + at, kPadding);
+        end_ += size;
+    }
     void Put(std::string_view text) {
         std::memcpy(end_, text.data(), text.size());
         end_ += text.size();
@@ -187,100 +252,144 @@ void WriteGeoJsonIndex(TLineList& list, const TIndexContext& context) {
         return;
     }
 
-    // {"column": ,"row": ... : the field names as members.
-    std::string names[9];
-    for (int i = 0; i < 9; ++i)
-        names[i] = std::string(i == 0 ? "{\"" : ",\"") + std::string(IndexFields[i]) + "\":";
-    const TPiece featureStart("{\"type\":\"Feature\",\"properties\":" + names[0]);
-    const TPiece rowLead(names[1]), labelLead(names[2] + '"'), drawingLead('"' + names[3] + '"'),
-        selectedLead('"' + names[4]), xminLead(names[5]), yminLead(names[6]), xmaxLead(names[7]),
-        ymaxLead(names[8]), areaLead(",\"" + std::string(IndexAreaField) + "\":"),
-        geometry("},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[["), yes("true"),
-        no("false"), comma(","), open("["), nextOpen(",["), close("]"), end("]]}}");
-    std::string text;
-    AppendJsonText(text, def.PrefixC);
-    const TPiece prefix(text);
-    text.clear();
-    AppendJsonText(text, def.DwgPrefix);
-    const TPiece dwgPrefix(text);
-    text.clear();
-    AppendJsonText(text, def.DwgSuffix);
-    const TPiece dwgSuffix(text);
-    // Everything a line holds besides its column's and row's texts and its drawing name.
-    std::size_t fixed = 0;
-    for (const TPiece* piece : {&comma, &featureStart, &rowLead, &labelLead, &prefix, &drawingLead,
-                                &dwgPrefix, &prefix, &dwgSuffix, &selectedLead, &no, &xminLead,
-                                &yminLead, &xmaxLead, &ymaxLead, &areaLead, &no, &geometry, &end})
-        fixed += piece->Size();
-    fixed += 5 * (nextOpen.Size() + comma.Size() + close.Size());
-
-    const TCellSelection selection(def.NrUrval);
+    // The feature line: {"type":"Feature","properties":{"column":...,"row":...},
+    // "geometry":{...}}, the fields by their names, the ring counter-clockwise from the
+    // lower left and closed, as GIS readers expect an outer ring.
     const bool columnFirst = def.Labels == "XY";
     const bool formatted = !def.DwgFormat.empty();
+    const TFrom first = columnFirst ? TFrom::Column : TFrom::Row;
+    const TFrom second = columnFirst ? TFrom::Row : TFrom::Column;
+    std::vector<TToken> tokens;
+    const auto fixed = [&](std::string text) {
+        tokens.push_back({TFrom::Line, {}, std::move(text)});
+    };
+    const auto lead = [&](int field) {
+        fixed((field == 0 ? "{\"" : ",\"") + std::string(IndexFields[field]) + "\":");
+    };
+    std::string prefix;
+    AppendJsonText(prefix, def.PrefixC);
+    tokens.push_back({TFrom::Cell, TField::Separator});
+    fixed("{\"type\":\"Feature\",\"properties\":");
+    lead(0);
+    tokens.push_back({TFrom::Column, TField::Index});
+    lead(1);
+    tokens.push_back({TFrom::Row, TField::Index});
+    lead(2);
+    fixed("\"" + prefix);
+    tokens.push_back({first, TField::Json});
+    tokens.push_back({second, TField::Json});
+    fixed("\"");
+    lead(3);
+    fixed("\"");
+    if (formatted) {
+        tokens.push_back({TFrom::Cell, TField::Name});
+    } else {
+        std::string text;
+        AppendJsonText(text, def.DwgPrefix);
+        fixed(text + prefix);
+        tokens.push_back({first, TField::Json});
+        tokens.push_back({second, TField::Json});
+        text.clear();
+        AppendJsonText(text, def.DwgSuffix);
+        fixed(text);
+    }
+    fixed("\"");
+    lead(4);
+    tokens.push_back({TFrom::Cell, TField::Selected});
+    for (int i = 0; i < 4; ++i) {
+        lead(5 + i);
+        tokens.push_back(
+            {i % 2 == 0 ? TFrom::Column : TFrom::Row, i < 2 ? TField::Low : TField::High});
+    }
+    if (context.area) {
+        fixed(",\"" + std::string(IndexAreaField) + "\":");
+        tokens.push_back({TFrom::Cell, TField::Area});
+    }
+    fixed("},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[[");
+    for (std::size_t i = 0; i <= 4; ++i) {
+        const TRingCorner corner = RingCorners[i % 4];
+        fixed(i == 0 ? "[" : ",[");
+        tokens.push_back({TFrom::Column, corner.highX ? TField::High : TField::Low});
+        fixed(",");
+        tokens.push_back({TFrom::Row, corner.highY ? TField::High : TField::Low});
+        fixed("]");
+    }
+    fixed("]]}}");
+    const TLineRuns runs(tokens);
+    TRunTexts fixedRuns;
+    for (const std::string& text : runs.fixed) {
+        fixedRuns.text += text;
+        fixedRuns.ends.push_back(fixedRuns.text.size());
+    }
+    fixedRuns.Pad();
+
+    static constexpr char kValues[3][kPadding] = {"true", "false", ","};
+    const TCellSelection selection(def.NrUrval);
     // The label itself is wanted for a selection or a drawing name format only.
     const bool labelled = formatted || !def.NrUrval.empty();
     TAxisLabels columnParts = TAxisLabels::Columns(def);
-    TRowTexts rows(def);
-    TAxisTexts column;
+    TRowRuns rows(def, runs, labelled);
+    TRunTexts column;
     TLineBuffer out;
-    std::string label, name, nameJson; // the cell's label and, through DwgFormat, its name
+    std::string columnPart, label, name, nameJson; // the cell's label and drawing name
     for (std::int64_t c = 0; c < def.Xn; ++c) {
-        AssignAxisTexts(column, c, def.Xo, def.Xd, columnParts.Next(), text);
+        columnPart.assign(columnParts.Next());
+        column.text.clear();
+        column.ends.clear();
+        AppendAxisRuns(column, runs.column, c, def.Xo, def.Xd, columnPart);
+        column.Pad();
         rows.Restart();
         for (std::int64_t r = 0; r < def.Yn; ++r) {
-            const TAxisTexts& row = rows.At(r);
-            const TAxisTexts& first = columnFirst ? column : row;
-            const TAxisTexts& second = columnFirst ? row : column;
-            if (labelled) label.assign(def.PrefixC).append(first.part).append(second.part);
+            const TRowRuns::TRow row = rows.At(r);
+            const TRunTexts& rowTexts = rows.Texts();
+            if (labelled) {
+                label.assign(def.PrefixC);
+                label.append(columnFirst ? columnPart : row.part);
+                label.append(columnFirst ? row.part : columnPart);
+            }
             if (formatted) {
                 AssignDrawingName(name, def, label);
                 nameJson.clear();
                 AppendJsonText(nameJson, name);
             }
-            out.Start(fixed + column.bytes + row.bytes + nameJson.size());
-            if (c != 0 || r != 0) out.Put(comma);
-            out.Put(featureStart);
-            out.Put(column.index);
-            out.Put(rowLead);
-            out.Put(row.index);
-            out.Put(labelLead);
-            out.Put(prefix);
-            out.Put(first.json);
-            out.Put(second.json);
-            out.Put(drawingLead);
-            if (formatted) {
-                out.Put(nameJson);
-            } else {
-                out.Put(dwgPrefix);
-                out.Put(prefix);
-                out.Put(first.json);
-                out.Put(second.json);
-                out.Put(dwgSuffix);
+            const std::size_t rowStart = row.first == 0 ? 0 : rowTexts.ends[row.first - 1];
+            const std::size_t rowEnd = rowTexts.ends[row.first + runs.row.size() - 1];
+            out.Start(fixedRuns.text.size() + column.text.size() + (rowEnd - rowStart) +
+                      nameJson.size() + 16);
+            for (const TLineRuns::TRun& run : runs.runs) {
+                switch (run.from) {
+                case TFrom::Line:
+                case TFrom::Column:
+                case TFrom::Row: {
+                    const TRunTexts& texts = run.from == TFrom::Line     ? fixedRuns
+                                             : run.from == TFrom::Column ? column
+                                                                         : rowTexts;
+                    const std::size_t k = run.index + (run.from == TFrom::Row ? row.first : 0);
+                    const std::size_t start = k == 0 ? 0 : texts.ends[k - 1];
+                    out.PutPadded(texts.text.data() + start, texts.ends[k] - start);
+                    break;
+                }
+                case TFrom::Cell:
+                    switch (static_cast<TField>(run.index)) {
+                    case TField::Separator:
+                        if (c != 0 || r != 0) out.PutPadded(kValues[2], 1);
+                        break;
+                    case TField::Selected: {
+                        const bool chosen = !labelled || selection.Chosen(label);
+                        out.PutPadded(kValues[chosen ? 0 : 1], chosen ? 4 : 5);
+                        break;
+                    }
+                    case TField::Area: {
+                        const bool inside = context.area->At(c, r);
+                        out.PutPadded(kValues[inside ? 0 : 1], inside ? 4 : 5);
+                        break;
+                    }
+                    default:
+                        out.Put(nameJson);
+                    }
+                    break;
+                }
             }
-            out.Put(selectedLead);
-            out.Put(!labelled || selection.Chosen(label) ? yes : no);
-            out.Put(xminLead);
-            out.Put(column.low);
-            out.Put(yminLead);
-            out.Put(row.low);
-            out.Put(xmaxLead);
-            out.Put(column.high);
-            out.Put(ymaxLead);
-            out.Put(row.high);
-            if (context.area) {
-                out.Put(areaLead);
-                out.Put(context.area->At(c, r) ? yes : no);
-            }
-            out.Put(geometry);
-            for (std::size_t i = 0; i <= 4; ++i) {
-                const TRingCorner corner = RingCorners[i % 4];
-                out.Put(i == 0 ? open : nextOpen);
-                out.Put(corner.highX ? column.high : column.low);
-                out.Put(comma);
-                out.Put(corner.highY ? row.high : row.low);
-                out.Put(close);
-            }
-            out.Put(end);
             list.Add(out.Text());
         }
     }
