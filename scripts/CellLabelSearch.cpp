@@ -41,34 +41,44 @@ std::uint64_t Mixed(std::uint64_t h) {
     return h;
 }
 
-// A set of hashes, open addressing: room for `count` of them at half load.
+// A set of hashes, open addressing, at most half full: it grows with the hashes put in,
+// so that a walk that stops early needs little of it.
 class THashSeen {
 public:
-    explicit THashSeen(std::uint64_t count) {
-        std::size_t size = 16;
-        while (size < 2 * count)
-            size *= 2;
-        slots_.assign(size, 0);
-    }
+    THashSeen() : slots_(1024, 0) {}
     // False when the hash was there already.
     bool Insert(std::uint64_t hash) {
         if (hash == 0) hash = 1; // 0 marks a free slot
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-            if (slots_[i] == hash) return false;
-            if (slots_[i] == 0) {
-                slots_[i] = hash;
-                return true;
-            }
-        }
+        if (2 * (count_ + 1) > slots_.size()) Grow();
+        std::uint64_t& slot = SlotOf(hash);
+        if (slot == hash) return false;
+        slot = hash;
+        ++count_;
+        return true;
     }
-    // The slot of a hash inserted soon, fetched ahead: the table is larger than the caches.
+    // The slot of a hash inserted soon, fetched ahead: the table grows larger than the
+    // caches.
     void Prefetch(std::uint64_t hash) const {
         __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
     }
 
 private:
+    // The hash's slot, or the free one where it would go.
+    std::uint64_t& SlotOf(std::uint64_t hash) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = hash & mask;
+        while (slots_[i] != hash && slots_[i] != 0)
+            i = (i + 1) & mask;
+        return slots_[i];
+    }
+    void Grow() {
+        std::vector<std::uint64_t> old(2 * slots_.size(), 0);
+        old.swap(slots_);
+        for (const std::uint64_t hash : old)
+            if (hash != 0) SlotOf(hash) = hash;
+    }
     std::vector<std::uint64_t> slots_;
+    std::size_t count_ = 0;
 };
 
 // The cells' label hashes (mixed), in the order ForEachCellLabel walks the cells, each
@@ -117,7 +127,7 @@ std::optional<std::string> FirstSharedLabel(const TSheetDefinition& def) {
     const std::uint64_t cells = CellCount(def.Xn, def.Yn);
     if (cells == 0) return std::nullopt;
     // The first cell whose hash an earlier cell has.
-    THashSeen seen(cells);
+    THashSeen seen;
     std::int64_t column = -1, row = -1;
     std::uint64_t hash = 0;
     ForEachLabelHash(def, [&](std::int64_t c, std::int64_t r, std::uint64_t h, const auto& at) {

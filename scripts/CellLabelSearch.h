@@ -16,9 +16,9 @@
 struct TSheetDefinition;
 
 // The label of the first cell, in the order ForEachCellLabel walks them, that an earlier
-// cell has too; nothing when no two cells share a label. Time linear in the cells (a hash
-// a cell, made from the parts' hashes) and 16 bytes a cell at most; the caller bounds the
-// cell count.
+// cell has too; nothing when no two cells share a label. Time linear in the cells walked
+// (a hash a cell, made from the parts' hashes), memory too (a table of their hashes, at
+// most half full, and a hash a row); the caller bounds the cell count.
 std::optional<std::string> FirstSharedLabel(const TSheetDefinition& def);
 
 // Whether a text is the label of one of the grid's cells, looked up by the ways it splits
