@@ -14,8 +14,25 @@
 
 namespace {
 
+// The Thue-Morse sequence of 1,024 letters, or its complement: two texts whose polynomial
+// hashes modulo 2^64 agree for every odd base, though the texts differ.
+std::string ThueMorse(bool complement) {
+    std::string text(1, complement ? 'b' : 'a');
+    while (text.size() < 1024) {
+        std::string flipped = text;
+        for (char& c : flipped)
+            c = c == 'a' ? 'b' : 'a';
+        text += flipped;
+    }
+    return text;
+}
+
 TEST(CellLabelSearch, AgreesWithEveryLabelMade) {
-    const char* const sections[] = {
+    const std::string a = ThueMorse(false), b = ThueMorse(true);
+    const std::string sections[] = {
+        // Cells 0,0 and 1,1 have labels of one hash and no two cells one label.
+        "Xn=2\nYn=2\nXl=" + a.substr(0, 512) + "," + b.substr(0, 512) + "\nYl=" + a.substr(512) +
+            "," + b.substr(512) + "\n",
         "Xn=35\nYn=35\n",                     // numbers: 1 + 11 and 11 + 1 give "T111"
         "Xn=35\nYn=36\nLabels=YX\n",          // the same the other way round
         "Xn=12\nYn=12\n",                     // one character a part
@@ -29,10 +46,10 @@ TEST(CellLabelSearch, AgreesWithEveryLabelMade) {
         "Xn=13\nYn=3\nPrefixC=1\nYl=,2,\n",
         "Xn=1\nYn=1\n",
     };
-    for (const char* keys : sections) {
-        SCOPED_TRACE(keys);
+    for (const std::string& keys : sections) {
+        SCOPED_TRACE(keys.substr(0, 60));
         TSheetDefinition def;
-        LoadSheetDefinition(def, "T", TIniFile::FromText(std::string("[T]\n") + keys), '.');
+        LoadSheetDefinition(def, "T", TIniFile::FromText("[T]\n" + keys), '.');
         std::set<std::string> labels;
         std::optional<std::string> shared;
         ForEachCellLabel(def, def.PrefixC, def.Xn, def.Yn,
