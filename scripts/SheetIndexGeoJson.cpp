@@ -118,8 +118,8 @@ struct TRunTexts {
     void Pad() { text.append(kPadding, '\0'); }
 };
 
-// The texts of column or row k (of `count`, the origin and size of its axis, its label
-// part), written as `templates`, appended to `out`.
+// The runs of column or row k (its axis's origin and cell size, its label part), written
+// as `templates` say, appended to `out`.
 void AppendAxisRuns(TRunTexts& out, const std::vector<std::vector<TToken>>& templates,
                     std::int64_t k, double origin, std::int32_t size, std::string_view part) {
     const TCellSpan span = CellSpan(origin, size, k);
