@@ -7,7 +7,7 @@
 //  - 16 MiB of blank lines below a small section: `grid` of it (which checks the section
 //    first), `resolve --explain` of it, and `sections`.
 //  - The example grid enlarged to 150 x 150 cells: `grid`, and the check of the section
-//    alone, whose share of `grid` the figures give.
+//    alone, whose share of `grid` the figures give; the check alone of larger grids too.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -105,13 +105,35 @@ void BM_Grid150x150(benchmark::State& state) {
 }
 BENCHMARK(BM_Grid150x150)->Unit(benchmark::kMillisecond);
 
-// The check that `grid` runs first, alone.
-void BM_CheckOf150x150(benchmark::State& state) {
-    const TIniFile ini = TIniFile::FromText(BigSection(150, 120, 20));
-    for (auto _ : state)
+// The check that `grid` and `index` run first, alone: on the grids of
+// bench/against-copy.py, whose default labels repeat early ("1" + "11" is "11" + "1"), and
+// on a million cells whose labels are all distinct, so that every label is looked at,
+// with a selection to look up.
+void BM_CheckOf(benchmark::State& state, const std::string& text) {
+    const TIniFile ini = TIniFile::FromText(text);
+    std::size_t peak = 0;
+    for (auto _ : state) {
+        StartHeapPeak();
         benchmark::DoNotOptimize(CheckDefinitions(ini, {"Big", '.'}));
+        peak = std::max(peak, HeapPeakSinceStart());
+    }
+    state.counters["peak_heap_MB"] = static_cast<double>(peak) / 1e6;
 }
-BENCHMARK(BM_CheckOf150x150)->Unit(benchmark::kMillisecond);
+
+// 680 columns of two letters, 1,470 rows of numbers.
+std::string DistinctLabels() {
+    std::string columns;
+    for (char a = 'a'; a <= 'z'; ++a)
+        for (char b = 'a'; b <= 'z'; ++b)
+            columns += std::string(columns.empty() ? "" : ",") + a + b;
+    return "[Big]\r\nXo=1650\r\nYo=2550\r\nXd=120\r\nYd=100\r\nXn=680\r\nYn=1470\r\nXl=" + columns +
+           "\r\nNrUrval=Bigaa1,Bigzz9,Bigab1470,Bigab1471,Bigba22\r\n";
+}
+
+BENCHMARK_CAPTURE(BM_CheckOf, 150x150, BigSection(150, 120, 20))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CheckOf, 300x300, BigSection(300, 120, 20))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CheckOf, 1000x1000, BigSection(1000, 120, 20))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CheckOf, DistinctLabels1M, DistinctLabels())->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The sheet index of a grid of a million cells (1000 x 1000, the largest grid the scripts
 // accept) in each format, beside the cell list of the same grid, which walks the same
-// labels: cells/s, the output's size, and the heap at its peak over that size.
+// labels: cells/s, the output's size, and the heap at its peak over that size. Also the
+// GeoJSON of the section that bench/against-copy.py writes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,8 +23,14 @@ const std::string kDefinitions = "[Big]\r\nXo=1650\r\nYo=2550\r\nXd=120\r\nYd=10
                                  "DwgPrefix=R0-11-\r\nDwgSuffix=(A3)\r\nNrUrval=B11,B21,B31\r\n"
                                  "Crs=EPSG:3006\r\n";
 
-template <class TMake> void Measure(benchmark::State& state, TMake make) {
-    const TDefinitionFile file(kDefinitions);
+// The section of bench/against-copy.py's index row: no drawing names of its own and no
+// selection, so that no cell's label need be made.
+const std::string kPlain = "[Big]\r\nXo=1650\r\nYo=2550\r\nXd=120\r\nYd=100\r\nXn=1000\r\n"
+                           "Yn=1000\r\nLayC=AFR05T-C\r\nTextC=5\r\nCrs=EPSG:3006\r\n";
+
+template <class TMake>
+void Measure(benchmark::State& state, TMake make, const std::string& definitions = kDefinitions) {
+    const TDefinitionFile file(definitions);
     const TRequest request = ExampleRequest("Big", file.Path());
     std::size_t peak = 0, bytes = 0;
     for (auto _ : state) {
@@ -57,6 +64,16 @@ void BM_Index1M(benchmark::State& state, TIndexFormat format) {
 BENCHMARK_CAPTURE(BM_Index1M, GeoJson, TIndexFormat::GeoJson)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Index1M, Dxf, TIndexFormat::Dxf)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Index1M, Csv, TIndexFormat::Csv)->Unit(benchmark::kMillisecond);
+
+void BM_Index1MPlainGeoJson(benchmark::State& state) {
+    Measure(
+        state,
+        [](const TRequest& request, TSheetDefinition& def) {
+            return MakeSheetIndex(request, def, TIndexFormat::GeoJson);
+        },
+        kPlain);
+}
+BENCHMARK(BM_Index1MPlainGeoJson)->Unit(benchmark::kMillisecond);
 
 // Indexes too large to write: the time and heap of their refusal, which comes before
 // anything is written (1,000 x 1,000 cells at 300-digit coordinates, 5,000 x 3,000 cells

@@ -6,7 +6,6 @@
 #include <limits>
 #include <new>
 #include <unordered_map>
-#include <unordered_set>
 #include <variant>
 
 #include "base/Conversions.h"
@@ -20,6 +19,7 @@
 #include "definitions/SheetDefinition.h"
 #include "scripts/AreaCheck.h"
 #include "scripts/AreaSelection.h"
+#include "scripts/CellLabelSearch.h"
 #include "scripts/FormatPattern.h"
 #include "scripts/Generators.h"
 #include "scripts/OutputFrame.h"
@@ -29,9 +29,9 @@
 
 namespace {
 
-// Above this many cells the checks that walk every cell (repeated labels, the cells a
-// selection names) are left out of a section: they would take longer than the scripts
-// themselves. A check of every section walks at most MaxCellsWalkedInAll cells in all,
+// Above this many cells the checks of the cells' labels (repeated labels, the cells a
+// selection names) are left out of a section: the search for a repeated label walks
+// every cell. A check of every section walks at most MaxCellsWalkedInAll cells in all,
 // so that a small file of many large grids is checked quickly too.
 constexpr std::uint64_t MaxCellsWalked = 1'000'000;
 constexpr std::uint64_t MaxCellsWalkedInAll = 4'000'000;
@@ -59,44 +59,6 @@ std::string Bracketed(std::string_view name) {
 // reads, which is what a comment is.
 bool IsComment(std::string_view lineText) {
     return !lineText.empty() && (lineText.front() == ';' || lineText.front() == '#');
-}
-
-// A set of hashes, open addressing: room for `count` of them at half load.
-class THashSeen {
-public:
-    explicit THashSeen(std::uint64_t count) {
-        std::size_t size = 16;
-        while (size < 2 * count)
-            size *= 2;
-        slots_.assign(size, 0);
-    }
-    // False when the hash was there already.
-    bool Insert(std::size_t hash) {
-        if (hash == 0) hash = 1; // 0 marks a free slot
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-            if (slots_[i] == hash) return false;
-            if (slots_[i] == 0) {
-                slots_[i] = hash;
-                return true;
-            }
-        }
-    }
-
-private:
-    std::vector<std::size_t> slots_;
-};
-
-// The first label in the walk of the cells that an earlier cell has too, found by
-// keeping every label.
-std::optional<std::string> FirstRepeatedLabel(const TSheetDefinition& def) {
-    std::unordered_set<std::string> labels;
-    std::optional<std::string> repeated;
-    ForEachCellLabel(def, def.PrefixC, def.Xn, def.Yn,
-                     [&](std::int64_t, std::int64_t, std::string_view label) {
-                         if (!repeated && !labels.emplace(label).second) repeated = label;
-                     });
-    return repeated;
 }
 
 bool SameSection(const TIniSection& a, const TIniSection& b) {
@@ -607,61 +569,36 @@ private:
         }
     }
 
-    // Every cell's label once, within the walking budget: two cells with one label, and the
-    // entries of the cell list (NrUrval) that name no cell.
+    // Within the walking budget: two cells with one label, and the entries of the cell
+    // list (NrUrval) that name no cell.
     void CheckCellLabels(const TCheckedSection& checked, const TSheetDefinition& def) {
         const std::uint64_t cells = CellCount(def.Xn, def.Yn);
         if (cells == 0 || cells > MaxCellsWalked || cellsWalked_ + cells > MaxCellsWalkedInAll)
             return;
         cellsWalked_ += cells;
 
-        // The selection's entries, each marked when a cell has its label.
-        std::vector<std::string_view> entries;
+        if (const std::optional<std::string> repeated = FirstSharedLabel(def))
+            Add(checked.LineOf(def.XlIsList || !checked.Text("Xl").empty() ? "Xl" : "Yl"),
+                checked.name,
+                "two cells share the label " + *repeated +
+                    ": their saved drawings replace each other");
+
+        // The selection's entries that no cell has as its label, the first ten.
+        std::optional<TCellLabelLookup> lookup;
+        std::vector<std::string_view> unknown;
         for (std::string_view selection = def.NrUrval; !selection.empty();) {
             const std::size_t comma = selection.find(',');
-            entries.push_back(TrimIniBlanks(selection.substr(0, comma)));
+            const std::string_view entry = TrimIniBlanks(selection.substr(0, comma));
             selection =
                 comma == std::string_view::npos ? std::string_view() : selection.substr(comma + 1);
+            if (entry.empty() || unknown.size() == 10) continue;
+            if (!lookup) lookup.emplace(def);
+            if (!lookup->IsLabel(entry)) unknown.push_back(entry);
         }
-        std::unordered_map<std::string_view, bool> named;
-        for (const std::string_view entry : entries)
-            if (!entry.empty()) named.emplace(entry, false);
-
-        // Every cell's label once. Repeats are looked for among the labels' hashes, which
-        // need no copy of the labels: the first label whose hash was met before is the
-        // first repeated label, unless two labels merely share a hash, which a second walk
-        // rules out.
-        THashSeen hashes(cells);
-        std::optional<std::string> candidate;
-        ForEachCellLabel(def, def.PrefixC, def.Xn, def.Yn,
-                         [&](std::int64_t, std::int64_t, std::string_view label) {
-                             if (!hashes.Insert(std::hash<std::string_view>{}(label)) && !candidate)
-                                 candidate = std::string(label);
-                             if (!named.empty())
-                                 if (const auto it = named.find(label); it != named.end())
-                                     it->second = true;
-                         });
-        if (candidate) {
-            std::uint64_t seen = 0;
-            ForEachCellLabel(def, def.PrefixC, def.Xn, def.Yn,
-                             [&](std::int64_t, std::int64_t, std::string_view label) {
-                                 seen += label == *candidate;
-                             });
-            if (seen < 2) candidate = FirstRepeatedLabel(def);
-            if (candidate)
-                Add(checked.LineOf(def.XlIsList || !checked.Text("Xl").empty() ? "Xl" : "Yl"),
-                    checked.name,
-                    "two cells share the label " + *candidate +
-                        ": their saved drawings replace each other");
-        }
-        std::vector<std::string> unknown;
-        for (const std::string_view entry : entries)
-            if (!entry.empty() && !named.at(entry) && unknown.size() < 10)
-                unknown.emplace_back(entry);
         if (!unknown.empty()) {
             std::string text = "NrUrval names ";
             for (std::size_t i = 0; i < unknown.size(); ++i)
-                text += (i ? ", " : "") + unknown[i];
+                text.append(i ? ", " : "").append(unknown[i]);
             text += unknown.size() == 1 ? ", which is no cell of the grid"
                                         : ", which are no cells of the grid";
             Add(checked.LineOf("NrUrval"), checked.name, text);

@@ -3,7 +3,8 @@
 // drawing names through DwgFormat, layer names) at the width the writers give it. The
 // cells are walked by axis, not one by one: the labels' sizes are summed over groups of
 // column and row parts of one size. Only the DXF index, whose text heights depend on each
-// cell, walks its cells, and only when the rest of it fits.
+// cell, walks its rows, each against the groups of columns alike, and only when the rest
+// of it fits.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -298,7 +299,7 @@ std::uint64_t SheetIndexBytes(const TSheetDefinition& def, TIndexFormat format) 
             TTextSize label = prefix;
             label += columnPart;
             label += rowPart;
-            // The DXF texts are counted with their heights, cell by cell, below.
+            // The DXF texts are counted with their heights below.
             if (dxf) continue;
             const std::uint64_t perCell =
                 FieldBytes(label, format) + FieldBytes(nameSize.Of(label), format);
@@ -338,23 +339,40 @@ std::uint64_t SheetIndexBytes(const TSheetDefinition& def, TIndexFormat format) 
         AddCounts(MulCounts(labelCoded, formatted), CaretsAndPercents(def.DwgPrefix) +
                                                         CaretsAndPercents(def.DwgSuffix) +
                                                         CaretsAndPercents(def.DwgFormat));
+    // A text's bytes depend on the column through its width, label part and middle alone:
+    // the columns that share them are counted together.
+    struct TColumnGroup {
+        double width;
+        std::uint32_t labelBytes, middleWidth;
+        std::uint64_t count;
+    };
+    std::vector<TColumnGroup> groups;
+    std::map<std::tuple<double, std::uint32_t, std::uint32_t>, std::size_t> groupOf;
     for (std::uint64_t c = 0; c < columns; ++c) {
         const double width = xs.spans[c].high - xs.spans[c].low;
-        for (std::uint64_t r = 0; r < rows; ++r) {
-            const std::uint64_t labelLength = prefix.bytes + columnBytes[c] + rowBytes[r];
+        const auto [at, added] =
+            groupOf.try_emplace({width, columnBytes[c], xs.middleWidths[c]}, groups.size());
+        if (added) groups.push_back({width, columnBytes[c], xs.middleWidths[c], 0});
+        ++groups[at->second].count;
+    }
+    for (std::uint64_t r = 0; r < rows; ++r) {
+        for (const TColumnGroup& group : groups) {
+            const std::uint64_t labelLength = prefix.bytes + group.labelBytes + rowBytes[r];
             if (labelLength >= nameBytes.size()) nameBytes.resize(labelLength + 1, UINT64_MAX);
             std::uint64_t& name = nameBytes[labelLength];
             if (name == UINT64_MAX) name = nameSize.Of(Blanks(labelLength)).bytes;
-            const TDxfTextSizes sizes =
-                DxfTextSizes(def, width, ys.spans[r].high - ys.spans[r].low, labelLength, name);
-            const std::uint64_t text = kDxfText + labelLayer.size() + 2 * xs.middleWidths[c];
+            const TDxfTextSizes sizes = DxfTextSizes(
+                def, group.width, ys.spans[r].high - ys.spans[r].low, labelLength, name);
+            const std::uint64_t text = kDxfText + labelLayer.size() + 2 * group.middleWidth;
+            std::uint64_t cell = 0;
             if (labelLength > 0)
-                bytes += text + DxfWrittenBytes(labelLength, labelCoded) + 2 * ys.middleWidths[r] +
-                         NumberWidth(sizes.label);
+                cell += text + DxfWrittenBytes(labelLength, labelCoded) + 2 * ys.middleWidths[r] +
+                        NumberWidth(sizes.label);
             if (name > 0)
-                bytes += text + DxfWrittenBytes(name, nameCoded) +
-                         2 * NumberWidth(ys.middles[r] - sizes.label / 2 - sizes.name) +
-                         NumberWidth(sizes.name);
+                cell += text + DxfWrittenBytes(name, nameCoded) +
+                        2 * NumberWidth(ys.middles[r] - sizes.label / 2 - sizes.name) +
+                        NumberWidth(sizes.name);
+            bytes = AddCounts(bytes, MulCounts(cell, group.count));
         }
         Refuse(bytes);
     }

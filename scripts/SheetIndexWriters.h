@@ -91,9 +91,14 @@ void AssignUtf8(std::string& out, std::string_view text);
 struct TCorner {
     double x, y;
 };
+// Which of the cell's spans each corner takes, the high or the low end.
+struct TRingCorner {
+    bool highX, highY;
+};
+inline constexpr TRingCorner RingCorners[4] = {
+    {false, false}, {true, false}, {true, true}, {false, true}};
 inline void CellRing(const TSheetCell& cell, TCorner (&ring)[4]) {
-    ring[0] = {cell.xmin, cell.ymin};
-    ring[1] = {cell.xmax, cell.ymin};
-    ring[2] = {cell.xmax, cell.ymax};
-    ring[3] = {cell.xmin, cell.ymax};
+    for (int i = 0; i < 4; ++i)
+        ring[i] = {RingCorners[i].highX ? cell.xmax : cell.xmin,
+                   RingCorners[i].highY ? cell.ymax : cell.ymin};
 }

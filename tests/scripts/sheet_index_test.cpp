@@ -65,6 +65,44 @@ TEST_F(SheetIndexTest, CsvOfASmallGrid) {
               "1,0,R21,P-R21,true,3.5,-10,6.5,-5\r\n");
 }
 
+// The map layer's features carry the table's fields, cell by cell: the layer is put
+// together from its columns' and rows' texts, the table from each cell. Also for a grid
+// taller than the rows whose texts the layer keeps, with negative sizes, the row part
+// first in the labels and a drawing name format.
+TEST_F(SheetIndexTest, GeoJsonFeaturesCarryTheCsvsFields) {
+    for (const std::string ini :
+         {"[T]\nXo=-0.5\nYo=1e9\nXd=-3\nYd=7\nXn=2\nYn=20000\nLabels=YX\nNrUrval=T5\n",
+          "[T]\nXo=0.1\nYo=-2.25\nXd=120\nYd=-100\nXn=40\nYn=37\nXl=A,\xC4,,B\n"
+          "DwgFormat=<%.2s>\nDwgPrefix=p\nDwgSuffix=s\nNrUrval=TB1,T\xC4"
+          "3\n"}) {
+        const std::vector<std::string> csv = Lines(Make(ini, TIndexFormat::Csv).text);
+        const std::vector<std::string> json = Lines(Make(ini, TIndexFormat::GeoJson).text);
+        ASSERT_EQ(json.size(), csv.size() + 2) << ini;
+        for (std::size_t i = 1; i < csv.size(); ++i) {
+            std::vector<std::string> f;
+            for (std::size_t at = 0, comma; at <= csv[i].size(); at = comma + 1) {
+                comma = std::min(csv[i].find(',', at), csv[i].size());
+                f.push_back(csv[i].substr(at, comma - at));
+            }
+            ASSERT_EQ(f.size(), 9u) << csv[i];
+            const std::string point[5] = {
+                "[" + f[5] + "," + f[6] + "]", "[" + f[7] + "," + f[6] + "]",
+                "[" + f[7] + "," + f[8] + "]", "[" + f[5] + "," + f[8] + "]",
+                "[" + f[5] + "," + f[6] + "]"};
+            ASSERT_EQ(json[i + 1], std::string(i == 1 ? "" : ",") +
+                                       "{\"type\":\"Feature\",\"properties\":{\"column\":" + f[0] +
+                                       ",\"row\":" + f[1] + ",\"label\":\"" + f[2] +
+                                       "\",\"drawing\":\"" + f[3] + "\",\"selected\":" + f[4] +
+                                       ",\"xmin\":" + f[5] + ",\"ymin\":" + f[6] +
+                                       ",\"xmax\":" + f[7] + ",\"ymax\":" + f[8] +
+                                       "},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[[" +
+                                       point[0] + "," + point[1] + "," + point[2] + "," + point[3] +
+                                       "," + point[4] + "]]}}")
+                << ini;
+        }
+    }
+}
+
 // Texts leave as UTF-8, escaped or quoted as each format needs; numbers keep every digit.
 TEST_F(SheetIndexTest, TextsAndNumbersAreWrittenExactly) {
     const std::string ini = "[S]\nXo=0.1\nXd=1\nYd=1\nPrefixC=\xC4,\"\nDwgPrefix=a\\b\n";
