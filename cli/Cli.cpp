@@ -28,6 +28,7 @@
 #include "definitions/ExampleDefinitions.h"
 #include "definitions/IniFile.h"
 #include "definitions/SheetDefinition.h"
+#include "preview/Picture.h"
 #include "preview/PreviewOptions.h"
 #include "preview/PreviewSvg.h"
 #include "scripts/AreaSelection.h"
@@ -344,6 +345,34 @@ CLI::App* AddPreviewCommand(CLI::App& app, TPreviewArguments& args) {
     return command;
 }
 
+// The script of a preview, read back as it is made and not kept. The blocks whose
+// attribute values the reader takes come from the definition the generator resolves,
+// which is complete before its first byte.
+class TPreviewScriptSink final : public TOutputSink {
+public:
+    TPreviewScriptSink(TOutputKindId kind, const TSheetDefinition& def, std::string_view section)
+        : kind_(kind), def_(def), section_(section) {}
+    void Write(std::string_view bytes) override { Reader().Feed(bytes); }
+    // The scene of the script made, drawn with the section's area.
+    std::shared_ptr<const TPictureScene> Scene(const std::string& definitionFile) {
+        TPreviewOptions options = PreviewOptionsFor(kind_, def_, section_);
+        // An area that cannot be read is left out of the picture; the check said why.
+        if (TAreaRead read = LoadSectionArea(def_, definitionFile); read.area)
+            options.area = std::make_shared<const TArea>(std::move(*read.area));
+        return BuildPictureScene(Reader(), std::move(options));
+    }
+
+private:
+    TScriptStreamReader& Reader() {
+        if (!reader_) reader_.emplace(PreviewOptionsFor(kind_, def_, section_).blocks);
+        return *reader_;
+    }
+    TOutputKindId kind_;
+    const TSheetDefinition& def_;
+    std::string section_;
+    std::optional<TScriptStreamReader> reader_;
+};
+
 int Preview(const TPreviewArguments& args, std::ostream& out, std::ostream& err,
             const TCliEnvironment& env) {
     const TOutputKind* kind = nullptr;
@@ -357,29 +386,37 @@ int Preview(const TPreviewArguments& args, std::ostream& out, std::ostream& err,
     if (!request) return status;
     // A script too large to draw is refused before it is made.
     request->lineLimit = PictureRequestLimit();
+    const std::string& given = args.options.out;
+    const char last = given.empty() ? '\0' : given.back();
+    const bool intoFolder =
+        given.empty() || last == '/' || last == PathSeparator() || DirectoryExists(given);
     try {
-        TSheetDefinition def;
-        const std::optional<TScriptOutput> script = kind->generate(*request, def);
-        if (!script) return NothingProduced(*request, err);
-        TScriptOutput picture;
-        TPreviewOptions options = PreviewOptionsFor(kind->id, def, request->section);
-        // An area that cannot be read is left out of the picture; the check above said why.
-        if (TAreaRead read = LoadSectionArea(def, request->definitionFile); read.area)
-            options.area = std::make_shared<const TArea>(std::move(*read.area));
-        picture.text = PreviewSvg(script->text, options);
+        // The script is made and read back first; the picture goes to its file (or
+        // standard output) as it is drawn.
+        auto makePicture = [&](const TRequest& placed) -> std::optional<TScriptOutput> {
+            TSheetDefinition def;
+            TPreviewScriptSink script(kind->id, def, placed.section);
+            TRequest scriptRequest = placed;
+            scriptRequest.sink = &script;
+            if (!kind->generate(scriptRequest, def)) return std::nullopt;
+            const auto scene = script.Scene(placed.definitionFile);
+            TScriptOutput picture;
+            picture.path =
+                PlacedPath(placed, intoFolder ? ScriptFileName(OutputFolder(given), placed.section,
+                                                               kind->kindWord, ".svg", placed.now)
+                                              : given);
+            WritePreviewSvg(*scene, *placed.sink);
+            return picture;
+        };
         if (args.options.toStdout) {
-            out.write(picture.text.data(), static_cast<std::streamsize>(picture.text.size()));
+            TStandardOutputSink sink(out);
+            request->sink = &sink;
+            if (!makePicture(*request)) return NothingProduced(*request, err);
             return Printed(out, err) ? kDone : kFailed;
         }
-        const std::string& given = args.options.out;
-        const char last = given.empty() ? '\0' : given.back();
-        const bool intoFolder =
-            given.empty() || last == '/' || last == PathSeparator() || DirectoryExists(given);
-        picture.path = intoFolder ? ScriptFileName(OutputFolder(given), request->section,
-                                                   kind->kindWord, ".svg", request->now)
-                                  : given;
         // The name may have been taken: the picture then went to the next free one.
-        const std::string written = WriteOutput(picture, [](const std::string&) {});
+        std::string written;
+        if (!MakeIntoNewFile(*request, makePicture, written)) return NothingProduced(*request, err);
         out << VisibleTerminalText(written) << '\n';
         return Printed(out, err) ? kDone : kFailed;
     } catch (const TScriptError& e) {
