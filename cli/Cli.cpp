@@ -345,34 +345,6 @@ CLI::App* AddPreviewCommand(CLI::App& app, TPreviewArguments& args) {
     return command;
 }
 
-// The script of a preview, read back as it is made and not kept. The blocks whose
-// attribute values the reader takes come from the definition the generator resolves,
-// which is complete before its first byte.
-class TPreviewScriptSink final : public TOutputSink {
-public:
-    TPreviewScriptSink(TOutputKindId kind, const TSheetDefinition& def, std::string_view section)
-        : kind_(kind), def_(def), section_(section) {}
-    void Write(std::string_view bytes) override { Reader().Feed(bytes); }
-    // The scene of the script made, drawn with the section's area.
-    std::shared_ptr<const TPictureScene> Scene(const std::string& definitionFile) {
-        TPreviewOptions options = PreviewOptionsFor(kind_, def_, section_);
-        // An area that cannot be read is left out of the picture; the check said why.
-        if (TAreaRead read = LoadSectionArea(def_, definitionFile); read.area)
-            options.area = std::make_shared<const TArea>(std::move(*read.area));
-        return BuildPictureScene(Reader(), std::move(options));
-    }
-
-private:
-    TScriptStreamReader& Reader() {
-        if (!reader_) reader_.emplace(PreviewOptionsFor(kind_, def_, section_).blocks);
-        return *reader_;
-    }
-    TOutputKindId kind_;
-    const TSheetDefinition& def_;
-    std::string section_;
-    std::optional<TScriptStreamReader> reader_;
-};
-
 int Preview(const TPreviewArguments& args, std::ostream& out, std::ostream& err,
             const TCliEnvironment& env) {
     const TOutputKind* kind = nullptr;
@@ -399,7 +371,12 @@ int Preview(const TPreviewArguments& args, std::ostream& out, std::ostream& err,
             TRequest scriptRequest = placed;
             scriptRequest.sink = &script;
             if (!kind->generate(scriptRequest, def)) return std::nullopt;
-            const auto scene = script.Scene(placed.definitionFile);
+            // An area that cannot be read is left out of the picture; the check above said
+            // why.
+            std::shared_ptr<const TArea> area;
+            if (TAreaRead read = LoadSectionArea(def, placed.definitionFile); read.area)
+                area = std::make_shared<const TArea>(std::move(*read.area));
+            const auto scene = script.Scene(std::move(area));
             TScriptOutput picture;
             picture.path =
                 PlacedPath(placed, intoFolder ? ScriptFileName(OutputFolder(given), placed.section,

@@ -42,8 +42,8 @@ constexpr double kPowersOfTen[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 
 // Plain digits ("-12.5"), at most 15 of them, read without the general reader: the digits
 // and the power of ten are exact doubles, so their quotient is the correctly rounded
-// value, as std::from_chars gives it.
-std::optional<double> PlainNumber(std::string_view text) {
+// value, as std::from_chars gives it. False for any other text.
+bool PlainNumber(std::string_view text, double& value) {
     const char* p = text.data();
     const char* const end = p + text.size();
     const bool negative = p != end && *p == '-';
@@ -58,18 +58,29 @@ std::optional<double> PlainNumber(std::string_view text) {
         } else if (*p == '.' && decimals < 0 && count > 0) {
             decimals = 0;
         } else {
-            return std::nullopt;
+            return false;
         }
     }
-    if (count == 0 || count > 15 || decimals == 0) return std::nullopt;
-    const double value = decimals < 0 ? static_cast<double>(digits)
-                                      : static_cast<double>(digits) / kPowersOfTen[decimals];
-    return negative ? -value : value;
+    if (count == 0 || count > 15 || decimals == 0) return false;
+    value = decimals < 0 ? static_cast<double>(digits)
+                         : static_cast<double>(digits) / kPowersOfTen[decimals];
+    if (negative) value = -value;
+    return true;
+}
+
+// A number of the script into `value`; false when the text is none. (Written so, not as an
+// optional, for the millions of coordinates of a large script.)
+bool ReadNumberText(std::string_view text, double& value) {
+    if (PlainNumber(text, value)) return true;
+    const std::optional<double> read = ParseDecimalNumber(text, TNumberSyntax{});
+    if (read) value = *read;
+    return read.has_value();
 }
 
 std::optional<double> Number(std::string_view text) {
-    if (const auto plain = PlainNumber(text)) return plain;
-    return ParseDecimalNumber(text, TNumberSyntax{});
+    double value;
+    if (!ReadNumberText(text, value)) return std::nullopt;
+    return value;
 }
 
 // "x,y" or "x,y,z"; the z is read and dropped, the picture is a plan.
@@ -82,10 +93,10 @@ std::optional<TPoint> Point(std::string_view text) {
         if (!Number(rest.substr(second + 1))) return std::nullopt;
         rest = rest.substr(0, second);
     }
-    const auto x = Number(text.substr(0, comma));
-    const auto y = Number(rest);
-    if (!x || !y) return std::nullopt;
-    return TPoint{*x, *y};
+    TPoint point;
+    if (!ReadNumberText(text.substr(0, comma), point.x) || !ReadNumberText(rest, point.y))
+        return std::nullopt;
+    return point;
 }
 
 struct TJustificationCode {
@@ -326,17 +337,11 @@ private:
         double height = 0, rotation = 0;
         if (!Next(answer)) return kEndsInside;
         if (answer.empty()) return kNoHeight;
-        if (const auto h = Number(answer))
-            height = *h;
-        else
-            return kNotANumber;
+        if (!ReadNumberText(answer, height)) return kNotANumber;
         if (!(height > 0)) return kHeightNotPositive;
         if (!Next(answer)) return kEndsInside;
         if (answer.empty()) return kNoRotation;
-        if (const auto r = Number(answer))
-            rotation = *r;
-        else
-            return kNotANumber;
+        if (!ReadNumberText(answer, rotation)) return kNotANumber;
         const auto content = answers_.RestOfLine();
         if (!content) return kEndsInside;
         if (content->empty()) return kDone;
@@ -575,6 +580,22 @@ TScriptStreamReader::TScriptStreamReader(std::vector<TBlockAttributes> blocks)
 
 TScriptStreamReader::~TScriptStreamReader() = default;
 
+namespace {
+
+// Reads the whole lines of `pending` (the reader's text starts there) and keeps what the
+// reader did not finish; true when nothing is left.
+bool ReadPending(TReader& reader, std::string& pending) {
+    const std::size_t lastLineEnd = pending.rfind('\n');
+    if (lastLineEnd == std::string::npos) return false;
+    reader.Continue(std::string_view(pending).substr(0, lastLineEnd + 1), 0, false);
+    const std::size_t consumed = reader.Read(nullptr);
+    pending.erase(0, consumed);
+    reader.Continue(pending, consumed, false);
+    return pending.empty();
+}
+
+} // namespace
+
 void TScriptStreamReader::Feed(std::string_view bytes) {
     if (bytes.empty()) return;
     TState& state = *state_;
@@ -586,14 +607,33 @@ void TScriptStreamReader::Feed(std::string_view bytes) {
     }
     state.lastEnded = bytes.back() == '\n';
     if (state.lineEnds > MaxPictureScriptLines) throw TScriptError(PictureTooLargeMessage(Lines()));
-    state.pending += bytes;
-    const std::size_t lastLineEnd = state.pending.rfind('\n');
-    if (lastLineEnd == std::string::npos) return;
-    // Only whole lines: a command goes on past them at most, and is read again.
-    state.reader.Continue(std::string_view(state.pending).substr(0, lastLineEnd + 1), 0, false);
-    const std::size_t consumed = state.reader.Read(nullptr);
-    state.pending.erase(0, consumed);
-    state.reader.Continue(state.pending, consumed, false);
+    // The reader's text starts where `pending` starts. What the last bytes left (a part of a
+    // line, a command that goes on) is finished with the first line of these, and usually
+    // the rest is then read where it is, without a copy.
+    if (!state.pending.empty()) {
+        const std::size_t firstLineEnd = bytes.find('\n');
+        if (firstLineEnd == std::string_view::npos) {
+            state.pending += bytes;
+            return;
+        }
+        state.pending += bytes.substr(0, firstLineEnd + 1);
+        bytes.remove_prefix(firstLineEnd + 1);
+        if (!ReadPending(state.reader, state.pending)) {
+            state.pending += bytes;
+            ReadPending(state.reader, state.pending);
+            return;
+        }
+    }
+    const std::size_t lastLineEnd = bytes.rfind('\n');
+    if (lastLineEnd != std::string_view::npos) {
+        state.reader.Continue(bytes.substr(0, lastLineEnd + 1), 0, false);
+        const std::size_t consumed = state.reader.Read(nullptr);
+        bytes.remove_prefix(consumed);
+        state.pending.assign(bytes);
+        state.reader.Continue(state.pending, consumed, false);
+    } else {
+        state.pending.assign(bytes);
+    }
 }
 
 TScriptModel TScriptStreamReader::Finish() {

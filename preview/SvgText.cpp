@@ -27,13 +27,13 @@ bool AppendShortDecimal(std::string& out, double value) {
         if (!(product < kLimit)) return false;
         const double scaled = static_cast<double>(static_cast<std::uint64_t>(product + 0.5));
         // Both operands exact, so the division is the correctly rounded reading of the digits.
-        if (scaled / kPowersOfTen[k] != magnitude) continue;
+        if (k == 0 ? scaled != magnitude : scaled / kPowersOfTen[k] != magnitude) continue;
         const auto digits = static_cast<std::uint64_t>(scaled);
         const auto unit = static_cast<std::uint64_t>(kPowersOfTen[k]);
         char buffer[40];
         char* end = buffer;
         if (value < 0) *end++ = '-';
-        end = std::to_chars(end, buffer + sizeof buffer, digits / unit).ptr;
+        end = std::to_chars(end, buffer + sizeof buffer, k == 0 ? digits : digits / unit).ptr;
         if (k > 0) {
             *end++ = '.';
             std::uint64_t fraction = digits % unit;
