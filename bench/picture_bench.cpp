@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "scripts/OutputFrame.h"
 #include "tests/support/ExampleRequest.h"
 #include "tests/support/RecordingPainter.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -126,6 +128,37 @@ void BM_Grid300x300SceneMemory(benchmark::State& state) {
     state.counters["model_peak_MB"] = static_cast<double>(modelPeak) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_Grid300x300SceneMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The command line's preview of the 300 x 300 grid: the script read back as it is made,
+// the SVG (58 MB) written to a new file as it is drawn. The heap at its peak: neither the
+// script nor the picture is held whole.
+void BM_Grid300x300PreviewIntoFile(benchmark::State& state) {
+    const TRequest base = ExampleRequest(
+        "Big", std::make_shared<const TIniFile>(TIniFile::FromText(BigSection(300, 120, 20))));
+    const TTempFolder folder("picture-bench");
+    const std::string path = folder.File("grid.svg");
+    std::size_t peak = 0;
+    for (auto _ : state) {
+        StartHeapPeak();
+        TSheetDefinition def;
+        TPreviewScriptSink script(TOutputKindId::Grid, def, "Big");
+        TRequest request = base;
+        request.lineLimit = PictureRequestLimit();
+        request.sink = &script;
+        MakeGridScript(request, def);
+        const auto scene = script.Scene();
+        TNewFileSink file;
+        file.Place(path);
+        WritePreviewSvg(*scene, file);
+        if (!file.Commit()) state.SkipWithError("the picture's name was taken");
+        peak = HeapPeakSinceStart();
+        state.PauseTiming();
+        std::filesystem::remove(folder.Path() / "grid.svg");
+        state.ResumeTiming();
+    }
+    state.counters["heap_peak_MB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_Grid300x300PreviewIntoFile)->Unit(benchmark::kMillisecond);
 
 // One zoom or pan step: DrawPicture alone, at range(0) times the fit's scale, centred on
 // the grid's middle and panned a little each iteration.

@@ -28,6 +28,7 @@
 #include "definitions/ExampleDefinitions.h"
 #include "definitions/IniFile.h"
 #include "definitions/SheetDefinition.h"
+#include "preview/Picture.h"
 #include "preview/PreviewOptions.h"
 #include "preview/PreviewSvg.h"
 #include "scripts/AreaSelection.h"
@@ -357,29 +358,42 @@ int Preview(const TPreviewArguments& args, std::ostream& out, std::ostream& err,
     if (!request) return status;
     // A script too large to draw is refused before it is made.
     request->lineLimit = PictureRequestLimit();
+    const std::string& given = args.options.out;
+    const char last = given.empty() ? '\0' : given.back();
+    const bool intoFolder =
+        given.empty() || last == '/' || last == PathSeparator() || DirectoryExists(given);
     try {
-        TSheetDefinition def;
-        const std::optional<TScriptOutput> script = kind->generate(*request, def);
-        if (!script) return NothingProduced(*request, err);
-        TScriptOutput picture;
-        TPreviewOptions options = PreviewOptionsFor(kind->id, def, request->section);
-        // An area that cannot be read is left out of the picture; the check above said why.
-        if (TAreaRead read = LoadSectionArea(def, request->definitionFile); read.area)
-            options.area = std::make_shared<const TArea>(std::move(*read.area));
-        picture.text = PreviewSvg(script->text, options);
+        // The script is made and read back first; the picture goes to its file (or
+        // standard output) as it is drawn.
+        auto makePicture = [&](const TRequest& placed) -> std::optional<TScriptOutput> {
+            TSheetDefinition def;
+            TPreviewScriptSink script(kind->id, def, placed.section);
+            TRequest scriptRequest = placed;
+            scriptRequest.sink = &script;
+            if (!kind->generate(scriptRequest, def)) return std::nullopt;
+            // An area that cannot be read is left out of the picture; the check above said
+            // why.
+            std::shared_ptr<const TArea> area;
+            if (TAreaRead read = LoadSectionArea(def, placed.definitionFile); read.area)
+                area = std::make_shared<const TArea>(std::move(*read.area));
+            const auto scene = script.Scene(std::move(area));
+            TScriptOutput picture;
+            picture.path =
+                PlacedPath(placed, intoFolder ? ScriptFileName(OutputFolder(given), placed.section,
+                                                               kind->kindWord, ".svg", placed.now)
+                                              : given);
+            WritePreviewSvg(*scene, *placed.sink);
+            return picture;
+        };
         if (args.options.toStdout) {
-            out.write(picture.text.data(), static_cast<std::streamsize>(picture.text.size()));
+            TStandardOutputSink sink(out);
+            request->sink = &sink;
+            if (!makePicture(*request)) return NothingProduced(*request, err);
             return Printed(out, err) ? kDone : kFailed;
         }
-        const std::string& given = args.options.out;
-        const char last = given.empty() ? '\0' : given.back();
-        const bool intoFolder =
-            given.empty() || last == '/' || last == PathSeparator() || DirectoryExists(given);
-        picture.path = intoFolder ? ScriptFileName(OutputFolder(given), request->section,
-                                                   kind->kindWord, ".svg", request->now)
-                                  : given;
         // The name may have been taken: the picture then went to the next free one.
-        const std::string written = WriteOutput(picture, [](const std::string&) {});
+        std::string written;
+        if (!MakeIntoNewFile(*request, makePicture, written)) return NothingProduced(*request, err);
         out << VisibleTerminalText(written) << '\n';
         return Printed(out, err) ? kDone : kFailed;
     } catch (const TScriptError& e) {

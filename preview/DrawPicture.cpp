@@ -420,13 +420,14 @@ private:
     // characters, across it 1.3 heights either way (capitals, descenders, any
     // justification).
     void DrawText(const TDrawnText& text) {
+        const TTextStyle& style = model_.StyleOf(text);
         const TPoint at = transform_.ToView(text.at);
-        const double height = text.height * transform_.scale;
-        if (text.content.empty() || !Finite(at) || !(height <= LargestTextPixels * pixel_)) return;
-        const double width = CharWidthPerHeight * height * static_cast<double>(text.content.size());
-        const double share = TextPlacement(text.justification).runShare;
-        const TPoint along = Along(text.rotation);
-        const TColour colour = layerPaint_[text.layer];
+        const double height = style.height * transform_.scale;
+        if (text.contentSize == 0 || !Finite(at) || !(height <= LargestTextPixels * pixel_)) return;
+        const double width = CharWidthPerHeight * height * static_cast<double>(text.contentSize);
+        const double share = TextPlacement(style.justification).runShare;
+        const TPoint along = Along(style.rotation);
+        const TColour colour = layerPaint_[style.layer];
         if (levelOfDetail_ && height < SmallestTextPixels * pixel_) {
             TextMark(at, along, width, share, colour);
             return;
@@ -440,7 +441,7 @@ private:
                        std::max(box.bottom, p.y)};
             }
         if (view_.Meets(box))
-            painter_.Text(at, height, text.rotation, text.justification, text.content, colour);
+            painter_.Text(at, height, style.rotation, style.justification, text.Content(), colour);
     }
 
     // Label lines of an insert: `line` lines below its point's first, at the insert em.

@@ -28,8 +28,8 @@ TBox DrawnBox(const TScriptModel& model, TSpace space) {
     // Room for the content in every direction: a monospaced character is about 0.82
     // heights wide.
     for (const TDrawnText& text : model.texts)
-        if (text.space == space)
-            box.Add(text.at, text.height * (0.82 * static_cast<double>(text.content.size()) + 1));
+        if (const TTextStyle& style = model.StyleOf(text); style.space == space)
+            box.Add(text.at, style.height * (0.82 * static_cast<double>(text.contentSize) + 1));
     for (const TDrawnInsert& insert : model.inserts)
         if (insert.space == space) box.Add(insert.at);
     for (const TWalkStep& step : model.walk)
@@ -43,6 +43,20 @@ void AppendPanelCss(std::string& css, const TPanel& panel) {
     css += "{stroke-width:";
     AppendNumber(css, panel.unit);
     css += "px}\r\n";
+}
+
+void DrawPanelItems(const TPanel& panel, const TPictureScene& scene, TPainter& painter) {
+    // The drawing's own units, y negated: the transform of scale 1 and no offset.
+    TPictureFrame frame;
+    frame.left = panel.shown.minX;
+    frame.top = -panel.shown.maxY;
+    frame.width = panel.shown.Width();
+    frame.height = panel.shown.Height();
+    frame.pixel = panel.unit;
+    frame.space = panel.space;
+    frame.levelOfDetail = false;
+    frame.insertEmPixels = SvgInsertEmPixels;
+    DrawPicture(scene, TViewTransform{}, frame, painter);
 }
 
 void AppendPanel(std::string& out, const TPanel& panel, const TPictureScene& scene,
@@ -60,17 +74,7 @@ void AppendPanel(std::string& out, const TPanel& panel, const TPictureScene& sce
     AppendNumber(out, panel.shown.Height());
     out += "\" xml:space=\"preserve\">\r\n";
 
-    // The drawing's own units, y negated: the transform of scale 1 and no offset.
-    TPictureFrame frame;
-    frame.left = panel.shown.minX;
-    frame.top = -panel.shown.maxY;
-    frame.width = panel.shown.Width();
-    frame.height = panel.shown.Height();
-    frame.pixel = panel.unit;
-    frame.space = panel.space;
-    frame.levelOfDetail = false;
-    frame.insertEmPixels = SvgInsertEmPixels;
-    DrawPicture(scene, TViewTransform{}, frame, painter);
+    DrawPanelItems(panel, scene, painter);
     painter.Finish();
     out += "</svg>\r\n";
 

@@ -23,12 +23,21 @@ std::shared_ptr<const TPictureScene>
 BuildPictureScene(std::string scriptText, TPreviewOptions options,
                   const std::atomic<bool>* cancelled = nullptr);
 
+// The scene of a script read as it was made, every byte of it given to `script`, read
+// with `options.blocks`. Throws as BuildPictureScene does.
+std::shared_ptr<const TPictureScene> BuildPictureScene(TScriptStreamReader& script,
+                                                       TPreviewOptions options);
+
 // The SVG picture of a scene already built (the picture shown), as PreviewSvg makes it of
 // the scene's script and options.
 std::string PreviewSvg(const TPictureScene& scene);
 // The same, `scriptBytes` the size of the script the scene was read from (a hint for the
 // room the SVG takes).
 std::string PreviewSvg(const TPictureScene& scene, std::size_t scriptBytes);
+// The same written to `sink` as it is made, in blocks of about OutputBlockBytes, so that
+// the picture is never held whole. Throws what the sink throws.
+class TOutputSink;
+void WritePreviewSvg(const TPictureScene& scene, TOutputSink& sink);
 
 // The extent of the model space drawing in drawing units (the grid and what the script
 // draws there), for "fit".

@@ -117,6 +117,9 @@ class TSvgPainter;
 void AppendPanelCss(std::string& css, const TPanel& panel);
 void AppendPanel(std::string& out, const TPanel& panel, const TPictureScene& scene,
                  TSvgPainter& painter);
+// What AppendPanel draws inside the panel, every item as it is, through any painter.
+class TPainter;
+void DrawPanelItems(const TPanel& panel, const TPictureScene& scene, TPainter& painter);
 // The box of what the script draws in one space: lines, texts (with room for their
 // content), inserts and view centres.
 TBox DrawnBox(const TScriptModel& model, TSpace space);

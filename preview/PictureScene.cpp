@@ -14,8 +14,8 @@ bool Cancelled(const std::atomic<bool>* cancelled) {
 
 // Room for a text's content in every direction: a monospaced character is about 0.82
 // heights wide (as the SVG picture reserves it).
-double TextReach(const TDrawnText& text) {
-    return text.height * (0.82 * static_cast<double>(text.content.size()) + 1);
+double TextReach(const TScriptModel& model, const TDrawnText& text) {
+    return model.StyleOf(text).height * (0.82 * static_cast<double>(text.contentSize) + 1);
 }
 
 // The items of one space by layer, each layer's lines, texts and inserts in script order:
@@ -23,9 +23,9 @@ double TextReach(const TDrawnText& text) {
 std::vector<TItemRef> DrawingOrder(const TScriptModel& model, TSpace space) {
     const std::size_t layers = model.layers.size();
     std::vector<std::size_t> starts(layers + 1, 0);
-    auto count = [&starts, space](const auto& items) {
+    auto count = [&starts, &model, space](const auto& items) {
         for (const auto& item : items)
-            if (item.space == space) ++starts[item.layer + 1];
+            if (SpaceOf(model, item) == space) ++starts[LayerOf(model, item) + 1];
     };
     count(model.lines);
     count(model.texts);
@@ -36,7 +36,8 @@ std::vector<TItemRef> DrawingOrder(const TScriptModel& model, TSpace space) {
     std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
     auto place = [&](const auto& items, TItemKind kind) {
         for (std::size_t i = 0; i < items.size(); ++i)
-            if (items[i].space == space) order[next[items[i].layer]++] = TItemRef::Of(kind, i);
+            if (SpaceOf(model, items[i]) == space)
+                order[next[LayerOf(model, items[i])]++] = TItemRef::Of(kind, i);
     };
     // Kind by kind, so that within a layer all lines come before all texts, all texts
     // before all inserts.
@@ -146,7 +147,7 @@ TBox ItemBox(const TPictureScene& scene, TItemRef item) {
     }
     case TItemKind::Text: {
         const TDrawnText& text = scene.model.texts[item.Index()];
-        box.Add(text.at, TextReach(text));
+        box.Add(text.at, TextReach(scene.model, text));
         break;
     }
     case TItemKind::Insert:
@@ -158,13 +159,9 @@ TBox ItemBox(const TPictureScene& scene, TItemRef item) {
 
 namespace {
 
-// Reads `scriptText` into `scene` (its options set); false when cancelled meanwhile.
-bool FillScene(TPictureScene& scene, std::string_view scriptText,
-               const std::atomic<bool>* cancelled) {
-    const std::uint64_t lines = ScriptLineCount(scriptText);
-    if (lines > MaxPictureScriptLines) throw TScriptError(PictureTooLargeMessage(lines));
-    scene.model = ReadScript(scriptText, scene.options.blocks, cancelled);
-    if (Cancelled(cancelled)) return false;
+// Makes the rest of `scene` of its model and options, its script of `lines` lines; false when
+// cancelled meanwhile.
+bool CompleteScene(TPictureScene& scene, std::uint64_t lines, const std::atomic<bool>* cancelled) {
     scene.coverage = CellCoverage(scene.model, scene.options.grid);
     scene.extent = DrawnBox(scene.model, TSpace::Model);
     scene.extent.Add(GridBox(scene.options.grid));
@@ -192,7 +189,26 @@ bool FillScene(TPictureScene& scene, std::string_view scriptText,
     return true;
 }
 
+// Reads `scriptText` into `scene` (its options set); false when cancelled meanwhile.
+bool FillScene(TPictureScene& scene, std::string_view scriptText,
+               const std::atomic<bool>* cancelled) {
+    const std::uint64_t lines = ScriptLineCount(scriptText);
+    if (lines > MaxPictureScriptLines) throw TScriptError(PictureTooLargeMessage(lines));
+    scene.model = ReadScript(scriptText, scene.options.blocks, cancelled);
+    if (Cancelled(cancelled)) return false;
+    return CompleteScene(scene, lines, cancelled);
+}
+
 } // namespace
+
+std::shared_ptr<const TPictureScene> BuildPictureScene(TScriptStreamReader& script,
+                                                       TPreviewOptions options) {
+    auto scene = std::make_shared<TPictureScene>();
+    scene->model = script.Finish();
+    scene->options = std::move(options);
+    CompleteScene(*scene, script.Lines(), nullptr);
+    return scene;
+}
 
 std::shared_ptr<TPictureScene> BuildPictureSceneOver(std::string_view scriptText,
                                                      TPreviewOptions options,

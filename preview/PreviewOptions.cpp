@@ -60,3 +60,14 @@ TPreviewOptions PreviewOptionsFor(TOutputKindId kind, const TSheetDefinition& de
     }
     return options;
 }
+
+TScriptStreamReader& TPreviewScriptSink::Reader() {
+    if (!reader_) reader_.emplace(PreviewOptionsFor(kind_, def_, section_).blocks);
+    return *reader_;
+}
+
+std::shared_ptr<const TPictureScene> TPreviewScriptSink::Scene(std::shared_ptr<const TArea> area) {
+    TPreviewOptions options = PreviewOptionsFor(kind_, def_, section_);
+    options.area = std::move(area);
+    return BuildPictureScene(Reader(), std::move(options));
+}

@@ -3,6 +3,7 @@
 #include "preview/PreviewSvg.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "preview/PictureParts.h"
 #include "preview/PictureScene.h"
@@ -37,19 +38,25 @@ constexpr std::string_view kFixedCss =
     ".lga{fill:#dceed5;stroke:#4f8a3c;stroke-width:1px}\r\n"
     ".lgw{stroke:#d6007a;fill:#fff;stroke-width:1.5px}\r\n";
 
-void AppendCss(std::string& out, const TPanel& modelPanel, const TPanel* paperPanel) {
+void AppendCss(std::string& out, const TPanel& modelPanel, const TPanel* paperPanel,
+               const TSvgPainter& painter) {
     out += "<style>\r\n";
     out += kFixedCss;
     AppendPanelCss(out, modelPanel);
     if (paperPanel) AppendPanelCss(out, *paperPanel);
+    painter.AppendCss(out);
     out += "</style>\r\n";
 }
 
 } // namespace
 
 std::uint64_t ScriptLineCount(std::string_view scriptText) {
-    const auto ends =
-        static_cast<std::uint64_t>(std::count(scriptText.begin(), scriptText.end(), '\n'));
+    std::uint64_t ends = 0;
+    for (const char *at = scriptText.data(), *const end = at + scriptText.size();; ++ends) {
+        const void* newline = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+        if (!newline) break;
+        at = static_cast<const char*>(newline) + 1;
+    }
     return ends + (scriptText.empty() || scriptText.back() == '\n' ? 0 : 1);
 }
 
@@ -74,7 +81,11 @@ std::string PreviewSvg(const TPictureScene& scene) {
     return PreviewSvg(scene, scene.script.size());
 }
 
-std::string PreviewSvg(const TPictureScene& scene, std::size_t scriptBytes) {
+namespace {
+
+// The picture of `scene` into `out`; with a sink, `out` goes there in blocks as it grows
+// and ends empty.
+void WriteSvg(const TPictureScene& scene, std::string& out, TOutputSink* sink) {
     const TScriptModel& model = scene.model;
     const TCellCoverage& coverage = scene.coverage;
     const TPreviewOptions& options = scene.options;
@@ -98,8 +109,12 @@ std::string PreviewSvg(const TPictureScene& scene, std::size_t scriptBytes) {
     }
     const double height = std::max(modelPanel.y + modelPanel.height, sideBottom) + kGap;
 
-    std::string out;
-    out.reserve(scriptBytes * 2 + legend.size() + 16384);
+    // The classes of the painter's texts go into the style sheet before the drawing: a
+    // first pass over the panels works them out.
+    TSvgPainter first(nullptr);
+    DrawPanelItems(modelPanel, scene, first);
+    if (paperPanel) DrawPanelItems(*paperPanel, scene, first);
+
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" "
            "xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\"";
@@ -114,12 +129,10 @@ std::string PreviewSvg(const TPictureScene& scene, std::size_t scriptBytes) {
     out += " [";
     AppendXmlText(out, options.section);
     out += "]</title>\r\n";
-    AppendCss(out, modelPanel, paperPanel ? &*paperPanel : nullptr);
-    // The painter's classes (text heights) are known once the panels are drawn; they go
-    // at the end of the style sheet.
-    const std::size_t painterCssAt = out.size() - std::string_view("</style>\r\n").size();
+    AppendCss(out, modelPanel, paperPanel ? &*paperPanel : nullptr, first);
     out += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\r\n";
-    TSvgPainter painter(out);
+    TSvgPainter painter(&out, sink);
+    painter.UseClassesOf(first);
     AppendPanel(out, modelPanel, scene, painter);
     out += legend;
     if (paperPanel) {
@@ -130,8 +143,23 @@ std::string PreviewSvg(const TPictureScene& scene, std::size_t scriptBytes) {
         AppendPanel(out, *paperPanel, scene, painter);
     }
     out += "</svg>\r\n";
-    std::string painterCss;
-    painter.AppendCss(painterCss);
-    out.insert(painterCssAt, painterCss);
+    if (sink) {
+        sink->Write(out);
+        out.clear();
+    }
+}
+
+} // namespace
+
+std::string PreviewSvg(const TPictureScene& scene, std::size_t scriptBytes) {
+    std::string out;
+    out.reserve(scriptBytes * 2 + 65536);
+    WriteSvg(scene, out, nullptr);
     return out;
+}
+
+void WritePreviewSvg(const TPictureScene& scene, TOutputSink& sink) {
+    std::string out;
+    out.reserve(OutputBlockBytes + 65536);
+    WriteSvg(scene, out, &sink);
 }

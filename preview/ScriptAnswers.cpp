@@ -36,8 +36,34 @@ std::size_t ExpressionEnd(std::string_view text, std::size_t from, std::size_t t
 
 } // namespace
 
-TScriptAnswers::TScriptAnswers(std::string_view text) : text_(text) {
+TScriptAnswers::TScriptAnswers(std::string_view text, bool complete)
+    : text_(text), complete_(complete) {
     EnterLine(0);
+}
+
+void TScriptAnswers::Continue(std::string_view text, std::size_t dropped, bool complete) {
+    text_ = text;
+    complete_ = complete;
+    starved_ = false;
+    const bool lineStart = atLineStart_ && pos_ == lineStart_;
+    pos_ -= dropped;
+    lastLineStart_ = lastLineStart_ >= dropped ? lastLineStart_ - dropped : 0;
+    lastContentEnd_ = lastContentEnd_ >= dropped ? lastContentEnd_ - dropped : 0;
+    if (lineStart) {
+        // The line may have been cut at the end of the last piece: find its end again.
+        EnterLine(lineStart_ - dropped);
+    } else {
+        // Within a whole line of the last piece.
+        lineStart_ -= dropped;
+        contentEnd_ -= dropped;
+        nextLine_ -= dropped;
+    }
+}
+
+bool TScriptAnswers::AtEnd() {
+    if (!(atLineStart_ && pos_ >= text_.size())) return false;
+    if (!complete_) starved_ = true;
+    return true;
 }
 
 void TScriptAnswers::EnterLine(std::size_t start) {
@@ -72,18 +98,20 @@ void TScriptAnswers::FinishPiece(std::size_t end) {
 
 std::optional<std::string_view> TScriptAnswers::Next() {
     SkipComments();
-    if (atLineStart_ && pos_ >= text_.size()) return std::nullopt;
+    if (AtEnd()) return std::nullopt;
     const std::size_t start = pos_;
     std::size_t end = start;
     if (start < contentEnd_ && text_[start] == '(') end = ExpressionEnd(text_, start, contentEnd_);
-    end = FindIn(text_, ' ', end, contentEnd_);
+    // Answers are short: a plain loop finds their end sooner than memchr.
+    while (end < contentEnd_ && text_[end] != ' ')
+        ++end;
     FinishPiece(end);
     return text_.substr(start, end - start);
 }
 
 std::optional<std::string_view> TScriptAnswers::RestOfLine() {
     SkipComments();
-    if (atLineStart_ && pos_ >= text_.size()) return std::nullopt;
+    if (AtEnd()) return std::nullopt;
     const std::size_t start = pos_, end = contentEnd_;
     FinishPiece(end);
     return text_.substr(start, end - start);

@@ -8,6 +8,9 @@
 //     parenthesis, blanks inside included;
 //   - a line whose first character is ";" is a comment and gives no answer.
 // Lines end with LF, CR LF included. Every view points into the script text.
+// A script read as it is made comes in pieces of whole lines: an answer asked past the end
+// of a piece that is not the last leaves the answers "starved", and the reader takes the
+// command again from its start once the next piece is there (Continue).
 #pragma once
 
 #include <cstddef>
@@ -16,7 +19,16 @@
 
 class TScriptAnswers {
 public:
-    explicit TScriptAnswers(std::string_view text);
+    // `complete`: the text is the whole script, not a piece that more lines follow.
+    explicit TScriptAnswers(std::string_view text, bool complete = true);
+
+    // The same place in the next piece of the script, `text`, which begins `dropped`
+    // bytes further into the script than the last piece did (at most LineStart()).
+    void Continue(std::string_view text, std::size_t dropped, bool complete);
+    // True once an answer was asked past the end of a piece that is not the last.
+    bool Starved() const { return starved_; }
+    // Where the line of the next answer starts in the text.
+    std::size_t LineStart() const { return lineStart_; }
 
     // The next answer; nothing at the end of the script.
     std::optional<std::string_view> Next();
@@ -32,6 +44,7 @@ public:
 
 private:
     void SkipComments();
+    bool AtEnd();
     void EnterLine(std::size_t start);
     void FinishPiece(std::size_t end);
 
@@ -40,5 +53,6 @@ private:
     std::size_t lineStart_ = 0, contentEnd_ = 0, nextLine_ = 0;
     std::size_t line_ = 1;
     bool atLineStart_ = true;
+    bool complete_ = true, starved_ = false;
     std::size_t lastLine_ = 0, lastLineStart_ = 0, lastContentEnd_ = 0;
 };

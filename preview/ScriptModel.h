@@ -1,11 +1,13 @@
 // What a script draws, as read back from its text: lines, texts and block inserts with
 // their layer and space, the walk of a save script, and what the reader did not
 // understand. Coordinates are the script's own (drawing units, y up, the coordinate
-// system current when the script gave them). Every text view points into the script.
+// system current when the script gave them). Every text view points into the script,
+// or into the model's own store when the script is read as it is made (not kept).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -25,14 +27,23 @@ struct TDrawnLine {
     TSpace space;
 };
 
-struct TDrawnText {
-    TPoint at;
+// What texts share: a script gives many texts in one height, rotation and justification
+// on a layer, so each text names its style (TScriptModel::textStyles) and stays small.
+struct TTextStyle {
     double height;
     double rotation; // degrees, counter-clockwise
-    std::string_view content;
     std::uint32_t layer;
     TSpace space;
     TJustification justification;
+    bool operator==(const TTextStyle&) const = default;
+};
+
+struct TDrawnText {
+    TPoint at;
+    const char* contentData;
+    std::uint32_t contentSize;
+    std::uint32_t style; // into TScriptModel::textStyles
+    std::string_view Content() const { return {contentData, contentSize}; }
 };
 
 struct TDrawnInsert {
@@ -69,10 +80,21 @@ struct TNotUnderstood {
     std::uint64_t count = 0;
 };
 
+// Copies of texts of a script that is not kept, in blocks that never move.
+class TTextStore {
+public:
+    std::string_view Keep(std::string_view text);
+
+private:
+    std::vector<std::shared_ptr<char[]>> blocks_; // shared by copies of the model
+    std::size_t used_ = 0, size_ = 0;             // of the last block
+};
+
 struct TScriptModel {
     std::vector<TLayerUse> layers; // [0]: the layer current when the script starts
     std::vector<TDrawnLine> lines;
     std::vector<TDrawnText> texts;
+    std::vector<TTextStyle> textStyles;
     std::vector<TDrawnInsert> inserts;
     std::vector<std::string_view> attributes;
     std::vector<TWalkStep> walk;
@@ -80,4 +102,27 @@ struct TScriptModel {
     std::vector<TNotUnderstood> notUnderstood;        // first occurrence first
     std::uint64_t notUnderstoodCount = 0;             // all of them, grouped or not
     std::uint64_t ungroupedCount = 0;                 // beyond the group limit
+    TTextStore store; // the texts the views point to when the script is not kept
+
+    const TTextStyle& StyleOf(const TDrawnText& text) const { return textStyles[text.style]; }
 };
+
+// The layer and space of any item, for code that treats the kinds alike.
+inline std::uint32_t LayerOf(const TScriptModel&, const TDrawnLine& line) {
+    return line.layer;
+}
+inline std::uint32_t LayerOf(const TScriptModel&, const TDrawnInsert& insert) {
+    return insert.layer;
+}
+inline std::uint32_t LayerOf(const TScriptModel& model, const TDrawnText& text) {
+    return model.StyleOf(text).layer;
+}
+inline TSpace SpaceOf(const TScriptModel&, const TDrawnLine& line) {
+    return line.space;
+}
+inline TSpace SpaceOf(const TScriptModel&, const TDrawnInsert& insert) {
+    return insert.space;
+}
+inline TSpace SpaceOf(const TScriptModel& model, const TDrawnText& text) {
+    return model.StyleOf(text).space;
+}

@@ -9,7 +9,9 @@
 #include <utility>
 
 #include "base/Conversions.h"
+#include "preview/PreviewSvg.h"
 #include "preview/ScriptAnswers.h"
+#include "scripts/OutputFrame.h"
 
 namespace {
 
@@ -35,8 +37,50 @@ std::string Upper(std::string_view text) {
     return upper;
 }
 
+constexpr double kPowersOfTen[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Plain digits ("-12.5"), at most 15 of them, read without the general reader: the digits
+// and the power of ten are exact doubles, so their quotient is the correctly rounded
+// value, as std::from_chars gives it. False for any other text.
+bool PlainNumber(std::string_view text, double& value) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t digits = 0;
+    int count = 0, decimals = -1;
+    for (; p != end; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++count;
+            if (decimals >= 0) ++decimals;
+        } else if (*p == '.' && decimals < 0 && count > 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || count > 15 || decimals == 0) return false;
+    value = decimals < 0 ? static_cast<double>(digits)
+                         : static_cast<double>(digits) / kPowersOfTen[decimals];
+    if (negative) value = -value;
+    return true;
+}
+
+// A number of the script into `value`; false when the text is none. (Written so, not as an
+// optional, for the millions of coordinates of a large script.)
+bool ReadNumberText(std::string_view text, double& value) {
+    if (PlainNumber(text, value)) return true;
+    const std::optional<double> read = ParseDecimalNumber(text, TNumberSyntax{});
+    if (read) value = *read;
+    return read.has_value();
+}
+
 std::optional<double> Number(std::string_view text) {
-    return ParseDecimalNumber(text, TNumberSyntax{});
+    double value;
+    if (!ReadNumberText(text, value)) return std::nullopt;
+    return value;
 }
 
 // "x,y" or "x,y,z"; the z is read and dropped, the picture is a plan.
@@ -49,10 +93,10 @@ std::optional<TPoint> Point(std::string_view text) {
         if (!Number(rest.substr(second + 1))) return std::nullopt;
         rest = rest.substr(0, second);
     }
-    const auto x = Number(text.substr(0, comma));
-    const auto y = Number(rest);
-    if (!x || !y) return std::nullopt;
-    return TPoint{*x, *y};
+    TPoint point;
+    if (!ReadNumberText(text.substr(0, comma), point.x) || !ReadNumberText(rest, point.y))
+        return std::nullopt;
+    return point;
 }
 
 struct TJustificationCode {
@@ -125,27 +169,91 @@ void Reserve(TScriptModel& model, std::string_view script) {
 
 class TReader {
 public:
-    TReader(std::string_view script, const std::vector<TBlockAttributes>& blocks)
-        : answers_(script), blocks_(blocks) {
+    // `copies`: the script is not kept, so the texts of the model are copied into its store.
+    TReader(std::string_view script, const std::vector<TBlockAttributes>& blocks, bool complete,
+            bool copies)
+        : answers_(script, complete), blocks_(blocks), copies_(copies) {
         model_.layers.emplace_back(); // the layer current at the start
-        Reserve(model_, script);
+        if (complete) Reserve(model_, script);
     }
 
-    TScriptModel Read(const std::atomic<bool>* cancelled) {
-        for (std::uint32_t count = 0; const auto word = answers_.Next(); ++count) {
+    // Reads commands to the end of the text, or, in a piece that more lines follow, up to
+    // the command that goes on past it; returns where that command's line starts.
+    std::size_t Read(const std::atomic<bool>* cancelled) {
+        for (std::uint32_t count = 0;; ++count) {
             if (cancelled && count % 4096 == 0 && cancelled->load(std::memory_order_relaxed)) break;
+            const TScriptAnswers before = answers_;
+            const TCheckpoint checkpoint = Checkpoint();
+            const auto word = answers_.Next();
+            if (!word) break;
             command_ = *word;
             commandLine_ = answers_.LastLine();
             commandLineText_ = answers_.LastLineText();
-            if (const TFailure failure = Command(*word)) {
+            const TFailure failure = Command(*word);
+            if (answers_.Starved()) {
+                // Taken again from its start with the next piece.
+                answers_ = before;
+                Restore(checkpoint);
+                break;
+            }
+            if (failure) {
                 Record(*failure);
                 answers_.SkipLine();
             }
         }
-        return std::move(model_);
+        return answers_.LineStart();
     }
 
+    // The next piece of the script, `dropped` bytes further on than the last one.
+    void Continue(std::string_view text, std::size_t dropped, bool complete) {
+        answers_.Continue(text, dropped, complete);
+    }
+
+    TScriptModel Take() { return std::move(model_); }
+
 private:
+    // What a command that goes on past the end of a piece may have changed.
+    struct TCheckpoint {
+        std::size_t lines, layers;
+        std::uint32_t layer;
+        TLayerUse use;
+        TSpace space;
+    };
+    TCheckpoint Checkpoint() const {
+        return {model_.lines.size(), model_.layers.size(), layer_, model_.layers[layer_], space_};
+    }
+    void Restore(const TCheckpoint& checkpoint) {
+        model_.lines.resize(checkpoint.lines);
+        if (model_.layers.size() != checkpoint.layers) {
+            model_.layers.resize(checkpoint.layers);
+            std::erase_if(layerIndex_,
+                          [&](const auto& entry) { return entry.second >= checkpoint.layers; });
+        }
+        layer_ = checkpoint.layer;
+        model_.layers[layer_] = checkpoint.use;
+        space_ = checkpoint.space;
+    }
+
+    // A text of the script as the model keeps it.
+    std::string_view Keep(std::string_view text) {
+        return copies_ ? model_.store.Keep(text) : text;
+    }
+
+    std::uint32_t TextStyle(const TTextStyle& style) {
+        if (!model_.textStyles.empty() && model_.textStyles[lastStyle_] == style) return lastStyle_;
+        TStyleKey key;
+        std::memcpy(&key.height, &style.height, sizeof key.height);
+        std::memcpy(&key.rotation, &style.rotation, sizeof key.rotation);
+        key.rest = std::uint64_t{style.layer} << 16 |
+                   std::uint64_t{static_cast<std::uint8_t>(style.space)} << 8 |
+                   static_cast<std::uint8_t>(style.justification);
+        const auto [it, added] =
+            styleIndex_.try_emplace(key, static_cast<std::uint32_t>(model_.textStyles.size()));
+        if (added) model_.textStyles.push_back(style);
+        lastStyle_ = it->second;
+        return lastStyle_;
+    }
+
     TFailure Command(std::string_view word) {
         if (word.empty()) return kEmptyCommand;
         if (Is(word, "line")) return Line();
@@ -216,7 +324,10 @@ private:
             if (!Next(answer)) return kEndsInside;
             const TJustificationCode* found = nullptr;
             for (const TJustificationCode& j : kJustifications)
-                if (Is(answer, j.code)) found = &j;
+                if (Is(answer, j.code)) {
+                    found = &j;
+                    break;
+                }
             if (!found) return kUnknownJustification;
             justification = found->justification;
             if (!Next(answer)) return kEndsInside;
@@ -226,21 +337,17 @@ private:
         double height = 0, rotation = 0;
         if (!Next(answer)) return kEndsInside;
         if (answer.empty()) return kNoHeight;
-        if (const auto h = Number(answer))
-            height = *h;
-        else
-            return kNotANumber;
+        if (!ReadNumberText(answer, height)) return kNotANumber;
         if (!(height > 0)) return kHeightNotPositive;
         if (!Next(answer)) return kEndsInside;
         if (answer.empty()) return kNoRotation;
-        if (const auto r = Number(answer))
-            rotation = *r;
-        else
-            return kNotANumber;
+        if (!ReadNumberText(answer, rotation)) return kNotANumber;
         const auto content = answers_.RestOfLine();
         if (!content) return kEndsInside;
         if (content->empty()) return kDone;
-        model_.texts.push_back({*at, height, rotation, *content, layer_, space_, justification});
+        const std::string_view kept = Keep(*content);
+        model_.texts.push_back({*at, kept.data(), static_cast<std::uint32_t>(kept.size()),
+                                TextStyle({height, rotation, layer_, space_, justification})});
         ++model_.layers[layer_].texts;
         return kDone;
     }
@@ -260,7 +367,7 @@ private:
         if (layer_ != 0 && Is(model_.layers[layer_].name, name)) return layer_;
         const auto [it, added] =
             layerIndex_.try_emplace(Upper(name), static_cast<std::uint32_t>(model_.layers.size()));
-        if (added) model_.layers.push_back({name});
+        if (added) model_.layers.push_back({Keep(name)});
         return it->second;
     }
 
@@ -282,10 +389,10 @@ private:
                 model_.attributes.resize(first);
                 return kEndsInside;
             }
-            model_.attributes.push_back(*value);
+            model_.attributes.push_back(Keep(*value));
         }
         model_.inserts.push_back(
-            {at, xScale, yScale, rotation, block, first, count, layer_, space_});
+            {at, xScale, yScale, rotation, Keep(block), first, count, layer_, space_});
         ++model_.layers[layer_].inserts;
         return kDone;
     }
@@ -298,7 +405,7 @@ private:
                 count = b.count;
                 break;
             }
-        lastBlock_ = block;
+        lastBlock_.assign(block);
         lastCount_ = count;
         return count;
     }
@@ -339,7 +446,7 @@ private:
         bool known = false;
         for (std::string_view u : used)
             known = known || Is(u, name);
-        if (!known) used.push_back(name);
+        if (!known) used.push_back(Keep(name));
         return kDone;
     }
 
@@ -366,7 +473,7 @@ private:
         std::string_view format, name;
         if (!Next(format) || !Next(name)) return kEndsInside;
         if (name.empty()) return kNoName;
-        CurrentStep().drawings.push_back(name);
+        CurrentStep().drawings.push_back(Keep(name));
         return kDone;
     }
 
@@ -396,19 +503,34 @@ private:
             return;
         }
         groups_.emplace(std::move(key), model_.notUnderstood.size());
-        model_.notUnderstood.push_back({command_, reason, commandLine_, commandLineText_, 1});
+        model_.notUnderstood.push_back(
+            {Keep(command_), reason, commandLine_, Keep(commandLineText_), 1});
     }
+
+    struct TStyleKey {
+        std::uint64_t height, rotation, rest;
+        bool operator==(const TStyleKey&) const = default;
+    };
+    struct TStyleHash {
+        std::size_t operator()(const TStyleKey& k) const {
+            return std::hash<std::uint64_t>()(
+                (k.height * 0x9E3779B97F4A7C15ULL ^ k.rotation) * 0x9E3779B97F4A7C15ULL ^ k.rest);
+        }
+    };
 
     TScriptAnswers answers_;
     const std::vector<TBlockAttributes>& blocks_;
+    bool copies_;
     TScriptModel model_;
+    std::unordered_map<TStyleKey, std::uint32_t, TStyleHash> styleIndex_;
+    std::uint32_t lastStyle_ = 0;
     std::uint32_t layer_ = 0;
     TSpace space_ = TSpace::Model;
     std::unordered_map<std::string, std::uint32_t> layerIndex_;
     std::unordered_map<std::string, std::size_t> groups_;
     std::string_view command_, commandLineText_;
     std::size_t commandLine_ = 0;
-    std::string_view lastBlock_;
+    std::string lastBlock_;
     std::uint32_t lastCount_ = 0;
 };
 
@@ -416,5 +538,114 @@ private:
 
 TScriptModel ReadScript(std::string_view script, const std::vector<TBlockAttributes>& blocks,
                         const std::atomic<bool>* cancelled) {
-    return TReader(script, blocks).Read(cancelled);
+    TReader reader(script, blocks, true, false);
+    reader.Read(cancelled);
+    return reader.Take();
+}
+
+std::string_view TTextStore::Keep(std::string_view text) {
+    constexpr std::size_t kBlock = 256 * 1024;
+    if (text.empty()) return {};
+    if (text.size() > kBlock / 4) {
+        // A block of its own, behind the last one, which stays the one being filled.
+        auto own = std::make_shared<char[]>(text.size());
+        std::memcpy(own.get(), text.data(), text.size());
+        const std::string_view kept(own.get(), text.size());
+        blocks_.insert(blocks_.end() - (blocks_.empty() ? 0 : 1), std::move(own));
+        return kept;
+    }
+    if (blocks_.empty() || size_ - used_ < text.size()) {
+        blocks_.push_back(std::make_shared<char[]>(kBlock));
+        used_ = 0;
+        size_ = kBlock;
+    }
+    char* at = blocks_.back().get() + used_;
+    std::memcpy(at, text.data(), text.size());
+    used_ += text.size();
+    return {at, text.size()};
+}
+
+struct TScriptStreamReader::TState {
+    explicit TState(std::vector<TBlockAttributes> b)
+        : blocks(std::move(b)), reader({}, blocks, false, true) {}
+    std::vector<TBlockAttributes> blocks;
+    TReader reader;
+    std::string pending; // the script from the line where the reader goes on
+    std::uint64_t lineEnds = 0;
+    bool lastEnded = true; // the last byte given ends a line (or none was given)
+};
+
+TScriptStreamReader::TScriptStreamReader(std::vector<TBlockAttributes> blocks)
+    : state_(std::make_unique<TState>(std::move(blocks))) {}
+
+TScriptStreamReader::~TScriptStreamReader() = default;
+
+namespace {
+
+// Reads the whole lines of `pending` (the reader's text starts there) and keeps what the
+// reader did not finish; true when nothing is left.
+bool ReadPending(TReader& reader, std::string& pending) {
+    const std::size_t lastLineEnd = pending.rfind('\n');
+    if (lastLineEnd == std::string::npos) return false;
+    reader.Continue(std::string_view(pending).substr(0, lastLineEnd + 1), 0, false);
+    const std::size_t consumed = reader.Read(nullptr);
+    pending.erase(0, consumed);
+    reader.Continue(pending, consumed, false);
+    return pending.empty();
+}
+
+} // namespace
+
+void TScriptStreamReader::Feed(std::string_view bytes) {
+    if (bytes.empty()) return;
+    TState& state = *state_;
+    for (const char *at = bytes.data(), *const end = at + bytes.size();;) {
+        const void* newline = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+        if (!newline) break;
+        ++state.lineEnds;
+        at = static_cast<const char*>(newline) + 1;
+    }
+    state.lastEnded = bytes.back() == '\n';
+    if (state.lineEnds > MaxPictureScriptLines) throw TScriptError(PictureTooLargeMessage(Lines()));
+    // The reader's text starts where `pending` starts. What the last bytes left (a part of a
+    // line, a command that goes on) is finished with the first line of these, and usually
+    // the rest is then read where it is, without a copy.
+    if (!state.pending.empty()) {
+        const std::size_t firstLineEnd = bytes.find('\n');
+        if (firstLineEnd == std::string_view::npos) {
+            state.pending += bytes;
+            return;
+        }
+        state.pending += bytes.substr(0, firstLineEnd + 1);
+        bytes.remove_prefix(firstLineEnd + 1);
+        if (!ReadPending(state.reader, state.pending)) {
+            state.pending += bytes;
+            ReadPending(state.reader, state.pending);
+            return;
+        }
+    }
+    const std::size_t lastLineEnd = bytes.rfind('\n');
+    if (lastLineEnd != std::string_view::npos) {
+        state.reader.Continue(bytes.substr(0, lastLineEnd + 1), 0, false);
+        const std::size_t consumed = state.reader.Read(nullptr);
+        bytes.remove_prefix(consumed);
+        state.pending.assign(bytes);
+        state.reader.Continue(state.pending, consumed, false);
+    } else {
+        state.pending.assign(bytes);
+    }
+}
+
+TScriptModel TScriptStreamReader::Finish() {
+    TState& state = *state_;
+    if (Lines() > MaxPictureScriptLines) throw TScriptError(PictureTooLargeMessage(Lines()));
+    state.reader.Continue(state.pending, 0, true);
+    state.reader.Read(nullptr);
+    TScriptModel model = state.reader.Take();
+    state.pending.clear();
+    return model;
+}
+
+std::uint64_t TScriptStreamReader::Lines() const {
+    return state_->lineEnds + (state_->lastEnded ? 0 : 1);
 }

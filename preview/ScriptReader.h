@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,3 +37,25 @@ TScriptModel ReadScript(std::string_view script, const std::vector<TBlockAttribu
 // Limits of the list of commands not understood: a few distinct groups are enough to
 // show what went wrong; the rest is counted.
 inline constexpr std::size_t MaxNotUnderstoodGroups = 1000;
+
+// Reads a script as it is made, in blocks of any size, without keeping its text: the texts
+// of the model are copied into its store. Throws TScriptError (PictureTooLargeMessage) as
+// soon as the script has more than MaxPictureScriptLines lines.
+class TScriptStreamReader {
+public:
+    explicit TScriptStreamReader(std::vector<TBlockAttributes> blocks);
+    ~TScriptStreamReader();
+    TScriptStreamReader(const TScriptStreamReader&) = delete;
+    TScriptStreamReader& operator=(const TScriptStreamReader&) = delete;
+
+    // The next bytes of the script.
+    void Feed(std::string_view bytes);
+    // The model of the whole script, once every byte was given; at most once.
+    TScriptModel Finish();
+    // The lines given so far, as ScriptLineCount counts them.
+    std::uint64_t Lines() const;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> state_;
+};

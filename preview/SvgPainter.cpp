@@ -5,6 +5,7 @@
 #include "preview/PictureParts.h"
 #include "preview/SvgText.h"
 #include "preview/TextPlacement.h"
+#include "scripts/OutputFrame.h"
 
 namespace {
 
@@ -45,116 +46,155 @@ void AppendHex(std::string& out, TColour c) {
 } // namespace
 
 void TSvgPainter::Colour(TColour colour) {
+    Spill(); // between elements: every element starts here
+    std::string& out = *out_;
     if (open_ && colour == colour_) return;
     Finish();
-    out_ += "<g fill=\"";
-    AppendHex(out_, colour);
-    out_ += "\" stroke=\"";
-    AppendHex(out_, colour);
-    out_ += "\">\r\n";
+    out += "<g fill=\"";
+    AppendHex(out, colour);
+    out += "\" stroke=\"";
+    AppendHex(out, colour);
+    out += "\">\r\n";
     open_ = true;
     colour_ = colour;
 }
 
 void TSvgPainter::Finish() {
-    if (open_) out_ += "</g>\r\n";
+    if (!out_) return;
+    std::string& out = *out_;
+    if (open_) out += "</g>\r\n";
     open_ = false;
 }
 
 void TSvgPainter::AppendPoints(std::span<const TPoint> points) {
-    out_ += " points=\"";
+    std::string& out = *out_;
+    out += " points=\"";
     for (std::size_t k = 0; k < points.size(); ++k) {
-        if (k > 0) out_ += ' ';
-        AppendNumber(out_, points[k].x);
-        out_ += ',';
-        AppendNumber(out_, points[k].y);
+        if (k > 0) out += ' ';
+        AppendNumber(out, points[k].x);
+        out += ',';
+        AppendNumber(out, points[k].y);
     }
-    out_ += '"';
+    out += '"';
 }
 
 void TSvgPainter::Line(TPoint from, TPoint to, TColour colour) {
+    if (!out_) return;
+    std::string& out = *out_;
     Colour(colour);
-    out_ += "<line";
-    AppendNumberAttribute(out_, "x1", from.x);
-    AppendNumberAttribute(out_, "y1", from.y);
-    AppendNumberAttribute(out_, "x2", to.x);
-    AppendNumberAttribute(out_, "y2", to.y);
-    out_ += "/>\r\n";
+    out += "<line";
+    AppendNumberAttribute(out, "x1", from.x);
+    AppendNumberAttribute(out, "y1", from.y);
+    AppendNumberAttribute(out, "x2", to.x);
+    AppendNumberAttribute(out, "y2", to.y);
+    out += "/>\r\n";
 }
 
 void TSvgPainter::Polyline(std::span<const TPoint> points, bool closed, TColour colour) {
+    if (!out_) return;
+    std::string& out = *out_;
     Colour(colour);
-    out_ += closed ? "<polygon class=\"o\"" : "<polyline";
+    out += closed ? "<polygon class=\"o\"" : "<polyline";
     AppendPoints(points);
-    out_ += "/>\r\n";
+    out += "/>\r\n";
 }
 
 void TSvgPainter::FilledPolygon(std::span<const TPoint> points, TColour fill) {
+    if (!out_) return;
+    std::string& out = *out_;
     Colour(fill);
-    out_ += "<polygon class=\"f\"";
+    out += "<polygon class=\"f\"";
     AppendPoints(points);
-    out_ += "/>\r\n";
+    out += "/>\r\n";
 }
 
 void TSvgPainter::FilledRings(std::span<const std::vector<TPoint>> rings, TColour fill) {
-    Colour(fill);
     rings_ = true;
-    out_ += "<path class=\"f r\" d=\"";
+    if (!out_) return;
+    std::string& out = *out_;
+    Colour(fill);
+    out += "<path class=\"f r\" d=\"";
     bool first = true;
     for (const std::vector<TPoint>& ring : rings) {
         for (std::size_t k = 0; k < ring.size(); ++k) {
-            if (!first) out_ += ' ';
+            if (!first) out += ' ';
             first = false;
-            out_ += k == 0 ? "M" : "L";
-            AppendNumber(out_, ring[k].x);
-            out_ += ',';
-            AppendNumber(out_, ring[k].y);
+            out += k == 0 ? "M" : "L";
+            AppendNumber(out, ring[k].x);
+            out += ',';
+            AppendNumber(out, ring[k].y);
         }
-        if (!ring.empty()) out_ += 'Z';
+        if (!ring.empty()) out += 'Z';
     }
-    out_ += "\"/>\r\n";
+    out += "\"/>\r\n";
 }
 
 void TSvgPainter::Disc(TPoint centre, double radius, TColour outline, TColour fill) {
+    if (!out_) return;
+    std::string& out = *out_;
     Colour(outline);
-    out_ += "<circle";
-    AppendNumberAttribute(out_, "cx", centre.x);
-    AppendNumberAttribute(out_, "cy", centre.y);
-    AppendNumberAttribute(out_, "r", radius);
-    out_ += " fill=\"";
-    AppendHex(out_, fill);
-    out_ += "\"/>\r\n";
+    out += "<circle";
+    AppendNumberAttribute(out, "cx", centre.x);
+    AppendNumberAttribute(out, "cy", centre.y);
+    AppendNumberAttribute(out, "r", radius);
+    out += " fill=\"";
+    AppendHex(out, fill);
+    out += "\"/>\r\n";
 }
 
 void TSvgPainter::Text(TPoint at, double height, double angle, TJustification justification,
                        std::string_view text, TColour colour) {
+    const std::size_t heightClass = HeightClass(height);
+    if (!out_) return;
+    std::string& out = *out_;
     Colour(colour);
     const auto j = static_cast<std::size_t>(justification);
-    out_ += "<text class=\"";
-    out_ += kJustificationClasses[j];
-    out_ += " h";
-    AppendCount(out_, heights_.try_emplace(height, heights_.size()).first->second);
-    out_ += '"';
-    AppendNumberAttribute(out_, "x", at.x);
-    AppendNumberAttribute(out_, "y", at.y);
+    out += "<text class=\"";
+    out += kJustificationClasses[j];
+    out += " h";
+    AppendCount(out, heightClass);
+    out += '"';
+    AppendNumberAttribute(out, "x", at.x);
+    AppendNumberAttribute(out, "y", at.y);
     if (const std::string& dy = JustificationDy()[j]; !dy.empty()) {
-        out_ += " dy=\"";
-        out_ += dy;
-        out_ += '"';
+        out += " dy=\"";
+        out += dy;
+        out += '"';
     }
     if (angle != 0) {
         // Counter-clockwise on the surface is a negative rotation in SVG (y down).
-        out_ += " transform=\"rotate(";
-        AppendNumber(out_, -angle);
-        out_ += ' ';
-        AppendNumber(out_, at.x);
-        out_ += ' ';
-        AppendNumber(out_, at.y);
-        out_ += ")\"";
+        out += " transform=\"rotate(";
+        AppendNumber(out, -angle);
+        out += ' ';
+        AppendNumber(out, at.x);
+        out += ' ';
+        AppendNumber(out, at.y);
+        out += ")\"";
     }
-    out_ += '>';
-    AppendXmlText(out_, text);
-    out_ += "</text>\r\n";
+    out += '>';
+    AppendXmlText(out, text);
+    out += "</text>\r\n";
+}
+
+std::size_t TSvgPainter::HeightClass(double height) {
+    if (height != lastHeight_) {
+        lastHeight_ = height;
+        lastClass_ = heights_.try_emplace(height, heights_.size()).first->second;
+    }
+    return lastClass_;
+}
+
+void TSvgPainter::UseClassesOf(const TSvgPainter& first) {
+    heights_ = first.heights_;
+    rings_ = first.rings_;
+    lastHeight_ = std::numeric_limits<double>::quiet_NaN();
+}
+
+void TSvgPainter::Spill() {
+    if (sink_ && out_ && out_->size() >= OutputBlockBytes) {
+        sink_->Write(*out_);
+        out_->clear();
+    }
 }
 
 void TSvgPainter::AppendCss(std::string& css) const {
