@@ -62,9 +62,10 @@ void TLineList::MakeRoom(std::size_t most) {
         if (text_.size() < std::max(most, OutputBlockBytes))
             text_.resize(std::max(most, OutputBlockBytes));
     } else {
-        // A block more at a time: the string doubles its capacity when it must move, and
-        // the room beyond the text is never more than a block and an item.
-        text_.resize(used_ + std::max(most, OutputBlockBytes));
+        // A block more at a time, but not past the room reserved unless the item needs it:
+        // the string doubles its capacity when it must move, and the room beyond the text is
+        // never more than a block and an item.
+        text_.resize(std::max(used_ + most, std::min(used_ + OutputBlockBytes, text_.capacity())));
     }
 }
 
