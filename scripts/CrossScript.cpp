@@ -183,14 +183,20 @@ std::optional<TScriptOutput> MakeCrossScript(const TRequest& request, TSheetDefi
     TLinePieces rowPoints, rowTexts, rowCornerTexts; // row r, cross j: r * (ny + 1) + j
     if (crosses) {
         cornerHead.reserve(static_cast<std::size_t>((nx + 1) * (ny + 1)));
+        // Whether any cross of row j has a corner block: the texts of a row's corners are
+        // worked out only then, so that they are never more than what is written.
+        std::vector<bool> rowHasCorner(static_cast<std::size_t>(ny + 1));
         for (std::int64_t i = 0; i <= nx; ++i)
             for (std::int64_t j = 0; j <= ny; ++j) {
                 const std::string& corner = CornerBlock(def, i, j, nx, ny);
                 std::uint8_t head = 0;
-                if (corner != def.KK)
+                if (corner != def.KK) {
                     while (corners[head] != &corner)
                         ++head;
-                cornerHead.push_back(corner != def.KK ? static_cast<std::uint8_t>(head + 1) : 0);
+                    ++head;
+                    rowHasCorner[static_cast<std::size_t>(j)] = true;
+                }
+                cornerHead.push_back(head);
             }
         const std::string own = " " + def.SkalaS + " " + def.SkalaS + " 0 ";
         const std::string corner = " " + def.SkalaT + " " + def.SkalaT + " 0 ";
@@ -199,7 +205,8 @@ std::optional<TScriptOutput> MakeCrossScript(const TRequest& request, TSheetDefi
             for (std::int64_t j = 0; j <= ny; ++j) {
                 const TWide position = sy + static_cast<TWide>(j) * def.Ys;
                 AddCrossTexts(rowPoints, rowTexts, own, position, def.PrefixSY, decimals, def.DivS);
-                rowCornerTexts << corner << rowTexts[rowTexts.Count() - 1].substr(own.size());
+                if (rowHasCorner[static_cast<std::size_t>(j)])
+                    rowCornerTexts << corner << rowTexts[rowTexts.Count() - 1].substr(own.size());
                 rowCornerTexts.End();
             }
         }
