@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <system_error>
 
 namespace {
@@ -145,9 +146,18 @@ double StrToFloatDot(std::string_view text, double fallback) {
     return ParseDecimalNumber(copy, syntax).value_or(fallback);
 }
 
-std::string FloatToTrimmedStr(std::int8_t decimals, std::int8_t minDecimals, double value) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+namespace {
+
+template <std::size_t N> char* CopyLiteral(char* out, const char (&literal)[N]) {
+    std::memcpy(out, literal, N - 1);
+    return out + N - 1;
+}
+
+} // namespace
+
+char* FloatToTrimmedChars(char* out, std::int8_t decimals, std::int8_t minDecimals, double value) {
+    if (std::isnan(value)) return CopyLiteral(out, "NAN");
+    if (std::isinf(value)) return value < 0 ? CopyLiteral(out, "-INF") : CopyLiteral(out, "INF");
 
     const int d = decimals < 0 ? 12 : decimals;
     const bool negative = std::signbit(value);
@@ -201,23 +211,26 @@ std::string FloatToTrimmedStr(std::int8_t decimals, std::int8_t minDecimals, dou
     const std::size_t kept = want < fractionCount ? want : fractionCount;
     const bool roundUp = want < fractionCount && digits[integerCount + want] >= '5';
 
-    std::string text;
-    text.reserve((negative ? 1 : 0) + 1 + integerCount + integerZeros + (d > 0 ? 1 + want : 0));
-    if (negative) text += '-';
-    const std::size_t firstDigit = text.size();
-    text.append(digits, integerCount);
-    text.append(integerZeros, '0');
+    char* end = out;
+    if (negative) *end++ = '-';
+    char* const firstDigit = end;
+    std::memcpy(end, digits, integerCount);
+    end += integerCount;
+    std::memset(end, '0', integerZeros);
+    end += integerZeros;
     if (d > 0) {
-        text += '.';
-        text.append(digits + integerCount, kept);
-        text.append(want - kept, '0');
+        *end++ = '.';
+        std::memcpy(end, digits + integerCount, kept);
+        end += kept;
+        std::memset(end, '0', want - kept);
+        end += want - kept;
     }
     if (roundUp) {
         // Half up on the digit string, carrying leftwards over nines and the point.
-        std::size_t i = text.size();
+        char* at = end;
         bool carry = true;
-        while (carry && i > firstDigit) {
-            char& c = text[--i];
+        while (carry && at > firstDigit) {
+            char& c = *--at;
             if (c == '.') continue;
             if (c == '9') {
                 c = '0';
@@ -226,18 +239,27 @@ std::string FloatToTrimmedStr(std::int8_t decimals, std::int8_t minDecimals, dou
                 carry = false;
             }
         }
-        if (carry) text.insert(firstDigit, 1, '1');
+        if (carry) {
+            std::memmove(firstDigit + 1, firstDigit, static_cast<std::size_t>(end - firstDigit));
+            *firstDigit = '1';
+            ++end;
+        }
     }
 
     // Trailing zeros of the decimals go, down to the minimum; digits of the integer
     // part are never touched, whatever the minimum.
     int c = d;
-    while (c > minDecimals && c > 0 && text.size() > 2 && text.back() == '0') {
-        text.pop_back();
+    while (c > minDecimals && c > 0 && end - out > 2 && end[-1] == '0') {
+        --end;
         --c;
     }
-    if (text.size() > 1 && text.back() == '.') text.pop_back();
-    return text;
+    if (end - out > 1 && end[-1] == '.') --end;
+    return end;
+}
+
+std::string FloatToTrimmedStr(std::int8_t decimals, std::int8_t minDecimals, double value) {
+    char text[MaxTrimmedFloatChars];
+    return std::string(text, FloatToTrimmedChars(text, decimals, minDecimals, value));
 }
 
 std::string ExtractListItem(std::string_view text, std::int32_t n, char delimiter) {

@@ -2,6 +2,7 @@
 // Everything here is locale-independent and works on Windows-1252 byte strings.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,13 @@ double StrToFloatDot(std::string_view text, double fallback);
 // more are written with their 18 leading digits followed by zeros. Infinities give
 // "INF" and "-INF", NaN gives "NAN".
 std::string FloatToTrimmedStr(std::int8_t decimals, std::int8_t minDecimals, double value);
+// The most bytes FloatToTrimmedChars writes: a sign, 309 integer digits (DBL_MAX) and one
+// more for a carry, the point and 127 decimals.
+inline constexpr std::size_t MaxTrimmedFloatChars = 1 + 310 + 1 + 127;
+// The same text written at `out`, which has room for MaxTrimmedFloatChars bytes; returns
+// the end of the text (the room after it may have been written to as well). No string is
+// made, so that lines can be formatted in place.
+char* FloatToTrimmedChars(char* out, std::int8_t decimals, std::int8_t minDecimals, double value);
 
 // Item `n` (counted from 1) of `text` split at `delimiter`; empty when absent.
 std::string ExtractListItem(std::string_view text, std::int32_t n, char delimiter);

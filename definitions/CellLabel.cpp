@@ -100,9 +100,13 @@ std::string JoinCellLabel(const TSheetDefinition& def, std::string_view prefix,
 void AssignCellLabel(std::string& label, const TSheetDefinition& def, std::string_view prefix,
                      std::string_view columnPart, std::string_view rowPart) {
     const bool columnFirst = def.Labels == "XY";
-    label.clear();
-    label.reserve(prefix.size() + columnPart.size() + rowPart.size());
-    label += prefix;
-    label += columnFirst ? columnPart : rowPart;
-    label += columnFirst ? rowPart : columnPart;
+    const std::string_view first = columnFirst ? columnPart : rowPart;
+    const std::string_view second = columnFirst ? rowPart : columnPart;
+    // Sized once, then plain copies: labels of one grid are alike, so the room is reused.
+    label.resize(prefix.size() + first.size() + second.size());
+    char* out = label.data();
+    std::char_traits<char>::copy(out, prefix.data(), prefix.size());
+    out += prefix.size();
+    std::char_traits<char>::copy(out, first.data(), first.size());
+    std::char_traits<char>::copy(out + first.size(), second.data(), second.size());
 }

@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Conversions.h"
@@ -79,16 +80,17 @@ TWide FirstPosition(double origin, std::int32_t size, std::int32_t spacing, std:
     return NextMultiple(start, spacing);
 }
 
-struct TCrossTexts {
-    std::string point;     // coordinate of the insertion point
-    std::string attribute; // prefix and value divided by DivS
-};
-
-TCrossTexts CrossTexts(TWide position, const std::string& prefix, std::int8_t decimals,
-                       std::int32_t divisor) {
+// The texts of a cross at `position` along one axis, each ended here: the coordinate of the
+// insertion point, then `lead`, the prefix and the value divided by DivS, and CR LF.
+void AddCrossTexts(TLinePieces& point, TLinePieces& attribute, std::string_view lead,
+                   TWide position, const std::string& prefix, std::int8_t decimals,
+                   std::int32_t divisor) {
     const long double value = static_cast<long double>(position);
-    return {FloatToTrimmedStr(6, 0, static_cast<double>(value)),
-            prefix + FloatToTrimmedStr(decimals, decimals, static_cast<double>(value / divisor))};
+    point.Number(6, 0, static_cast<double>(value));
+    point.End();
+    attribute << lead << prefix;
+    attribute.Number(decimals, decimals, static_cast<double>(value / divisor)) << "\r\n";
+    attribute.End();
 }
 
 const std::string& CornerBlock(const TSheetDefinition& def, std::int64_t i, std::int64_t j,
@@ -163,47 +165,71 @@ std::optional<TScriptOutput> MakeCrossScript(const TRequest& request, TSheetDefi
     const std::uint64_t cells = crosses ? CellCount(xn, yn) : 0;
     CheckCrossScriptSize(def, request.lineLimit);
 
+    // A cross is "-layer M LayS", an empty line, "-insert KK", then "x,y SkalaS SkalaS 0
+    // Y-attribute" and the X-attribute; on the border of a cell's crosses again on LayT with
+    // its corner block and SkalaT. Its parts are worked out once per row of crosses and once
+    // per column, the block lines once.
     const std::int8_t decimals = static_cast<std::int8_t>(def.DecS);
-    // The texts of every row's crosses, the same in every column.
-    std::vector<TCrossTexts> rowTexts;
-    std::vector<TCrossTexts> columnTexts;
+    TLinePieces heads; // 0: the cross's own; 1 + k: corner block k
+    const std::string* const corners[] = {&def.KKLB, &def.KKLT, &def.KKRB, &def.KKRT};
+    heads << "-layer M " << def.LayS << "\r\n\r\n-insert " << def.KK << "\r\n";
+    heads.End();
+    for (const std::string* corner : corners) {
+        heads << "-layer M " << def.LayT << "\r\n\r\n-insert " << *corner << "\r\n";
+        heads.End();
+    }
+    // For cross (i, j) of a cell: the head of its corner block, none when that is KK.
+    std::vector<std::uint8_t> cornerHead;
+    TLinePieces rowPoints, rowTexts, rowCornerTexts; // row r, cross j: r * (ny + 1) + j
     if (crosses) {
-        const std::size_t perRow = static_cast<std::size_t>(ny + 1);
-        rowTexts.reserve(static_cast<std::size_t>(yn) * perRow);
+        cornerHead.reserve(static_cast<std::size_t>((nx + 1) * (ny + 1)));
+        // Whether any cross of row j has a corner block: the texts of a row's corners are
+        // worked out only then, so that they are never more than what is written.
+        std::vector<bool> rowHasCorner(static_cast<std::size_t>(ny + 1));
+        for (std::int64_t i = 0; i <= nx; ++i)
+            for (std::int64_t j = 0; j <= ny; ++j) {
+                const std::string& corner = CornerBlock(def, i, j, nx, ny);
+                std::uint8_t head = 0;
+                if (corner != def.KK) {
+                    while (corners[head] != &corner)
+                        ++head;
+                    ++head;
+                    rowHasCorner[static_cast<std::size_t>(j)] = true;
+                }
+                cornerHead.push_back(head);
+            }
+        const std::string own = " " + def.SkalaS + " " + def.SkalaS + " 0 ";
+        const std::string corner = " " + def.SkalaT + " " + def.SkalaT + " 0 ";
         for (std::int64_t r = 0; r < yn; ++r) {
             const TWide sy = FirstPosition(def.Yo, def.Yd, def.Ys, r);
-            for (std::int64_t j = 0; j <= ny; ++j)
-                rowTexts.push_back(CrossTexts(sy + static_cast<TWide>(j) * def.Ys, def.PrefixSY,
-                                              decimals, def.DivS));
+            for (std::int64_t j = 0; j <= ny; ++j) {
+                const TWide position = sy + static_cast<TWide>(j) * def.Ys;
+                AddCrossTexts(rowPoints, rowTexts, own, position, def.PrefixSY, decimals, def.DivS);
+                if (rowHasCorner[static_cast<std::size_t>(j)])
+                    rowCornerTexts << corner << rowTexts[rowTexts.Count() - 1].substr(own.size());
+                rowCornerTexts.End();
+            }
         }
-        columnTexts.reserve(static_cast<std::size_t>(nx + 1));
     }
 
     TLineList list(request.sink);
+    // The room of a cross and its corner but for the column's texts.
+    const std::size_t rowMost = 2 * heads.Longest() + 2 * rowPoints.Longest() + rowTexts.Longest() +
+                                rowCornerTexts.Longest() + TLinePieces::PieceSlack;
     if (crosses) {
-        // Upper bound of a cross's size from its longest texts; only what is written is
-        // ever touched.
-        auto longest = [](const std::vector<TCrossTexts>& texts) {
-            std::size_t size = 0;
-            for (const TCrossTexts& t : texts)
-                size = std::max(size, t.point.size() + t.attribute.size());
-            return size;
-        };
-        std::vector<TCrossTexts> edges;
+        // A hint of the text's size, from the texts of the first and last columns; only what
+        // is written is ever touched.
+        TLinePieces edges, edgeTexts;
         for (std::int64_t c : {std::int64_t{0}, xn - 1})
             for (std::int64_t i : {std::int64_t{0}, nx})
-                edges.push_back(CrossTexts(FirstPosition(def.Xo, def.Xd, def.Xs, c) +
-                                               static_cast<TWide>(i) * def.Xs,
-                                           def.PrefixSX, decimals, def.DivS));
-        const std::size_t blocks = std::max(
-            {def.KK.size(), def.KKLB.size(), def.KKLT.size(), def.KKRB.size(), def.KKRT.size()});
-        const std::uint64_t perCross =
-            2 * (32 + std::max(def.LayS.size(), def.LayT.size()) + blocks +
-                 2 * std::max(def.SkalaS.size(), def.SkalaT.size()) + longest(rowTexts) +
-                 longest(edges));
-        list.Reserve(AddCounts(
-            MulCounts(MulCounts(cells, MulCounts(CountUpTo(nx), CountUpTo(ny))), perCross),
-            4096 + 2 * output.path.size()));
+                AddCrossTexts(edges, edgeTexts, ",",
+                              FirstPosition(def.Xo, def.Xd, def.Xs, c) +
+                                  static_cast<TWide>(i) * def.Xs,
+                              def.PrefixSX, decimals, def.DivS);
+        const std::size_t most = rowMost + 2 * (edges.Longest() + edgeTexts.Longest());
+        list.Reserve(
+            AddCounts(MulCounts(MulCounts(cells, MulCounts(CountUpTo(nx), CountUpTo(ny))), most),
+                      4096 + 2 * output.path.size()));
     }
 
     AddVersionAndUserLines(list, request);
@@ -214,29 +240,33 @@ std::optional<TScriptOutput> MakeCrossScript(const TRequest& request, TSheetDefi
         const std::size_t perRow = static_cast<std::size_t>(ny + 1);
         for (std::int64_t c = 0; c < xn; ++c) {
             const TWide sx = FirstPosition(def.Xo, def.Xd, def.Xs, c);
-            columnTexts.clear();
+            TLinePieces columnPoints, columnTexts; // "x," and the X-attribute of cross i
             for (std::int64_t i = 0; i <= nx; ++i)
-                columnTexts.push_back(CrossTexts(sx + static_cast<TWide>(i) * def.Xs, def.PrefixSX,
-                                                 decimals, def.DivS));
+                AddCrossTexts(columnPoints, columnTexts, "", sx + static_cast<TWide>(i) * def.Xs,
+                              def.PrefixSX, decimals, def.DivS);
+            const std::size_t most =
+                rowMost + 2 * (columnPoints.Longest() + 1 + columnTexts.Longest());
             for (std::int64_t r = 0; r < yn; ++r) {
-                const TCrossTexts* row = &rowTexts[static_cast<std::size_t>(r) * perRow];
-                for (std::int64_t i = 0; i <= nx; ++i) {
-                    const TCrossTexts& x = columnTexts[static_cast<std::size_t>(i)];
-                    for (std::int64_t j = 0; j <= ny; ++j) {
-                        const TCrossTexts& y = row[j];
-                        list.AddJoined("-layer M ", def.LayS, "\r\n");
-                        list.AddJoined("-insert ", def.KK);
-                        list.AddJoined(x.point, ",", y.point, " ", def.SkalaS, " ", def.SkalaS,
-                                       " 0 ", y.attribute);
-                        list.Add(x.attribute);
-                        const std::string& corner = CornerBlock(def, i, j, nx, ny);
-                        if (corner != def.KK) {
-                            list.AddJoined("-layer M ", def.LayT, "\r\n");
-                            list.AddJoined("-insert ", corner);
-                            list.AddJoined(x.point, ",", y.point, " ", def.SkalaT, " ", def.SkalaT,
-                                           " 0 ", y.attribute);
-                            list.Add(x.attribute);
+                const std::size_t row = static_cast<std::size_t>(r) * perRow;
+                const std::uint8_t* head = cornerHead.data();
+                for (std::size_t i = 0; i <= static_cast<std::size_t>(nx); ++i) {
+                    for (std::size_t j = row; j < row + perRow; ++j, ++head) {
+                        char* out = list.BeginItem(most);
+                        out = heads.Put(out, 0);
+                        out = columnPoints.Put(out, i);
+                        *out++ = ',';
+                        out = rowPoints.Put(out, j);
+                        out = rowTexts.Put(out, j);
+                        out = columnTexts.Put(out, i);
+                        if (*head != 0) {
+                            out = heads.Put(out, *head);
+                            out = columnPoints.Put(out, i);
+                            *out++ = ',';
+                            out = rowPoints.Put(out, j);
+                            out = rowCornerTexts.Put(out, j);
+                            out = columnTexts.Put(out, i);
                         }
+                        list.EndItem(out);
                     }
                 }
             }

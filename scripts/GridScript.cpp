@@ -24,23 +24,28 @@
 
 namespace {
 
-using TTexts = std::vector<std::string>;
-
 // A coordinate as written into a script.
 std::string N(double v) {
     return FloatToTrimmedStr(6, 0, v);
 }
 
-template <class F> TTexts MakeTexts(std::int64_t count, F text) {
-    TTexts texts;
-    if (count <= 0) return texts;
-    texts.reserve(static_cast<std::size_t>(count));
-    for (std::int64_t i = 0; i < count; ++i)
-        texts.push_back(text(i));
+// Texts 0 .. count - 1, text i made by make(texts, i) and ended here.
+template <class F> TLinePieces MakeTexts(std::int64_t count, F make) {
+    TLinePieces texts;
+    for (std::int64_t i = 0; i < count; ++i) {
+        make(texts, i);
+        texts.End();
+    }
     return texts;
 }
 
-std::uint64_t LongestOf(const TTexts& texts) {
+// The coordinates value(0) .. value(count - 1) as written into a script.
+template <class F> TLinePieces Coordinates(std::int64_t count, F value) {
+    return MakeTexts(count,
+                     [&](TLinePieces& texts, std::int64_t i) { texts.Number(6, 0, value(i)); });
+}
+
+std::uint64_t LongestOf(const std::vector<std::string>& texts) {
     std::size_t longest = 0;
     for (const std::string& text : texts)
         longest = std::max(longest, text.size());
@@ -61,6 +66,28 @@ struct TAxis {
     double Middle(std::int64_t k) const { return Line(k) + static_cast<double>(step) / 2; }
 };
 
+// A line of cell (i, j) made of four parts: column[i], row[j], then the label's ends
+// columnEnd[i] and rowEnd[j] (either may be absent). Each part is worked out once per
+// column or row, so that a line is four short copies.
+struct TCellLine {
+    TLinePieces column, row;
+    const TLinePieces* columnEnd = nullptr;
+    const TLinePieces* rowEnd = nullptr;
+
+    // The room a line needs in TLineList::BeginItem, without PieceSlack.
+    std::size_t Most() const {
+        return column.Longest() + row.Longest() + (columnEnd ? columnEnd->Longest() : 0) +
+               (rowEnd ? rowEnd->Longest() : 0);
+    }
+    char* Put(char* out, std::size_t i, std::size_t j) const {
+        out = column.Put(out, i);
+        out = row.Put(out, j);
+        if (columnEnd) out = columnEnd->Put(out, i);
+        if (rowEnd) out = rowEnd->Put(out, j);
+        return out;
+    }
+};
+
 // The grid as the blocks see it: its counts and axes, and the texts that several blocks
 // use, each list worked out once, when the first block asks for it. A block asks only for
 // lists no longer than the lines it writes, which have been checked by then.
@@ -70,43 +97,70 @@ public:
         : def(definition), xn(def.Xn), yn(def.Yn),
           columns(xn > 0 ? static_cast<std::uint64_t>(xn) : 0),
           rows(yn > 0 ? static_cast<std::uint64_t>(yn) : 0),
-          cells(CellCount(xn, yn)), ax{def.Xo, def.Xd}, ay{def.Yo, def.Yd} {}
+          cells(CellCount(xn, yn)), ax{def.Xo, def.Xd}, ay{def.Yo, def.Yd},
+          columnFirst(def.Labels == "XY") {}
 
     const TSheetDefinition& def;
     const std::int64_t xn, yn;
     const std::uint64_t columns, rows, cells;
     const TAxis ax, ay;
+    // The order of a cell label's parts: the column's first ("XY") or the row's.
+    const bool columnFirst;
 
     // The x of vertical grid lines 0 .. Xn, the y of horizontal ones 0 .. Yn.
-    const TTexts& XLines() {
-        return Once(xLines_, xn + 1, [this](std::int64_t i) { return N(ax.Line(i)); });
+    const TLinePieces& XLines() {
+        return Once(xLines_,
+                    [this] { return Coordinates(xn + 1, [this](auto i) { return ax.Line(i); }); });
     }
-    const TTexts& YLines() {
-        return Once(yLines_, yn + 1, [this](std::int64_t j) { return N(ay.Line(j)); });
+    const TLinePieces& YLines() {
+        return Once(yLines_,
+                    [this] { return Coordinates(yn + 1, [this](auto j) { return ay.Line(j); }); });
     }
     // The x of the middles of columns 0 .. Xn - 1, the y of those of rows 0 .. Yn - 1.
-    const TTexts& XMiddles() {
-        return Once(xMiddles_, xn, [this](std::int64_t i) { return N(ax.Middle(i)); });
+    const TLinePieces& XMiddles() {
+        return Once(xMiddles_,
+                    [this] { return Coordinates(xn, [this](auto i) { return ax.Middle(i); }); });
     }
-    const TTexts& YMiddles() {
-        return Once(yMiddles_, yn, [this](std::int64_t j) { return N(ay.Middle(j)); });
+    const TLinePieces& YMiddles() {
+        return Once(yMiddles_,
+                    [this] { return Coordinates(yn, [this](auto j) { return ay.Middle(j); }); });
     }
-    const TTexts& ColumnLabels() {
-        if (!columnLabels_) columnLabels_ = ::ColumnLabels(def, xn);
-        return *columnLabels_;
+    const std::vector<std::string>& ColumnLabels() {
+        return Once(columnLabels_, [this] { return ::ColumnLabels(def, xn); });
     }
-    const TTexts& RowLabels() {
-        if (!rowLabels_) rowLabels_ = ::RowLabels(def, yn);
-        return *rowLabels_;
+    const std::vector<std::string>& RowLabels() {
+        return Once(rowLabels_, [this] { return ::RowLabels(def, yn); });
+    }
+
+    // A line that ends in a cell's label: the prefix and, row first, the row's part go at
+    // the end of the row's part of the line; the rest of the label and CR LF are the
+    // line's ends, the same for every block.
+    void AddLabelStart(TLinePieces& row, std::string_view prefix, std::int64_t j) {
+        row << prefix;
+        if (!columnFirst) row << RowLabels()[static_cast<std::size_t>(j)];
+    }
+    void SetLabelEnds(TCellLine& line) {
+        line.columnEnd = &Once(labelColumnEnds_, [this] {
+            return MakeTexts(xn, [this](TLinePieces& texts, std::int64_t i) {
+                texts << ColumnLabels()[static_cast<std::size_t>(i)];
+                if (!columnFirst) texts << "\r\n";
+            });
+        });
+        line.rowEnd = !columnFirst ? nullptr : &Once(labelRowEnds_, [this] {
+            return MakeTexts(yn, [this](TLinePieces& texts, std::int64_t j) {
+                texts << RowLabels()[static_cast<std::size_t>(j)] << "\r\n";
+            });
+        });
     }
 
 private:
-    template <class F>
-    static const TTexts& Once(std::optional<TTexts>& texts, std::int64_t count, F text) {
-        if (!texts) texts = MakeTexts(count, text);
+    template <class T, class F> static const T& Once(std::optional<T>& texts, F make) {
+        if (!texts) texts = make();
         return *texts;
     }
-    std::optional<TTexts> xLines_, yLines_, xMiddles_, yMiddles_, columnLabels_, rowLabels_;
+    std::optional<TLinePieces> xLines_, yLines_, xMiddles_, yMiddles_, labelColumnEnds_,
+        labelRowEnds_;
+    std::optional<std::vector<std::string>> columnLabels_, rowLabels_;
 };
 
 // One block of the script. A drawn block writes its title line, its layer line and an
@@ -156,22 +210,26 @@ public:
         xo_ = N(def_.Xo), yo_ = N(def_.Yo);
         xRight_ = N(grid_.ax.Line(grid_.xn)), yTop_ = N(grid_.ay.Line(grid_.yn));
         // "line x,y x,y" and the empty line, as one line of that width.
-        const std::uint64_t vertical = 12 + 2 * LongestOf(*xs_) + yo_.size() + yTop_.size();
-        const std::uint64_t horizontal = 12 + 2 * LongestOf(*ys_) + xo_.size() + xRight_.size();
+        const std::uint64_t vertical = 12 + 2 * xs_->Longest() + yo_.size() + yTop_.size();
+        const std::uint64_t horizontal = 12 + 2 * ys_->Longest() + xo_.size() + xRight_.size();
         return AddCounts(BytesOf(CountUpTo(grid_.xn), vertical),
                          BytesOf(CountUpTo(grid_.yn), horizontal));
     }
 
     void AddBody(TLineList& list) const override {
-        for (const std::string& x : *xs_)
+        for (std::size_t i = 0; i < xs_->Count(); ++i) {
+            const std::string_view x = (*xs_)[i];
             list.AddJoined("line ", x, ",", yo_, " ", x, ",", yTop_, "\r\n");
-        for (const std::string& y : *ys_)
+        }
+        for (std::size_t j = 0; j < ys_->Count(); ++j) {
+            const std::string_view y = (*ys_)[j];
             list.AddJoined("line ", xo_, ",", y, " ", xRight_, ",", y, "\r\n");
+        }
     }
 
 private:
-    const TTexts* xs_ = nullptr;
-    const TTexts* ys_ = nullptr;
+    const TLinePieces* xs_ = nullptr;
+    const TLinePieces* ys_ = nullptr;
     std::string xo_, yo_, xRight_, yTop_;
 };
 
@@ -187,34 +245,31 @@ public:
 
     std::uint64_t Prepare() override {
         if (grid_.cells == 0) return 0;
-        xs_ = &grid_.XMiddles();
-        ys_ = &grid_.YMiddles();
-        columns_ = &grid_.ColumnLabels();
-        rows_ = &grid_.RowLabels();
-        const std::uint64_t label = def_.PrefixC.size() + LongestOf(*columns_) + LongestOf(*rows_);
-        return BytesOf(grid_.cells, 16 + LongestOf(*xs_) + LongestOf(*ys_) + height_.size() +
-                                        def_.RotC.size() + label);
+        // "text J MC x,y height rotation label"
+        const TLinePieces& xs = grid_.XMiddles();
+        const TLinePieces& ys = grid_.YMiddles();
+        line_.column = MakeTexts(grid_.xn, [&](TLinePieces& texts, std::int64_t i) {
+            texts << "text J MC " << xs[static_cast<std::size_t>(i)] << ",";
+        });
+        line_.row = MakeTexts(grid_.yn, [&](TLinePieces& texts, std::int64_t j) {
+            texts << ys[static_cast<std::size_t>(j)] << " " << height_ << " " << def_.RotC << " ";
+            grid_.AddLabelStart(texts, def_.PrefixC, j);
+        });
+        grid_.SetLabelEnds(line_);
+        return MulCounts(grid_.cells, line_.Most());
     }
 
     void AddBody(TLineList& list) const override {
         if (grid_.cells == 0) return;
-        std::string label;
-        for (std::size_t i = 0; i < xs_->size(); ++i) {
-            const std::string& x = (*xs_)[i];
-            for (std::size_t j = 0; j < ys_->size(); ++j) {
-                AssignCellLabel(label, def_, def_.PrefixC, (*columns_)[i], (*rows_)[j]);
-                list.AddJoined("text J MC ", x, ",", (*ys_)[j], " ", height_, " ", def_.RotC, " ",
-                               label);
-            }
-        }
+        const std::size_t most = line_.Most() + TLinePieces::PieceSlack;
+        for (std::size_t i = 0; i < grid_.columns; ++i)
+            for (std::size_t j = 0; j < grid_.rows; ++j)
+                list.EndItem(line_.Put(list.BeginItem(most), i, j));
     }
 
 private:
     std::string_view height_;
-    const TTexts* xs_ = nullptr;
-    const TTexts* ys_ = nullptr;
-    const TTexts* columns_ = nullptr;
-    const TTexts* rows_ = nullptr;
+    TCellLine line_;
 };
 
 // Block K, the connection-line marks: a text halfway along every grid-line segment that
@@ -235,57 +290,65 @@ public:
         if (grid_.xn < 0 || grid_.yn < 0) return 0;
         const std::string_view prefix = WithoutControlEnds(def_.PrefixK);
         const std::int8_t decimals = static_cast<std::int8_t>(def_.DecK);
-        auto mark = [&](double v) {
-            std::string text(prefix);
-            text += ' ';
-            text += FloatToTrimmedStr(decimals, decimals, v / def_.DivK);
-            return text;
+        auto mark = [&](TLinePieces& texts, double v) {
+            texts << prefix << " ";
+            texts.Number(decimals, decimals, v / def_.DivK);
+            texts << "\r\n";
         };
         std::uint64_t bytes = 0;
+        // "text J BC x,y TextK 90 mark" at the middle of every segment of a vertical line.
         if (grid_.rows > 0) {
-            xs_ = &grid_.XLines();
-            yMiddles_ = &grid_.YMiddles();
-            xMarks_ =
-                MakeTexts(grid_.xn + 1, [&](std::int64_t i) { return mark(grid_.ax.Line(i)); });
-            bytes = BytesOf(MulCounts(CountUpTo(grid_.xn), grid_.rows),
-                            18 + LongestOf(*xs_) + LongestOf(*yMiddles_) + def_.TextK.size() +
-                                LongestOf(xMarks_));
+            const TLinePieces& xs = grid_.XLines();
+            const TLinePieces& ys = grid_.YMiddles();
+            vertical_.column = MakeTexts(grid_.xn + 1, [&](TLinePieces& texts, std::int64_t i) {
+                texts << "text J BC " << xs[static_cast<std::size_t>(i)] << ",";
+            });
+            vertical_.row = MakeTexts(grid_.yn, [&](TLinePieces& texts, std::int64_t j) {
+                texts << ys[static_cast<std::size_t>(j)] << " " << def_.TextK << " 90 ";
+            });
+            verticalMarks_ = MakeTexts(grid_.xn + 1, [&](TLinePieces& texts, std::int64_t i) {
+                mark(texts, grid_.ax.Line(i));
+            });
+            vertical_.columnEnd = &verticalMarks_;
+            bytes = MulCounts(MulCounts(CountUpTo(grid_.xn), grid_.rows), vertical_.Most());
         }
+        // "text J BC x,y TextK rotation mark" on the horizontal ones.
         if (grid_.columns > 0) {
-            xMiddles_ = &grid_.XMiddles();
-            ys_ = &grid_.YLines();
-            yMarks_ =
-                MakeTexts(grid_.yn + 1, [&](std::int64_t j) { return mark(grid_.ay.Line(j)); });
-            bytes = AddCounts(bytes, BytesOf(MulCounts(grid_.columns, CountUpTo(grid_.yn)),
-                                             20 + LongestOf(*xMiddles_) + LongestOf(*ys_) +
-                                                 def_.TextK.size() + LongestOf(yMarks_)));
+            const std::string_view rotation = def_.RotK == "0" ? "0" : "180";
+            const TLinePieces& xs = grid_.XMiddles();
+            const TLinePieces& ys = grid_.YLines();
+            horizontal_.column = MakeTexts(grid_.xn, [&](TLinePieces& texts, std::int64_t i) {
+                texts << "text J BC " << xs[static_cast<std::size_t>(i)] << ",";
+            });
+            horizontal_.row = MakeTexts(grid_.yn + 1, [&](TLinePieces& texts, std::int64_t j) {
+                texts << ys[static_cast<std::size_t>(j)] << " " << def_.TextK << " " << rotation
+                      << " ";
+                mark(texts, grid_.ay.Line(j));
+            });
+            bytes = AddCounts(bytes, MulCounts(MulCounts(grid_.columns, CountUpTo(grid_.yn)),
+                                               horizontal_.Most()));
         }
         return bytes;
     }
 
     void AddBody(TLineList& list) const override {
         if (grid_.xn < 0 || grid_.yn < 0) return;
-        const std::string_view rotation = def_.RotK == "0" ? "0" : "180";
+        const std::size_t most = vertical_.Most() + horizontal_.Most() + TLinePieces::PieceSlack;
         for (std::int64_t i = 0; i <= grid_.xn; ++i) {
             const std::size_t ui = static_cast<std::size_t>(i);
             for (std::int64_t j = 0; j <= grid_.yn; ++j) {
                 const std::size_t uj = static_cast<std::size_t>(j);
-                if (j < grid_.yn)
-                    list.AddJoined("text J BC ", (*xs_)[ui], ",", (*yMiddles_)[uj], " ", def_.TextK,
-                                   " 90 ", xMarks_[ui]);
-                if (i < grid_.xn)
-                    list.AddJoined("text J BC ", (*xMiddles_)[ui], ",", (*ys_)[uj], " ", def_.TextK,
-                                   " ", rotation, " ", yMarks_[uj]);
+                char* out = list.BeginItem(most);
+                if (j < grid_.yn) out = vertical_.Put(out, ui, uj);
+                if (i < grid_.xn) out = horizontal_.Put(out, ui, uj);
+                list.EndItem(out);
             }
         }
     }
 
 private:
-    const TTexts* xs_ = nullptr;
-    const TTexts* ys_ = nullptr;
-    const TTexts* xMiddles_ = nullptr;
-    const TTexts* yMiddles_ = nullptr;
-    TTexts xMarks_, yMarks_;
+    TCellLine vertical_, horizontal_;
+    TLinePieces verticalMarks_;
 };
 
 // Block H, the corner labels: four labels in every cell, Xn x Yn x 4 lines. Upright when
@@ -303,58 +366,66 @@ public:
         const double h = StrToFloatDot(def_.TextH, 1) * 0.333;
         const TAxis& ax = grid_.ax;
         const TAxis& ay = grid_.ay;
-        xInner_ = MakeTexts(grid_.xn, [&](std::int64_t i) { return N(ax.Line(i) + h); });
-        xOuter_ = upright_
-                      ? MakeTexts(grid_.xn, [&](std::int64_t i) { return N(ax.Line(i + 1) - h); })
-                      : MakeTexts(grid_.xn, [&](std::int64_t i) { return N(ax.Line(i + 1)); });
-        yFoot_ = MakeTexts(
-            grid_.yn, [&](std::int64_t j) { return N(upright_ ? ay.Line(j) : ay.Line(j) + h); });
-        yTop_ = MakeTexts(grid_.yn, [&](std::int64_t j) { return N(ay.Line(j + 1) - h); });
-        columns_ = &grid_.ColumnLabels();
-        rows_ = &grid_.RowLabels();
-        const std::uint64_t label = def_.PrefixH.size() + LongestOf(*columns_) + LongestOf(*rows_);
-        return BytesOf(MulCounts(4, grid_.cells),
-                       18 + std::max(LongestOf(xInner_), LongestOf(xOuter_)) +
-                           std::max(LongestOf(yFoot_), LongestOf(yTop_)) + def_.TextH.size() +
-                           label);
+        // x: the left side plus h; the right side, less h when upright. y: the foot (plus h
+        // when turned), and the top less h.
+        auto xInner = [&](std::int64_t i) { return ax.Line(i) + h; };
+        auto xOuter = [&](std::int64_t i) {
+            return upright_ ? ax.Line(i + 1) - h : ax.Line(i + 1);
+        };
+        auto yFoot = [&](std::int64_t j) { return upright_ ? ay.Line(j) : ay.Line(j) + h; };
+        auto yTop = [&](std::int64_t j) { return ay.Line(j + 1) - h; };
+        // "text J code x,y TextH rotation label", the four labels of a cell in their order.
+        auto column = [&](std::string_view code, auto x) {
+            return MakeTexts(grid_.xn, [&](TLinePieces& texts, std::int64_t i) {
+                texts << "text J " << code;
+                texts.Number(6, 0, x(i)) << ",";
+            });
+        };
+        const std::string_view rotation = upright_ ? " 0 " : " 90 ";
+        auto row = [&](auto y) {
+            return MakeTexts(grid_.yn, [&](TLinePieces& texts, std::int64_t j) {
+                texts.Number(6, 0, y(j)) << " " << def_.TextH << rotation;
+                grid_.AddLabelStart(texts, def_.PrefixH, j);
+            });
+        };
+        const TLinePieces foot = row(yFoot), top = row(yTop);
+        if (upright_) {
+            corners_[0].column = column("BL ", xInner), corners_[0].row = foot;
+            corners_[1].column = column("BR ", xOuter), corners_[1].row = foot;
+            corners_[2].column = column("TL ", xInner), corners_[2].row = top;
+            corners_[3].column = column("TR ", xOuter), corners_[3].row = top;
+        } else {
+            corners_[0].column = column("TL ", xInner), corners_[0].row = foot;
+            corners_[1].column = column("TR ", xInner), corners_[1].row = top;
+            corners_[2].column = column("BL ", xOuter), corners_[2].row = foot;
+            corners_[3].column = column("BR ", xOuter), corners_[3].row = top;
+        }
+        std::size_t most = 0;
+        for (TCellLine& corner : corners_) {
+            grid_.SetLabelEnds(corner);
+            most = std::max(most, corner.Most());
+        }
+        return MulCounts(MulCounts(4, grid_.cells), most);
     }
 
     void AddBody(TLineList& list) const override {
         if (grid_.cells == 0) return;
-        // The four labels of a cell in their order: justification, x and y.
-        struct TCorner {
-            std::string_view code;
-            const TTexts& x;
-            const TTexts& y;
-        };
-        const TCorner upright[] = {{"BL ", xInner_, yFoot_},
-                                   {"BR ", xOuter_, yFoot_},
-                                   {"TL ", xInner_, yTop_},
-                                   {"TR ", xOuter_, yTop_}};
-        const TCorner turned[] = {{"TL ", xInner_, yFoot_},
-                                  {"TR ", xInner_, yTop_},
-                                  {"BL ", xOuter_, yFoot_},
-                                  {"BR ", xOuter_, yTop_}};
-        const TCorner* corners = upright_ ? upright : turned;
-        const std::string_view piece = upright_ ? " 0 " : " 90 ";
-        std::string label;
-        for (std::size_t i = 0; i < xInner_.size(); ++i) {
-            for (std::size_t j = 0; j < yFoot_.size(); ++j) {
-                AssignCellLabel(label, def_, def_.PrefixH, (*columns_)[i], (*rows_)[j]);
-                for (int k = 0; k < 4; ++k)
-                    list.AddJoined("text J ", corners[k].code, corners[k].x[i], ",",
-                                   corners[k].y[j], " ", def_.TextH, piece, label);
+        std::size_t most = TLinePieces::PieceSlack;
+        for (const TCellLine& corner : corners_)
+            most += corner.Most();
+        for (std::size_t i = 0; i < grid_.columns; ++i) {
+            for (std::size_t j = 0; j < grid_.rows; ++j) {
+                char* out = list.BeginItem(most);
+                for (const TCellLine& corner : corners_)
+                    out = corner.Put(out, i, j);
+                list.EndItem(out);
             }
         }
     }
 
 private:
     const bool upright_ = def_.RotH == "0";
-    // x: the left side plus h; the right side, less h when upright. y: the foot (plus h
-    // when turned), and the top less h.
-    TTexts xInner_, xOuter_, yFoot_, yTop_;
-    const TTexts* columns_ = nullptr;
-    const TTexts* rows_ = nullptr;
+    TCellLine corners_[4];
 };
 
 // Block R, the headings: every column's label above and below the grid, then every
@@ -376,7 +447,7 @@ public:
             xs_ = &grid_.XMiddles();
             columns_ = &grid_.ColumnLabels();
             bytes = BytesOf(MulCounts(2, grid_.columns),
-                            18 + LongestOf(*xs_) + std::max(above_.size(), below_.size()) +
+                            18 + xs_->Longest() + std::max(above_.size(), below_.size()) +
                                 def_.TextR.size() + LongestOf(*columns_));
         }
         if (grid_.rows > 0) {
@@ -384,7 +455,7 @@ public:
             rows_ = &grid_.RowLabels();
             bytes = AddCounts(bytes,
                               BytesOf(MulCounts(2, grid_.rows),
-                                      18 + LongestOf(*ys_) + std::max(left_.size(), right_.size()) +
+                                      18 + ys_->Longest() + std::max(left_.size(), right_.size()) +
                                           def_.TextR.size() + LongestOf(*rows_)));
         }
         return bytes;
@@ -393,15 +464,16 @@ public:
     void AddBody(TLineList& list) const override {
         const bool upright = def_.RotR == "0";
         const std::string_view piece = upright ? " 0 " : " 90 ";
+        std::string heading;
         for (std::uint64_t i = 0; i < grid_.columns; ++i) {
-            const std::string heading = JoinCellLabel(def_, "", (*columns_)[i], "");
+            AssignCellLabel(heading, def_, "", (*columns_)[i], "");
             list.AddJoined("text J ", upright ? "BC " : "ML ", (*xs_)[i], ",", above_, " ",
                            def_.TextR, piece, heading);
             list.AddJoined("text J ", upright ? "TC " : "MR ", (*xs_)[i], ",", below_, " ",
                            def_.TextR, piece, heading);
         }
         for (std::uint64_t j = 0; j < grid_.rows; ++j) {
-            const std::string heading = JoinCellLabel(def_, "", "", (*rows_)[j]);
+            AssignCellLabel(heading, def_, "", "", (*rows_)[j]);
             list.AddJoined("text J ", upright ? "MR " : "BC ", left_, ",", (*ys_)[j], " ",
                            def_.TextR, piece, heading);
             list.AddJoined("text J ", upright ? "ML " : "TC ", right_, ",", (*ys_)[j], " ",
@@ -411,10 +483,10 @@ public:
 
 private:
     std::string above_, below_, left_, right_;
-    const TTexts* xs_ = nullptr;
-    const TTexts* ys_ = nullptr;
-    const TTexts* columns_ = nullptr;
-    const TTexts* rows_ = nullptr;
+    const TLinePieces* xs_ = nullptr;
+    const TLinePieces* ys_ = nullptr;
+    const std::vector<std::string>* columns_ = nullptr;
+    const std::vector<std::string>* rows_ = nullptr;
 };
 
 using TBlocks = std::vector<std::unique_ptr<TBlock>>;

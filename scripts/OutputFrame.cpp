@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
+#include "base/Conversions.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "base/TextFilter.h"
@@ -29,37 +31,96 @@ std::string WithoutControlCharacters(std::string text) {
 } // namespace
 
 void TLineList::Add(std::string_view item) {
-    MakeRoom(item.size() + 2);
-    text_.append(item);
-    text_.append("\r\n", 2);
+    char* out = BeginExactItem(item.size() + 2);
+    std::char_traits<char>::copy(out, item.data(), item.size());
+    out += item.size();
+    out[0] = '\r';
+    out[1] = '\n';
+    EndItem(out + 2);
 }
 
 void TLineList::AddPiece(std::string_view piece) {
-    MakeRoom(piece.size());
-    text_.append(piece);
+    char* out = BeginExactItem(piece.size());
+    std::char_traits<char>::copy(out, piece.data(), piece.size());
+    EndItem(out + piece.size());
 }
 
 void TLineList::EndItem() {
-    MakeRoom(2);
-    text_.append("\r\n", 2);
+    AddPiece("\r\n");
+}
+
+void TLineList::RefuseTooLarge() {
+    throw TScriptError(OutputTooLargeBytesMessage());
+}
+
+void TLineList::MakeRoom(std::size_t most) {
+    // No item is larger than the whole; EndItem sees whether this one fits.
+    if (most > MaxOutputBytes) RefuseTooLarge();
+    if (sink_) {
+        if (used_ > 0) Flush();
+        // The room is filled once here, not item by item.
+        if (text_.size() < std::max(most, OutputBlockBytes))
+            text_.resize(std::max(most, OutputBlockBytes));
+    } else {
+        // A block more at a time, but not past the room reserved unless the item needs it:
+        // the string doubles its capacity when it must move, and the room beyond the text is
+        // never more than a block and an item.
+        text_.resize(std::max(used_ + most, std::min(used_ + OutputBlockBytes, text_.capacity())));
+    }
 }
 
 void TLineList::Flush() {
-    sink_->Write(text_);
-    written_ += text_.size();
-    text_.clear();
+    sink_->Write(std::string_view(text_.data(), used_));
+    written_ += used_;
+    allowed_ -= used_;
+    used_ = 0;
+}
+
+const std::string& TLineList::Text() const {
+    text_.resize(used_);
+    return text_;
 }
 
 std::string TLineList::TakeText() {
-    if (!sink_) return std::move(text_);
-    Flush();
-    return {};
+    if (sink_) {
+        Flush();
+        return {};
+    }
+    text_.resize(used_);
+    used_ = 0;
+    return std::exchange(text_, std::string());
 }
 
 void TLineList::Reserve(std::uint64_t bytes) {
     // A block with a sink: an item larger than that only grows the block once.
     const std::uint64_t most = sink_ ? OutputBlockBytes + 4096 : MaxOutputBytes;
     text_.reserve(static_cast<std::size_t>(std::min(bytes, most)));
+}
+
+TLinePieces& TLinePieces::operator<<(std::string_view text) {
+    Open();
+    bytes_ += text;
+    return *this;
+}
+
+TLinePieces& TLinePieces::Number(std::int8_t decimals, std::int8_t minDecimals, double value) {
+    char text[MaxTrimmedFloatChars];
+    return *this << std::string_view(text, FloatToTrimmedChars(text, decimals, minDecimals, value));
+}
+
+void TLinePieces::Open() {
+    // Drops the room that End left behind the last piece.
+    if (padded_) bytes_.resize(starts_.back());
+    padded_ = false;
+}
+
+void TLinePieces::End() {
+    Open();
+    if (bytes_.size() > MaxOutputBytes) throw TScriptError(OutputTooLargeBytesMessage());
+    longest_ = std::max(longest_, bytes_.size() - starts_.back());
+    starts_.push_back(bytes_.size());
+    bytes_.append(PieceSlack, '\0');
+    padded_ = true;
 }
 
 std::string PlacedPath(const TRequest& request, const std::string& wanted) {

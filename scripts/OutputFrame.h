@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/DateTime.h"
 #include "base/Files.h"
@@ -45,10 +47,19 @@ public:
 // The output's path: `wanted`, or where the request's sink puts it.
 std::string PlacedPath(const TRequest& request, const std::string& wanted);
 
+// The size of the blocks a TLineList gives its sink: large enough for few writes, small
+// enough to stay in the processor's cache.
+inline constexpr std::size_t OutputBlockBytes = 1 << 20;
+
+// Largest output accepted, in lines and in bytes. A 1000 x 1000 grid script fits.
+inline constexpr std::uint64_t MaxOutputLines = 20'000'000;
+inline constexpr std::uint64_t MaxOutputBytes = 1'000'000'000;
+
 // Builds output text line by line. An appended item may itself hold CR LF pairs.
 // Refuses (TScriptError) to grow past MaxOutputBytes, so absurd requests cannot
-// exhaust memory. With a sink, the text goes there in blocks of about
-// OutputBlockBytes as it grows, so that its memory does not grow with the output.
+// exhaust memory. With a sink, the text is made in a block of about OutputBlockBytes that
+// goes to the sink whenever the next item does not fit, so that its memory does not grow
+// with the output.
 class TLineList {
 public:
     explicit TLineList(TOutputSink* sink = nullptr) : sink_(sink) {}
@@ -58,31 +69,82 @@ public:
     // Builds one long item piece by piece: pieces, then EndItem.
     void AddPiece(std::string_view piece);
     void EndItem();
+    // For makers that format in place: room for `most` bytes at the pointer returned, valid
+    // until the next call; EndItem(end) then keeps what was written up to `end` (its CR LF
+    // pairs included). Refuses an item that takes the text past MaxOutputBytes.
+    char* BeginItem(std::size_t most) {
+        if (text_.size() - used_ < most) MakeRoom(most);
+        return text_.data() + used_;
+    }
+    void EndItem(const char* end) {
+        const auto used = static_cast<std::size_t>(end - text_.data());
+        if (used > allowed_) RefuseTooLarge();
+        used_ = used;
+    }
     // The text not yet given to the sink: all of it without one.
-    const std::string& Text() const { return text_; }
+    const std::string& Text() const;
     // The bytes made so far, also those already given to the sink.
-    std::uint64_t Size() const { return written_ + text_.size(); }
+    std::uint64_t Size() const { return written_ + used_; }
     // The text made; with a sink, the rest goes there and nothing is returned.
     std::string TakeText();
     // A hint only; capped at MaxOutputBytes, and at a block with a sink.
     void Reserve(std::uint64_t bytes);
 
 private:
-    // Refuses `bytes` more past MaxOutputBytes; hands a full block to the sink.
-    void MakeRoom(std::size_t bytes);
+    // Room for an item of exactly `size` bytes, refused before anything grows when it does
+    // not fit.
+    char* BeginExactItem(std::size_t size) {
+        if (size > allowed_ - used_) RefuseTooLarge();
+        return BeginItem(size);
+    }
+    // Room for `most` more bytes: hands the block to the sink, or grows the text.
+    void MakeRoom(std::size_t most);
+    [[noreturn]] static void RefuseTooLarge();
     void Flush();
-    std::string text_;
+    // The text's first used_ bytes are made; the rest is room for the next items.
+    mutable std::string text_;
+    std::size_t used_ = 0;
+    // The most bytes text_ may hold, so that the whole stays within MaxOutputBytes.
+    std::uint64_t allowed_ = MaxOutputBytes;
     TOutputSink* sink_;
     std::uint64_t written_ = 0;
 };
 
-// The size of the blocks a TLineList gives its sink: large enough for few writes, small
-// enough to stay in the processor's cache.
-inline constexpr std::size_t OutputBlockBytes = 1 << 20;
+// Short texts (a line's part for each column or row) kept one after another in one buffer
+// with room behind the last, so that Put copies each in 16-byte steps without a call.
+class TLinePieces {
+public:
+    // Appends to the piece being made; End closes it as piece number Count() - 1.
+    TLinePieces& operator<<(std::string_view text);
+    // FloatToTrimmedStr's text, appended without a string of its own.
+    TLinePieces& Number(std::int8_t decimals, std::int8_t minDecimals, double value);
+    // Refuses (TScriptError) pieces that pass MaxOutputBytes together: each stands in the
+    // output at least once.
+    void End();
+    std::size_t Count() const { return starts_.size() - 1; }
+    std::size_t Longest() const { return longest_; }
+    std::string_view operator[](std::size_t k) const {
+        return {bytes_.data() + starts_[k], starts_[k + 1] - starts_[k]};
+    }
+    // Writes piece k at `out` and returns its end; it may write up to PieceSlack - 1 bytes
+    // of no meaning after that, so `out` needs the room of the piece and PieceSlack.
+    char* Put(char* out, std::size_t k) const {
+        const char* from = bytes_.data() + starts_[k];
+        const std::size_t size = starts_[k + 1] - starts_[k];
+        for (std::size_t at = 0; at < size; at += PieceSlack)
+            std::memcpy(out + at, from + at, PieceSlack);
+        return out + size;
+    }
+    static constexpr std::size_t PieceSlack = 16;
 
-// Largest output accepted, in lines and in bytes. A 1000 x 1000 grid script fits.
-inline constexpr std::uint64_t MaxOutputLines = 20'000'000;
-inline constexpr std::uint64_t MaxOutputBytes = 1'000'000'000;
+private:
+    void Open();
+    std::string bytes_;
+    bool padded_ = false; // room behind the last piece, not yet taken by the next
+    std::vector<std::size_t> starts_{0};
+    std::size_t longest_ = 0;
+};
+
 // The message of a refused request; %s is the line count.
 std::string OutputTooLargeMessage(std::uint64_t lines);
 // The message of a request whose text would pass MaxOutputBytes.
@@ -199,12 +261,6 @@ MakeIntoNewFile(TRequest request,
                 const std::function<std::optional<TScriptOutput>(const TRequest&)>& make,
                 std::string& written);
 
-inline void TLineList::MakeRoom(std::size_t bytes) {
-    if (bytes > MaxOutputBytes || Size() > MaxOutputBytes - bytes)
-        throw TScriptError(OutputTooLargeBytesMessage());
-    if (sink_ && text_.size() + bytes > OutputBlockBytes && !text_.empty()) Flush();
-}
-
 // A piece of an item: a literal's length is known without counting.
 template <std::size_t N> constexpr std::string_view LinePiece(const char (&literal)[N]) {
     return {literal, N - 1};
@@ -218,15 +274,12 @@ template <class... Pieces> void TLineList::AddJoined(const Pieces&... pieces) {
     std::size_t size = 2;
     for (const std::string_view view : views)
         size += view.size();
-    MakeRoom(size);
-    // One growth of the text, then plain copies into it.
-    std::size_t at = text_.size();
-    text_.resize(at + size);
-    char* out = text_.data();
+    char* out = BeginExactItem(size);
     for (const std::string_view view : views) {
-        std::char_traits<char>::copy(out + at, view.data(), view.size());
-        at += view.size();
+        std::char_traits<char>::copy(out, view.data(), view.size());
+        out += view.size();
     }
-    out[at] = '\r';
-    out[at + 1] = '\n';
+    out[0] = '\r';
+    out[1] = '\n';
+    EndItem(out + 2);
 }

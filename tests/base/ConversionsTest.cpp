@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -143,6 +144,8 @@ TEST(FloatToTrimmedStr, RoundsHalfUpAndTrims) {
         {0, 0, -2.5, "-3"},
         {0, 0, 9.5, "10"},
         {2, 2, 99.995, "100.00"},
+        {2, 2, -99.995, "-100.00"}, // the carry's new digit goes after the sign
+        {0, 0, -9.5, "-10"},
         {2, 2, 0.125, "0.13"},
         {2, 2, 1.005, "1.00"}, // the double lies below 1.005
         {2, 2, 0.015, "0.02"}, // ...but here the 18-digit carry reaches the 5
@@ -196,6 +199,39 @@ TEST(FloatToTrimmedStr, HugeAndTinyValuesStayExact) {
     EXPECT_EQ(FloatToTrimmedStr(-1, -1, 1e36), "1000000000000000040000000000000000000");
     EXPECT_EQ(FloatToTrimmedStr(127, 127, 4.9406564584124654e-324), "0." + std::string(127, '0'));
     EXPECT_EQ(FloatToTrimmedStr(127, 127, 9.5).size(), 2u + 127u);
+}
+
+// The in-place form writes the same bytes, and nothing past its bound, even for the longest
+// text (DBL_MAX with 127 decimals) and a carry that adds a digit.
+TEST(FloatToTrimmedChars, WritesTheSameTextWithinItsBound) {
+    const WriteCase cases[] = {
+        {127, 127, -DBL_MAX, nullptr},
+        {127, 0, -DBL_MAX, nullptr},
+        {127, 127, -9.5, nullptr},
+        {0, 0, -99.5, "-100"},
+        {6, 0, -0.0, "-0"},
+        {6, 0, 1710, "1710"},
+        {3, 3, 0.0005, "0.001"},
+        {12, 0, 1e-300, "0"},
+        {-1, 6, 1.5e17, nullptr},
+        {6, 0, -std::numeric_limits<double>::infinity(), "-INF"},
+    };
+    for (const auto& c : cases) {
+        char buffer[MaxTrimmedFloatChars + 16];
+        std::memset(buffer, '#', sizeof buffer);
+        const char* end = FloatToTrimmedChars(buffer, static_cast<std::int8_t>(c.decimals),
+                                              static_cast<std::int8_t>(c.minDecimals), c.value);
+        ASSERT_LE(end - buffer, static_cast<std::ptrdiff_t>(MaxTrimmedFloatChars)) << c.value;
+        const std::string text(static_cast<const char*>(buffer), end);
+        EXPECT_EQ(text, Write(c)) << c.value;
+        if (c.expected) {
+            EXPECT_EQ(text, c.expected);
+        }
+        EXPECT_EQ(std::string(static_cast<const char*>(buffer) + MaxTrimmedFloatChars, 16),
+                  std::string(16, '#'))
+            << c.value;
+    }
+    EXPECT_EQ(FloatToTrimmedStr(127, 127, -DBL_MAX).size(), 1u + 309u + 1u + 127u);
 }
 
 TEST(ExtractListItem, SplitsAtEveryDelimiter) {

@@ -19,6 +19,9 @@ const std::string kTitleB = "; Beteckningar rutn\xE4t centrum, BIG";
 const std::string kTitleK = "; Konnektionslinjer, markeringar";
 const std::string kTitleH = "; Rutbeteckningar h\xF6rn";
 const std::string kTitleR = "; Rubriker, x-y led";
+const std::string kLongPrefix = "PREFIX-LONGER-THAN-16-";
+const std::string kLongColumn = "A-COLUMN-LABEL-OF-21";
+const std::string kLongRow = "A-ROW-LABEL-OF-MORE-THAN-16";
 // Every layer left out; a case adds back the one it looks at.
 const std::string kNoLayers = "LayL=-\nLayC=-\nLayB=-\nLayK=-\nLayH=-\nLayR=-\n";
 
@@ -138,6 +141,35 @@ TEST_F(GridScriptTest, EdgeCases) {
          {"-osnap off", kTitleC, "-layer M C", "", "text J MC 5,5 2 0 TCA",
           "text J MC 5,15 2 0 TDA", "text J MC 15,5 2 0 TCB", "text J MC 15,15 2 0 TDB",
           "-layer M 0 "}},
+        // Parts longer than the 16 bytes a line's part is copied by at a time.
+        {"long parts, row first",
+         cell("LayC=C\nLayK=K\nLayH=H\nLabels=YX\nPrefix=" + kLongPrefix +
+              "\nPrefixK=A-MARK-PREFIX-OF-22\nXl=" + kLongColumn + ",\nYl=" + kLongRow + ",\n"),
+         {"-osnap off",
+          kTitleC,
+          "-layer M C",
+          "",
+          "text J MC 5,5 2 0 " + kLongPrefix + kLongRow + kLongColumn,
+          kTitleK,
+          "-layer M K",
+          "",
+          "text J BC 0,5 1 90 A-MARK-PREFIX-OF-22 0",
+          "text J BC 5,0 1 0 A-MARK-PREFIX-OF-22 0",
+          "text J BC 5,10 1 0 A-MARK-PREFIX-OF-22 10",
+          "text J BC 10,5 1 90 A-MARK-PREFIX-OF-22 10",
+          kTitleH,
+          "-layer M H",
+          "",
+          "text J BL 0.333,0 1 0 " + kLongPrefix + kLongRow + kLongColumn,
+          "text J BR 9.667,0 1 0 " + kLongPrefix + kLongRow + kLongColumn,
+          "text J TL 0.333,9.667 1 0 " + kLongPrefix + kLongRow + kLongColumn,
+          "text J TR 9.667,9.667 1 0 " + kLongPrefix + kLongRow + kLongColumn,
+          "-layer M 0 "}},
+        {"long parts, column first",
+         cell("LayC=C\nPrefix=" + kLongPrefix + "\nXl=" + kLongColumn + ",\nYl=" + kLongRow +
+              ",\n"),
+         {"-osnap off", kTitleC, "-layer M C", "",
+          "text J MC 5,5 2 0 " + kLongPrefix + kLongColumn + kLongRow, "-layer M 0 "}},
         {"Xn=0",
          "[T]\nXd=10\nYd=10\nXn=0\nYn=2\n",
          {"-osnap off",

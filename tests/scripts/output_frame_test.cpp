@@ -105,6 +105,9 @@ TEST(LineListTest, ItemsEndWithCrLfAndEmbeddedPairsBreakLines) {
     list.Add("-layer M 0\r\n");
     list.Add("line 0,0 0,10");
     EXPECT_EQ(list.Text(), "-layer M 0\r\n\r\nline 0,0 0,10\r\n");
+    // Looking at the text does not end it.
+    list.Add("-layer M 0 ");
+    EXPECT_EQ(list.Text(), "-layer M 0\r\n\r\nline 0,0 0,10\r\n-layer M 0 \r\n");
 
     // Four header lines and an empty item: five lines, ending with two CR LF pairs.
     TLineList framed;
@@ -122,6 +125,56 @@ TEST(LineListTest, JoinedAndPiecewiseItems) {
     list.EndItem();
     list.EndItem();
     EXPECT_EQ(list.TakeText(), "text J MC 5,5\r\nR19,R18,\r\n\r\n");
+}
+
+// A sink that keeps the blocks it is given.
+struct TRecordingSink final : TOutputSink {
+    std::vector<std::string> blocks;
+    void Write(std::string_view bytes) override { blocks.emplace_back(bytes); }
+};
+
+// Items formatted in place from pieces of every length around the 16-byte step of Put go
+// out whole and in order, to a sink in blocks of at most OutputBlockBytes.
+TEST(LineListTest, ItemsFormattedInPlaceFromPieces) {
+    TLinePieces pieces;
+    std::vector<std::string> texts;
+    for (std::size_t length = 0; length <= 40; ++length) {
+        texts.push_back(std::string(length, static_cast<char>('a' + length % 26)));
+        pieces << texts.back();
+        pieces.End();
+    }
+    pieces << "x=";
+    pieces.Number(3, 0, -1234.5678) << ";";
+    pieces.End();
+    texts.push_back("x=-1234.568;");
+    ASSERT_EQ(pieces.Count(), texts.size());
+    EXPECT_EQ(pieces.Longest(), 40u);
+
+    TRecordingSink sink;
+    TLineList streamed(&sink), whole;
+    std::string expected;
+    for (std::size_t round = 0; expected.size() < 3 * OutputBlockBytes; ++round)
+        for (std::size_t k = 0; k < pieces.Count(); ++k) {
+            const std::size_t next = (k + round) % pieces.Count();
+            for (TLineList* list : {&streamed, &whole}) {
+                char* out = list->BeginItem(2 * pieces.Longest() + 2 + TLinePieces::PieceSlack);
+                out = pieces.Put(pieces.Put(out, k), next);
+                *out++ = '\r';
+                *out++ = '\n';
+                list->EndItem(out);
+            }
+            expected += texts[k] + texts[next] + "\r\n";
+        }
+    EXPECT_EQ(streamed.Size(), expected.size());
+    EXPECT_EQ(whole.TakeText(), expected);
+    EXPECT_EQ(streamed.TakeText(), "");
+    std::string joined;
+    for (const std::string& block : sink.blocks) {
+        EXPECT_LE(block.size(), OutputBlockBytes);
+        joined += block;
+    }
+    EXPECT_GE(sink.blocks.size(), 3u);
+    EXPECT_EQ(joined, expected);
 }
 
 TEST(OutputFrameTest, VersionAndUserLines) {
