@@ -36,7 +36,7 @@ public:
 std::string SvgOfView(const TPictureScene& scene, const TViewTransform& transform, int width,
                       int height) {
     std::string body;
-    TSvgPainter painter(body);
+    TSvgPainter painter(&body);
     DrawPicture(scene, transform, TViewSize{double(width), double(height)}, painter);
     painter.Finish();
     std::string css = "text{font-family:\"DejaVu Sans Mono\",monospace;stroke:none}\r\n"
