@@ -57,10 +57,12 @@ void TLineList::MakeRoom(std::size_t most) {
     // No item is larger than the whole; EndItem sees whether this one fits.
     if (most > MaxOutputBytes) RefuseTooLarge();
     if (sink_) {
-        if (used_ > 0) Flush();
-        // The room is filled once here, not item by item.
-        if (text_.size() < std::max(most, OutputBlockBytes))
-            text_.resize(std::max(most, OutputBlockBytes));
+        if (used_ > 0 && used_ + most > OutputBlockBytes) Flush();
+        // The room is filled here, not item by item. It doubles up to a block, so that a
+        // small output asks for little memory.
+        const std::size_t grown =
+            std::min(std::max<std::size_t>(2 * text_.size(), 4096), OutputBlockBytes);
+        text_.resize(std::max({used_ + most, grown, text_.size()}));
     } else {
         // A block more at a time, but not past the room reserved unless the item needs it:
         // the string doubles its capacity when it must move, and the room beyond the text is
